@@ -1,0 +1,30 @@
+// Bisection: halve [x1, x2] and keep the half whose ends give residuals of
+// opposite sign. Each step gains one binary digit, whatever f looks like, so
+// from a width of 10 it takes 37 halvings to get below 1e-10.
+//
+// The interval is expected with x1 below x2 and a sign change inside; neither
+// is checked. Without a sign change every step moves x1, which creeps toward
+// x2. A width that is not a number fails the loop test and ends the search.
+#include "iteration_line.h"
+#include "solvers.h"
+
+void findBisection(double x1, double x2)
+{
+    int say = 0;
+    // The signed width, not its absolute value: an interval given the wrong
+    // way round writes nothing.
+    while (x2 - x1 > tolerans) {
+        double x = (x1 + x2) / 2;
+        // The line shows the midpoint before it becomes one of the ends.
+        printIteration(say, x);
+        say++;
+        // Residuals are evaluated afresh rather than carried between steps.
+        // A zero or nan product moves x1, so an exact root does not stop the
+        // loop early: the width test alone ends it.
+        if (f(x) * f(x1) < 0) {
+            x2 = x;
+        } else {
+            x1 = x;
+        }
+    }
+}

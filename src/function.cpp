@@ -1,0 +1,17 @@
+#include "solvers.h"
+
+// The double nearest to 1e-10; never assigned after start-up.
+const double tolerans = 1e-10;
+
+// Both polynomials are evaluated in this fixed order, left to right, rather
+// than in Horner form: the order decides the last bits of every printed
+// residual, and at the infinities it decides between inf and nan.
+double f(double x)
+{
+    return ((x * x * x + x * x) - 2 * x) - 2;
+}
+
+double fp(double x)
+{
+    return ((3 * x) * x + 2 * x) - 2;
+}

@@ -1,0 +1,12 @@
+#include "iteration_line.h"
+
+#include <cstdio>
+
+#include "solvers.h"
+
+void printIteration(int say, double x)
+{
+    // printf rather than a stream: "%.15f" gives the exact decimal digits of
+    // the double, which is what a reader checks one method against another by.
+    std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, x, f(x));
+}

@@ -1,0 +1,27 @@
+// Newton-Raphson: follow the tangent at the current iterate down to the axis,
+// x <- x - f(x) / f'(x). Near a simple root the number of correct digits
+// roughly doubles each step.
+//
+// The loop stops on the length of the last step, not on the residual, and the
+// line of that last short step is written before the test sees it. Nothing
+// guards the division: a zero derivative gives an infinite iterate, the next
+// step a nan one (f is nan at the infinities), and a nan step length ends the
+// loop, so that failure shows as two odd lines rather than a hang.
+#include <cmath>
+
+#include "iteration_line.h"
+#include "solvers.h"
+
+void findNewton(double x)
+{
+    // One unit away, so that the first test passes for every start value at
+    // which x + 1 is still distinguishable from x.
+    double x_eski = x + 1;
+    int say = 0;
+    while (std::fabs(x_eski - x) > tolerans) {
+        x_eski = x;
+        x = x_eski - f(x_eski) / fp(x_eski);
+        printIteration(say, x);
+        say++;
+    }
+}

@@ -1,0 +1,28 @@
+// Secant method: Newton's method with the tangent replaced by the chord
+// through the last two iterates, so no derivative is needed. Its order of
+// convergence is the golden ratio, about 1.62: between bisection and Newton.
+//
+// The first chord runs through the start value and the start value plus one.
+// As in Newton's method the loop stops on the length of the last step, and
+// nothing guards the division: equal residuals at the two points give an
+// infinite or nan iterate, and a nan step length then ends the loop.
+#include <cmath>
+
+#include "iteration_line.h"
+#include "solvers.h"
+
+void findSecant(double x)
+{
+    double x_eski = x + 1;
+    double x_eeski = 0;
+    int say = 0;
+    while (std::fabs(x_eski - x) > tolerans) {
+        x_eeski = x_eski;
+        x_eski = x;
+        // The product is formed before the division; the order is part of
+        // which digits get printed.
+        x = x_eski - (f(x_eski) * (x_eski - x_eeski)) / (f(x_eski) - f(x_eeski));
+        printIteration(say, x);
+        say++;
+    }
+}
