@@ -1,0 +1,187 @@
+// The cubic, its derivative and each solver called directly with starting
+// data other than the report's, their printed lines captured.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "solvers.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double two53 = 9007199254740992.0;
+// A double at which the derivative, evaluated in its fixed order, is exactly
+// zero: the nearest double to the root (-1 - sqrt(7)) / 3 of 3x^2 + 2x - 2.
+const double fpZero = -1.2152504370215302;
+
+void expectSame(double expected, double actual, const char* what, double x)
+{
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << what << "(" << x << ") = " << actual;
+    } else {
+        EXPECT_EQ(expected, actual) << what << "(" << x << ")";
+    }
+}
+
+TEST(CubicTest, ValuesAtKnownPointsAndAtTheInfinities)
+{
+    struct Case {
+        double x;
+        double f;
+        double fp;
+    };
+    const Case cases[] = {
+        {0, -2, -2},
+        {1, -2, 3},
+        {-1, 0, -1},
+        {5, 138, 83},
+        {-5, -92, 63},
+        {2.5, 14.875, 21.75},
+        // x*x*x + x*x is +inf, and subtracting 2x = +inf gives nan.
+        {inf, nan, inf},
+        // x*x*x = -inf plus x*x = +inf; (3x)x = +inf plus 2x = -inf.
+        {-inf, nan, nan},
+        {nan, nan, nan},
+    };
+    for (const Case& c : cases) {
+        expectSame(c.f, f(c.x), "f", c.x);
+        expectSame(c.fp, fp(c.x), "fp", c.x);
+    }
+}
+
+TEST(CubicTest, FpIsExactlyZeroAtTheChosenPoint)
+{
+    // The Newton table below relies on this.
+    EXPECT_EQ(0.0, fp(fpZero));
+    EXPECT_NE(0.0, f(fpZero));
+}
+
+std::string fixed15(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15f", x);
+    return text;
+}
+
+struct SolverCase {
+    const char* name;
+    std::function<void()> run;
+    size_t lines;
+    // The x of the first lines, in order; nan stands for any nan.
+    std::vector<double> firstX;
+};
+
+void PrintTo(const SolverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string testName(const testing::TestParamInfo<SolverCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+class SolverTest : public testing::TestWithParam<SolverCase> {};
+
+TEST_P(SolverTest, PrintsNumberedLinesWithTheExpectedIterates)
+{
+    const SolverCase& c = GetParam();
+    const std::vector<IterationLine> lines = parseIterationLines(captureStdout(c.run));
+    ASSERT_EQ(c.lines, lines.size());
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_EQ(static_cast<int>(i), lines[i].say);
+    }
+    for (size_t i = 0; i < c.firstX.size() && i < lines.size(); i++) {
+        if (std::isnan(c.firstX[i])) {
+            EXPECT_TRUE(std::isnan(std::strtod(lines[i].x.c_str(), nullptr))) << lines[i].x;
+        } else {
+            EXPECT_EQ(fixed15(c.firstX[i]), lines[i].x) << "line " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bisection, SolverTest,
+    testing::Values(
+        // Width 10 / 2^k first reaches 1e-10 at k = 37.
+        SolverCase{"report interval", [] { findBisection(-5, 5); }, 37, {0, 2.5, 1.25, 1.875}},
+        SolverCase{"ends given the wrong way round", [] { findBisection(5, -5); }, 0, {}},
+        SolverCase{"empty interval", [] { findBisection(1, 1); }, 0, {}},
+        SolverCase{"exactly tolerans wide", [] { findBisection(0, tolerans); }, 0, {}},
+        SolverCase{"nan end", [] { findBisection(nan, 5); }, 0, {}},
+        // f(2) = 6 and f(12) > 0: no sign change, so every step moves x1.
+        SolverCase{"no sign change", [] { findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
+        // f(-1) = 0 at the first midpoint: the zero product moves x1 and the
+        // halving goes on.
+        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}}),
+    testName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Newton, SolverTest,
+    testing::Values(
+        SolverCase{"report start", [] { findNewton(10); }, 10, {10 - 1078.0 / 318.0}},
+        // x + 1 rounds back to x, so the first step test fails.
+        SolverCase{"start 2^53", [] { findNewton(two53); }, 0, {}},
+        // The first step has length 0, seen only after its line.
+        SolverCase{"start at a root", [] { findNewton(-1); }, 1, {-1}},
+        // Division by zero: an infinite iterate, then nan, then the end.
+        SolverCase{"zero derivative", [] { findNewton(fpZero); }, 2, {-inf, nan}},
+        SolverCase{"nan start", [] { findNewton(nan); }, 0, {}}),
+    testName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Secant, SolverTest,
+    testing::Values(
+        // The first chord through 10 and 11: 10 - 1078 * (10 - 11) / (1078 - 1428).
+        SolverCase{"report start", [] { findSecant(10); }, 14, {6.92}},
+        SolverCase{"start 2^53", [] { findSecant(two53); }, 0, {}},
+        SolverCase{"start at a root", [] { findSecant(-1); }, 1, {-1}},
+        // f(0) = f(1) = -2: the chord is flat.
+        SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
+        SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
+    testName);
+
+TEST(SolverTest, ResidualIsPrintedForTheIterateOnItsOwnLine)
+{
+    // Exact small values: a residual taken at the previous iterate, or one
+    // carried over from the loop test, would show here.
+    const std::vector<IterationLine> lines =
+        parseIterationLines(captureStdout([] { findBisection(-5, 5); }));
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ("-2.000000000000000", lines[0].fx);
+    EXPECT_EQ("14.875000000000000", lines[1].fx);
+    EXPECT_EQ("-0.984375000000000", lines[2].fx);
+}
+
+TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
+{
+    // Stopping on the residual, or testing before the line is written, would
+    // end one line early or late. Printed rounding (5e-16) cannot blur a
+    // comparison with 1e-10 at these magnitudes.
+    for (const auto& run : {std::function<void()>([] { findNewton(10); }),
+                            std::function<void()>([] { findSecant(10); })}) {
+        const std::vector<IterationLine> lines = parseIterationLines(captureStdout(run));
+        ASSERT_GE(lines.size(), 3U);
+        const size_t n = lines.size();
+        auto x = [&](size_t i) { return std::strtod(lines[i].x.c_str(), nullptr); };
+        EXPECT_LE(std::fabs(x(n - 1) - x(n - 2)), tolerans);
+        EXPECT_GT(std::fabs(x(n - 2) - x(n - 3)), tolerans);
+        EXPECT_NEAR(std::sqrt(2.0), x(n - 1), 1e-15);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#ifndef ROOTS_TESTS_CHILD_PROCESS_H
+#define ROOTS_TESTS_CHILD_PROCESS_H
+
+#include <string>
+#include <vector>
+
+// How the child's standard input and output are set up.
+enum class Stdin { DevNull, Closed, PipeWithData };
+enum class Stdout { Captured, Closed, DevFull };
+
+struct ChildOptions {
+    std::vector<std::string> args;
+    Stdin in = Stdin::DevNull;
+    Stdout out = Stdout::Captured;
+    // Extra "NAME=value" entries, put before the inherited environment.
+    std::vector<std::string> env;
+};
+
+struct ChildResult {
+    bool exited = false;     // ended by exit or return from main
+    int status = -1;         // exit status when exited, else the signal
+    bool timedOut = false;   // killed by the runner after its time limit
+    std::string out;
+    std::string err;
+};
+
+// Runs the program at path to its end, with a time limit so that a hang
+// shows as a failure rather than a stuck test run.
+ChildResult runChild(const std::string& path, const ChildOptions& options);
+
+#endif

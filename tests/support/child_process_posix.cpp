@@ -1,0 +1,97 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string readAll(std::FILE* file)
+{
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
+}  // namespace
+
+ChildResult runChild(const std::string& path, const ChildOptions& options)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    int inPipe[2] = {-1, -1};
+    if (options.in == Stdin::PipeWithData && pipe(inPipe) == 0) {
+        // Small enough to sit in the pipe's buffer before anyone reads it.
+        static const char data[] = "some keys\nand more\n";
+        static_cast<void>(write(inPipe[1], data, sizeof data - 1));
+        close(inPipe[1]);
+    }
+
+    std::vector<std::string> envStrings = options.env;
+    for (char** e = environ; *e != nullptr; e++) {
+        envStrings.emplace_back(*e);
+    }
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : options.args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        switch (options.in) {
+        case Stdin::DevNull: dup2(open("/dev/null", O_RDONLY), 0); break;
+        case Stdin::Closed: close(0); break;
+        case Stdin::PipeWithData: dup2(inPipe[0], 0); break;
+        }
+        switch (options.out) {
+        case Stdout::Captured: dup2(fileno(out), 1); break;
+        case Stdout::Closed: close(1); break;
+        case Stdout::DevFull: dup2(open("/dev/full", O_WRONLY), 1); break;
+        }
+        dup2(fileno(err), 2);
+        execve(path.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    if (inPipe[0] >= 0) {
+        close(inPipe[0]);
+    }
+
+    ChildResult result;
+    int wstatus = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            result.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.exited = WIFEXITED(wstatus);
+    result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    result.out = readAll(out);
+    result.err = readAll(err);
+    return result;
+}
