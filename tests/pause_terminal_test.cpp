@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <chrono>
-#include <ostream>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -96,10 +96,7 @@ public:
         return false;
     }
 
-    bool running()
-    {
-        return waitpid(pid_, &status_, WNOHANG) == 0;
-    }
+    bool running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
 
     // Waits for the end; false if the program is still running at the limit.
     bool waitForEnd(std::chrono::milliseconds limit)
@@ -115,7 +112,7 @@ public:
         return false;
     }
 
-    void type(const std::string& keys) { static_cast<void>(write(master_, keys.data(), keys.size())); }
+    void type(const std::string& keys) const { static_cast<void>(write(master_, keys.data(), keys.size())); }
     void signal(int sig) const { kill(pid_, sig); }
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
@@ -134,9 +131,9 @@ private:
 
 struct Ending {
     const char* name;
-    const char* keys;     // typed at the terminal, or nullptr
-    int signal;           // sent with kill, or 0
-    int expectedSignal;   // the signal that ends roots, or 0 for exit status 1
+    const char* keys;    // typed at the terminal, or nullptr
+    int signal;          // sent with kill, or 0
+    int expectedSignal;  // the signal that ends roots, or 0 for exit status 1
 };
 
 void PrintTo(const Ending& e, std::ostream* os)
@@ -157,8 +154,8 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
     EXPECT_NE(std::string::npos, session.screen().find("13\tx = 1.414213562373095"));
 
     // One key without Enter and without echo.
-    EXPECT_TRUE(session.waitForModes(
-        [](const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(session.waitForModes([](const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; },
+                                     std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(session.running()) << "roots did not wait at the terminal";
 
@@ -187,22 +184,20 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, PauseTerminalTest,
-    testing::Values(Ending{"a key", "k", 0, 0},
-                    // Without canonical mode the end-of-file key is just a key.
-                    Ending{"ctrl-d", "\x04", 0, 0},
-                    Ending{"ctrl-c", "\x03", 0, SIGINT},
-                    Ending{"sigterm", nullptr, SIGTERM, SIGTERM},
-                    Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
-    [](const testing::TestParamInfo<Ending>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-                c = '_';
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Endings, PauseTerminalTest,
+                         testing::Values(Ending{"a key", "k", 0, 0},
+                                         // Without canonical mode the end-of-file key is just a key.
+                                         Ending{"ctrl-d", "\x04", 0, 0}, Ending{"ctrl-c", "\x03", 0, SIGINT},
+                                         Ending{"sigterm", nullptr, SIGTERM, SIGTERM},
+                                         Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -136,19 +137,35 @@ struct Surroundings {
 std::vector<Surroundings> oddSurroundings()
 {
     std::vector<std::string> many;
+    many.reserve(2000);
     for (int i = 0; i < 2000; i++) {
         many.push_back("arg" + std::to_string(i));
     }
+    auto args = [](std::vector<std::string> a) {
+        ChildOptions o;
+        o.args = std::move(a);
+        return o;
+    };
+    auto env = [](std::vector<std::string> e) {
+        ChildOptions o;
+        o.env = std::move(e);
+        return o;
+    };
+    auto input = [](Stdin in) {
+        ChildOptions o;
+        o.in = in;
+        return o;
+    };
     return {
-        {"one argument", {{"--help"}}},
-        {"many arguments", {many}},
-        {"empty arguments", {{"", ""}}},
-        {"a very long argument", {{std::string(100000, 'x')}}},
-        {"arguments not valid UTF-8", {{"\xff\xfe", "\xc3\x28", "\x80"}}},
-        {"German locale", {{}, Stdin::DevNull, Stdout::Captured, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}}},
-        {"C locale", {{}, Stdin::DevNull, Stdout::Captured, {"LC_ALL=C"}}},
-        {"stdin closed", {{}, Stdin::Closed}},
-        {"stdin a pipe with data", {{}, Stdin::PipeWithData}},
+        {"one argument", args({"--help"})},
+        {"many arguments", args(many)},
+        {"empty arguments", args({"", ""})},
+        {"a very long argument", args({std::string(100000, 'x')})},
+        {"arguments not valid UTF-8", args({"\xff\xfe", "\xc3\x28", "\x80"})},
+        {"German locale", env({"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"})},
+        {"C locale", env({"LC_ALL=C"})},
+        {"stdin closed", input(Stdin::Closed)},
+        {"stdin a pipe with data", input(Stdin::PipeWithData)},
     };
 }
 

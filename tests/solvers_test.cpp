@@ -132,35 +132,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Newton, SolverTest,
-    testing::Values(
-        SolverCase{"report start", [] { findNewton(10); }, 10, {10 - 1078.0 / 318.0}},
-        // x + 1 rounds back to x, so the first step test fails.
-        SolverCase{"start 2^53", [] { findNewton(two53); }, 0, {}},
-        // The first step has length 0, seen only after its line.
-        SolverCase{"start at a root", [] { findNewton(-1); }, 1, {-1}},
-        // Division by zero: an infinite iterate, then nan, then the end.
-        SolverCase{"zero derivative", [] { findNewton(fpZero); }, 2, {-inf, nan}},
-        SolverCase{"nan start", [] { findNewton(nan); }, 0, {}}),
+    testing::Values(SolverCase{"report start", [] { findNewton(10); }, 10, {10 - 1078.0 / 318.0}},
+                    // x + 1 rounds back to x, so the first step test fails.
+                    SolverCase{"start 2^53", [] { findNewton(two53); }, 0, {}},
+                    // The first step has length 0, seen only after its line.
+                    SolverCase{"start at a root", [] { findNewton(-1); }, 1, {-1}},
+                    // Division by zero: an infinite iterate, then nan, then the end.
+                    SolverCase{"zero derivative", [] { findNewton(fpZero); }, 2, {-inf, nan}},
+                    SolverCase{"nan start", [] { findNewton(nan); }, 0, {}}),
     testName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Secant, SolverTest,
-    testing::Values(
-        // The first chord through 10 and 11: 10 - 1078 * (10 - 11) / (1078 - 1428).
-        SolverCase{"report start", [] { findSecant(10); }, 14, {6.92}},
-        SolverCase{"start 2^53", [] { findSecant(two53); }, 0, {}},
-        SolverCase{"start at a root", [] { findSecant(-1); }, 1, {-1}},
-        // f(0) = f(1) = -2: the chord is flat.
-        SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
-        SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
-    testName);
+INSTANTIATE_TEST_SUITE_P(Secant, SolverTest,
+                         testing::Values(
+                             // The first chord through 10 and 11: 10 - 1078 * (10 - 11) / (1078 - 1428).
+                             SolverCase{"report start", [] { findSecant(10); }, 14, {6.92}},
+                             SolverCase{"start 2^53", [] { findSecant(two53); }, 0, {}},
+                             SolverCase{"start at a root", [] { findSecant(-1); }, 1, {-1}},
+                             // f(0) = f(1) = -2: the chord is flat.
+                             SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
+                             SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
+                         testName);
 
 TEST(SolverTest, ResidualIsPrintedForTheIterateOnItsOwnLine)
 {
     // Exact small values: a residual taken at the previous iterate, or one
     // carried over from the loop test, would show here.
-    const std::vector<IterationLine> lines =
-        parseIterationLines(captureStdout([] { findBisection(-5, 5); }));
+    const std::vector<IterationLine> lines = parseIterationLines(captureStdout([] { findBisection(-5, 5); }));
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ("-2.000000000000000", lines[0].fx);
     EXPECT_EQ("14.875000000000000", lines[1].fx);
@@ -172,8 +169,8 @@ TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
     // Stopping on the residual, or testing before the line is written, would
     // end one line early or late. Printed rounding (5e-16) cannot blur a
     // comparison with 1e-10 at these magnitudes.
-    for (const auto& run : {std::function<void()>([] { findNewton(10); }),
-                            std::function<void()>([] { findSecant(10); })}) {
+    for (const auto& run :
+         {std::function<void()>([] { findNewton(10); }), std::function<void()>([] { findSecant(10); })}) {
         const std::vector<IterationLine> lines = parseIterationLines(captureStdout(run));
         ASSERT_GE(lines.size(), 3U);
         const size_t n = lines.size();

@@ -17,9 +17,9 @@ struct ChildOptions {
 };
 
 struct ChildResult {
-    bool exited = false;     // ended by exit or return from main
-    int status = -1;         // exit status when exited, else the signal
-    bool timedOut = false;   // killed by the runner after its time limit
+    bool exited = false;    // ended by exit or return from main
+    int status = -1;        // exit status when exited, else the signal
+    bool timedOut = false;  // killed by the runner after its time limit
     std::string out;
     std::string err;
 };

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 std::string readAll(std::FILE* file)
@@ -51,6 +49,7 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     }
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
     for (std::string& e : envStrings) {
         envp.push_back(e.data());
     }
@@ -60,14 +59,26 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     const pid_t pid = fork();
     if (pid == 0) {
         switch (options.in) {
-        case Stdin::DevNull: dup2(open("/dev/null", O_RDONLY), 0); break;
-        case Stdin::Closed: close(0); break;
-        case Stdin::PipeWithData: dup2(inPipe[0], 0); break;
+            case Stdin::DevNull:
+                dup2(open("/dev/null", O_RDONLY), 0);
+                break;
+            case Stdin::Closed:
+                close(0);
+                break;
+            case Stdin::PipeWithData:
+                dup2(inPipe[0], 0);
+                break;
         }
         switch (options.out) {
-        case Stdout::Captured: dup2(fileno(out), 1); break;
-        case Stdout::Closed: close(1); break;
-        case Stdout::DevFull: dup2(open("/dev/full", O_WRONLY), 1); break;
+            case Stdout::Captured:
+                dup2(fileno(out), 1);
+                break;
+            case Stdout::Closed:
+                close(1);
+                break;
+            case Stdout::DevFull:
+                dup2(open("/dev/full", O_WRONLY), 1);
+                break;
         }
         dup2(fileno(err), 2);
         execve(path.c_str(), argv.data(), envp.data());

@@ -46,9 +46,8 @@ std::vector<IterationLine> parseIterationLines(const std::string& text)
 {
     // Numbers as printf's %d and %.15f write them, infinities and nans as the
     // C runtimes spell them.
-    static const std::regex shape(
-        R"(^(0|[1-9][0-9]*)\tx = (-?(?:[0-9]+\.[0-9]{15}|inf|nan)))"
-        R"(\tf\(x\) = (-?(?:[0-9]+\.[0-9]{15}|inf|nan))$)");
+    static const std::regex shape(R"(^(0|[1-9][0-9]*)\tx = (-?(?:[0-9]+\.[0-9]{15}|inf|nan)))"
+                                  R"(\tf\(x\) = (-?(?:[0-9]+\.[0-9]{15}|inf|nan))$)");
     std::vector<IterationLine> lines;
     std::istringstream in(text);
     std::string line;
