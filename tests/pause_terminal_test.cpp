@@ -45,7 +45,11 @@ public:
             dup2(slave_, 2);
             close(master_);
             close(slave_);
+#ifdef ROOTS_EMULATOR
+            execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
+#else
             execl(ROOTS_EXE, ROOTS_EXE, static_cast<char*>(nullptr));
+#endif
             _exit(127);
         }
     }

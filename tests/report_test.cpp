@@ -10,15 +10,22 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "support/child_process.h"
 #include "support/stdout_capture.h"
 
 namespace {
 
-const char* const prompt = "Press any key to continue . . . \n";
+#ifdef _WIN32
+// Standard output stays in text mode, so every newline arrives as CR LF.
+const char* const lineEnd = "\r\n";
+#else
+const char* const lineEnd = "\n";
+#endif
 
 std::string readFile(const std::string& path)
 {
@@ -26,6 +33,36 @@ std::string readFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The expected report, with the platform's line ends.
+const std::string& expectedReport()
+{
+    static const std::string report = [] {
+        std::string text;
+        for (char c : readFile(ROOTS_EXPECTED_REPORT)) {
+            text += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+        }
+        return text;
+    }();
+    return report;
+}
+
+// The report with its line ends made plain; a bare LF on a platform that
+// writes CR LF is a failure.
+std::string plainLineEnds(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text.compare(i, 2, "\r\n") == 0 && std::string(lineEnd) == "\r\n") {
+            continue;
+        }
+        if (text[i] == '\n' && std::string(lineEnd) == "\r\n") {
+            ADD_FAILURE() << "a newline without carriage return at byte " << i;
+        }
+        plain += text[i];
+    }
+    return plain;
 }
 
 std::vector<std::string> splitLines(const std::string& text)
@@ -39,29 +76,38 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-std::string expectedOutput()
-{
-    return readFile(ROOTS_EXPECTED_REPORT) + prompt;
-}
-
-void expectNormalRun(const ChildResult& r)
+// A complete run: the whole report, then what the pause wrote, status 1,
+// nothing on standard error.
+void expectNormalRun(const ChildResult& r, bool outputCaptured = true)
 {
     EXPECT_FALSE(r.timedOut) << "roots did not end";
     EXPECT_TRUE(r.exited) << "roots was ended by signal " << r.status;
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("", r.err);
+    if (!outputCaptured) {
+        return;
+    }
+    const std::string& report = expectedReport();
+    ASSERT_EQ(report, r.out.substr(0, report.size()));
+    const std::string pause = r.out.substr(report.size());
+#ifdef _WIN32
+    // cmd.exe's own prompt, in whatever words the system uses; not a line
+    // of the report, which would mean the report came out after it.
+    EXPECT_FALSE(pause.empty()) << "PAUSE wrote nothing";
+    EXPECT_EQ(std::string::npos, pause.find('\t')) << pause;
+#else
+    EXPECT_EQ("Press any key to continue . . . \n", pause);
+#endif
 }
 
-TEST(ReportTest, WholeOutputMatchesTheExpectedReport)
+TEST(ReportTest, WholeOutputIsTheExpectedReportThenThePause)
 {
-    const ChildResult r = runChild(ROOTS_EXE, {});
-    expectNormalRun(r);
-    EXPECT_EQ(expectedOutput(), r.out);
+    expectNormalRun(runChild(ROOTS_EXE, {}));
 }
 
 TEST(ReportTest, FrameHasItsBannersEmptyLinesAndNumberedSections)
 {
-    const std::string out = runChild(ROOTS_EXE, {}).out;
+    const std::string out = plainLineEnds(runChild(ROOTS_EXE, {}).out);
     ASSERT_FALSE(out.empty());
     EXPECT_EQ('\n', out[0]);
 
@@ -95,8 +141,8 @@ TEST(ReportTest, FrameHasItsBannersEmptyLinesAndNumberedSections)
             EXPECT_EQ(static_cast<int>(i), parsed[i].say);
         }
     }
-    ASSERT_EQ(at + 1, lines.size());
-    EXPECT_EQ(std::string(prompt), lines[at] + "\n");
+    // Only the pause's prompt follows the last section.
+    EXPECT_EQ(at + 1, lines.size());
 }
 
 TEST(ReportTest, FirstLinesOfEachSectionHaveIndependentlyDerivedDigits)
@@ -106,7 +152,7 @@ TEST(ReportTest, FirstLinesOfEachSectionHaveIndependentlyDerivedDigits)
     // through 10 and 11, 10 - 1078 * (-1) / (1078 - 1428) = 6.92.
     char newton[96];
     std::snprintf(newton, sizeof newton, "0\tx = %.15f\t", 10 - 1078.0 / 318.0);
-    const std::string out = runChild(ROOTS_EXE, {}).out;
+    const std::string out = plainLineEnds(runChild(ROOTS_EXE, {}).out);
     for (const std::string& expected :
          {std::string("\n\n0\tx = 0.000000000000000\tf(x) = -2.000000000000000\n"
                       "1\tx = 2.500000000000000\tf(x) = 14.875000000000000\n"
@@ -114,19 +160,6 @@ TEST(ReportTest, FirstLinesOfEachSectionHaveIndependentlyDerivedDigits)
           "-\n" + std::string(newton), std::string("-\n0\tx = 6.920000000000000\t")}) {
         EXPECT_NE(std::string::npos, out.find(expected)) << expected;
     }
-}
-
-std::string temporaryDirectory()
-{
-    char pattern[] = "/tmp/roots-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir != nullptr ? dir : "/tmp";
-}
-
-void writeScript(const std::string& path, const std::string& marker)
-{
-    std::ofstream(path) << "#!/bin/sh\ntouch '" << marker << "'\n";
-    chmod(path.c_str(), 0755);
 }
 
 struct Surroundings {
@@ -141,6 +174,11 @@ std::vector<Surroundings> oddSurroundings()
     for (int i = 0; i < 2000; i++) {
         many.push_back("arg" + std::to_string(i));
     }
+#ifdef _WIN32
+    const size_t longest = 30000;  // a Windows command line holds 32767 characters
+#else
+    const size_t longest = 100000;
+#endif
     auto args = [](std::vector<std::string> a) {
         ChildOptions o;
         o.args = std::move(a);
@@ -160,12 +198,14 @@ std::vector<Surroundings> oddSurroundings()
         {"one argument", args({"--help"})},
         {"many arguments", args(many)},
         {"empty arguments", args({"", ""})},
-        {"a very long argument", args({std::string(100000, 'x')})},
+        {"a very long argument", args({std::string(longest, 'x')})},
         {"arguments not valid UTF-8", args({"\xff\xfe", "\xc3\x28", "\x80"})},
         {"German locale", env({"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"})},
         {"C locale", env({"LC_ALL=C"})},
-        {"stdin closed", input(Stdin::Closed)},
         {"stdin a pipe with data", input(Stdin::PipeWithData)},
+#ifndef _WIN32
+        {"stdin closed", input(Stdin::Closed)},
+#endif
     };
 }
 
@@ -173,24 +213,31 @@ TEST(ReportTest, OddSurroundingsLeaveTheReportUnchanged)
 {
     for (const Surroundings& s : oddSurroundings()) {
         SCOPED_TRACE(s.name);
-        const ChildResult r = runChild(ROOTS_EXE, s.options);
-        expectNormalRun(r);
-        EXPECT_EQ(expectedOutput(), r.out);
+        expectNormalRun(runChild(ROOTS_EXE, s.options));
     }
 }
 
+#ifndef _WIN32
 TEST(ReportTest, FailedWritesAreQuietAndTheStatusIsStillOne)
 {
     for (Stdout out : {Stdout::Closed, Stdout::DevFull}) {
         ChildOptions options;
         options.out = out;
-        expectNormalRun(runChild(ROOTS_EXE, options));
+        expectNormalRun(runChild(ROOTS_EXE, options), false);
     }
+}
+
+void writeScript(const std::string& path, const std::string& marker)
+{
+    std::ofstream(path) << "#!/bin/sh\ntouch '" << marker << "'\n";
+    chmod(path.c_str(), 0755);
 }
 
 TEST(ReportTest, NoProgramNamedPauseOnThePathIsRun)
 {
-    const std::string dir = temporaryDirectory();
+    char pattern[] = "/tmp/roots-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string dir = pattern;
     const std::string marker = dir + "/ran";
     writeScript(dir + "/PAUSE", marker);
     writeScript(dir + "/pause", marker);
@@ -198,9 +245,7 @@ TEST(ReportTest, NoProgramNamedPauseOnThePathIsRun)
     ChildOptions options;
     options.env = {"PATH=" + dir + ":" + (path != nullptr ? path : "/usr/bin:/bin")};
 
-    const ChildResult r = runChild(ROOTS_EXE, options);
-    expectNormalRun(r);
-    EXPECT_EQ(expectedOutput(), r.out);
+    expectNormalRun(runChild(ROOTS_EXE, options));
     EXPECT_NE(0, access(marker.c_str(), F_OK)) << "a PAUSE script was run";
 
     for (const char* name : {"/PAUSE", "/pause", "/ran"}) {
@@ -208,5 +253,6 @@ TEST(ReportTest, NoProgramNamedPauseOnThePathIsRun)
     }
     rmdir(dir.c_str());
 }
+#endif
 
 }  // namespace

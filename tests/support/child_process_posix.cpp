@@ -43,7 +43,13 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     for (char** e = environ; *e != nullptr; e++) {
         envStrings.emplace_back(*e);
     }
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    std::vector<char*> argv;
+#ifdef ROOTS_EMULATOR
+    // A program for another architecture starts through its emulator.
+    static std::string emulator = ROOTS_EMULATOR;
+    argv.push_back(emulator.data());
+#endif
+    argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : options.args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
@@ -81,7 +87,7 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
                 break;
         }
         dup2(fileno(err), 2);
-        execve(path.c_str(), argv.data(), envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (inPipe[0] >= 0) {

@@ -1,0 +1,57 @@
+# Checks that EXE is a PE console program for PROCESSOR (x86 or AMD64) that
+# needs none of the GCC runtime DLLs beside it.
+file(READ "${EXE}" head LIMIT 4096 HEX)
+
+function(read_le offset size out)
+  math(EXPR start "${offset} * 2")
+  math(EXPR length "${size} * 2")
+  string(SUBSTRING "${head}" ${start} ${length} bytes)
+  set(value "")
+  while(bytes)
+    string(SUBSTRING "${bytes}" 0 2 byte)
+    string(SUBSTRING "${bytes}" 2 -1 bytes)
+    set(value "${byte}${value}")
+  endwhile()
+  math(EXPR value "0x${value}" OUTPUT_FORMAT DECIMAL)
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+string(SUBSTRING "${head}" 0 4 mz)
+if(NOT mz STREQUAL "4d5a")
+  message(FATAL_ERROR "${EXE} is not a Windows executable")
+endif()
+read_le(60 4 pe)
+math(EXPR signature "${pe} * 2")
+string(SUBSTRING "${head}" ${signature} 8 signature)
+if(NOT signature STREQUAL "50450000")
+  message(FATAL_ERROR "${EXE} has no PE header")
+endif()
+
+math(EXPR at "${pe} + 4")
+read_le(${at} 2 machine)
+if(PROCESSOR STREQUAL "x86")
+  set(expected_machine 332)     # IMAGE_FILE_MACHINE_I386, 0x14c
+  set(expected_magic 267)       # PE32, 0x10b
+else()
+  set(expected_machine 34404)   # IMAGE_FILE_MACHINE_AMD64, 0x8664
+  set(expected_magic 523)       # PE32+, 0x20b
+endif()
+if(NOT machine EQUAL expected_machine)
+  message(FATAL_ERROR "${EXE} is for machine ${machine}, not ${expected_machine} (${PROCESSOR})")
+endif()
+math(EXPR at "${pe} + 24")
+read_le(${at} 2 magic)
+if(NOT magic EQUAL expected_magic)
+  message(FATAL_ERROR "${EXE} has optional header magic ${magic}, not ${expected_magic}")
+endif()
+math(EXPR at "${pe} + 24 + 68")
+read_le(${at} 2 subsystem)
+if(NOT subsystem EQUAL 3)
+  message(FATAL_ERROR "${EXE} is for subsystem ${subsystem}, not the console (3)")
+endif()
+
+file(STRINGS "${EXE}" runtime_dlls REGEX "(libstdc\\+\\+|libgcc_s|libwinpthread)[^ ]*\\.dll")
+if(runtime_dlls)
+  message(FATAL_ERROR "${EXE} needs DLLs that are not part of Windows: ${runtime_dlls}")
+endif()
+message(STATUS "${EXE}: PE console program for ${PROCESSOR}, no runtime DLLs needed")

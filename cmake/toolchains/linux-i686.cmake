@@ -1,0 +1,15 @@
+# 32-bit x86 Linux with Debian's multilib compilers; tests run under qemu-i386,
+# since this kernel cannot start 32-bit programs itself.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_COMPILER gcc)
+set(CMAKE_CXX_COMPILER g++)
+set(CMAKE_C_FLAGS_INIT -m32)
+set(CMAKE_CXX_FLAGS_INIT -m32)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
+set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+find_program(ROOTS_QEMU_I386 qemu-i386)
+if(ROOTS_QEMU_I386)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ROOTS_QEMU_I386})
+endif()
