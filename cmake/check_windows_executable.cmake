@@ -1,5 +1,5 @@
 # Checks that EXE is a PE console program for PROCESSOR (x86 or AMD64) that
-# needs none of the GCC runtime DLLs beside it.
+# needs none of the GCC runtime DLLs beside it (OBJDUMP reads its imports).
 file(READ "${EXE}" head LIMIT 4096 HEX)
 
 function(read_le offset size out)
@@ -50,8 +50,19 @@ if(NOT subsystem EQUAL 3)
   message(FATAL_ERROR "${EXE} is for subsystem ${subsystem}, not the console (3)")
 endif()
 
-file(STRINGS "${EXE}" runtime_dlls REGEX "(libstdc\\+\\+|libgcc_s|libwinpthread)[^ ]*\\.dll")
-if(runtime_dlls)
-  message(FATAL_ERROR "${EXE} needs DLLs that are not part of Windows: ${runtime_dlls}")
+# The import table, not the file's strings: a static libgcc still names its
+# DLL as text, to use it only if it happens to be loaded.
+execute_process(COMMAND "${OBJDUMP}" -p "${EXE}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")
 endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "${EXE} imports no DLL at all, which no Windows program does")
+endif()
+foreach(import IN LISTS imports)
+  if(import MATCHES "lib(stdc\\+\\+|gcc_s|winpthread)")
+    message(FATAL_ERROR "${EXE} needs a DLL that is not part of Windows: ${import}")
+  endif()
+endforeach()
 message(STATUS "${EXE}: PE console program for ${PROCESSOR}, no runtime DLLs needed")

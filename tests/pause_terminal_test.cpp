@@ -66,7 +66,10 @@ public:
         close(slave_);
     }
 
-    bool started() const { return pid_ > 0; }
+    bool started() const
+    {
+        return pid_ > 0;
+    }
 
     // Reads what the program shows until text appears or time runs out.
     bool waitFor(const std::string& text, std::chrono::milliseconds limit)
@@ -100,7 +103,10 @@ public:
         return false;
     }
 
-    bool running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
+    bool running()
+    {
+        return waitpid(pid_, &status_, WNOHANG) == 0;
+    }
 
     // Waits for the end; false if the program is still running at the limit.
     bool waitForEnd(std::chrono::milliseconds limit)
@@ -116,12 +122,30 @@ public:
         return false;
     }
 
-    void type(const std::string& keys) const { static_cast<void>(write(master_, keys.data(), keys.size())); }
-    void signal(int sig) const { kill(pid_, sig); }
-    int status() const { return status_; }
-    const std::string& screen() const { return screen_; }
-    const termios& modesBefore() const { return before_; }
-    int slave() const { return slave_; }
+    void type(const std::string& keys) const
+    {
+        static_cast<void>(write(master_, keys.data(), keys.size()));
+    }
+    void signal(int sig) const
+    {
+        kill(pid_, sig);
+    }
+    int status() const
+    {
+        return status_;
+    }
+    const std::string& screen() const
+    {
+        return screen_;
+    }
+    const termios& modesBefore() const
+    {
+        return before_;
+    }
+    int slave() const
+    {
+        return slave_;
+    }
 
 private:
     int master_ = -1;

@@ -52,12 +52,13 @@ const std::string& expectedReport()
 // writes CR LF is a failure.
 std::string plainLineEnds(const std::string& text)
 {
+    const bool crlf = std::string(lineEnd) == "\r\n";
     std::string plain;
     for (size_t i = 0; i < text.size(); i++) {
-        if (text.compare(i, 2, "\r\n") == 0 && std::string(lineEnd) == "\r\n") {
+        if (crlf && text.compare(i, 2, "\r\n") == 0) {
             continue;
         }
-        if (text[i] == '\n' && std::string(lineEnd) == "\r\n") {
+        if (crlf && text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
             ADD_FAILURE() << "a newline without carriage return at byte " << i;
         }
         plain += text[i];

@@ -1,8 +1,10 @@
 # 64-bit Windows, cross-compiled with Debian's mingw-w64; tests run under wine.
 set(CMAKE_SYSTEM_NAME Windows)
+# The posix thread model: GoogleTest needs std::mutex, which the win32 model
+# of this mingw-w64 lacks. winpthread is linked in statically.
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
