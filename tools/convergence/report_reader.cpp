@@ -1,0 +1,198 @@
+#include "report_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+#include <utility>
+
+namespace {
+
+struct Section {
+    const char* banner;
+    const char* name;
+};
+
+const Section sections[] = {
+    {"------------- BISECTION -----------------------------------------", "bisection"},
+    {"-------------- NEWTON -------------------------------------------", "newton"},
+    {"-------------- SECANT -------------------------------------------", "secant"},
+};
+constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
+
+const char* const iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number>\"";
+
+constexpr size_t longestLine = 200;
+
+bool isBanner(const std::string& line)
+{
+    static const std::regex banner("^-+ [A-Z]+ -+$");
+    return line.rfind("--", 0) == 0 && std::regex_match(line, banner);
+}
+
+// Quotes a line for a message, cut short and with tabs made visible.
+std::string shown(const std::string& line)
+{
+    std::string text;
+    for (char c : line.substr(0, 80)) {
+        if (c == '\t') {
+            text += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+            text += '?';
+        } else {
+            text += c;
+        }
+    }
+    return "\"" + text + (line.size() > 80 ? "...\"" : "\"");
+}
+
+class Reader {
+public:
+    explicit Reader(std::istream& in) : in_(in) {}
+
+    ReadResult read()
+    {
+        std::string line;
+        while (result_.error.empty() && next(line)) {
+            handle(line);
+        }
+        if (result_.error.empty()) {
+            finish();
+        }
+        if (!result_.error.empty()) {
+            result_.methods.clear();
+        }
+        return std::move(result_);
+    }
+
+private:
+    // Reads one line; false at the end of input. Notes whether it ended with
+    // a newline, since a report's iteration lines always do.
+    bool next(std::string& line)
+    {
+        if (!std::getline(in_, line)) {
+            return false;
+        }
+        lineNumber_++;
+        complete_ = !in_.eof();
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        return true;
+    }
+
+    void fail(const std::string& what)
+    {
+        result_.error = "line " + std::to_string(lineNumber_) + ": " + what;
+    }
+
+    std::string expectedBanner() const
+    {
+        return next_ < sectionCount
+                   ? std::string("the ") + sections[next_].name + " banner " + shown(sections[next_].banner)
+                   : "nothing after the secant section but the pause's prompt";
+    }
+
+    void handle(const std::string& line)
+    {
+        if (line.size() > longestLine) {
+            // No line of a report comes near this; refusing it early also
+            // keeps the pattern matching below to short inputs.
+            fail("expected a line of a report, found a line of " + std::to_string(line.size()) +
+                 " characters");
+        } else if (promptSeen_) {
+            if (!line.empty()) {
+                fail("expected nothing after the pause's prompt, found " + shown(line));
+            }
+        } else if (line.empty()) {
+            blankBefore_ = true;
+        } else if (isBanner(line)) {
+            banner(line);
+        } else if (line.rfind("Press any key", 0) == 0) {
+            prompt();
+        } else if (result_.methods.empty()) {
+            fail("expected " + expectedBanner() + ", found " + shown(line));
+        } else {
+            iteration(line);
+        }
+    }
+
+    void banner(const std::string& line)
+    {
+        if (next_ >= sectionCount || line != sections[next_].banner) {
+            fail("expected " + expectedBanner() + ", found the unknown banner " + shown(line));
+            return;
+        }
+        if (!result_.methods.empty() && result_.methods.back().iterates.empty()) {
+            fail("expected an iteration line of the " + result_.methods.back().name +
+                 " section before the next banner");
+            return;
+        }
+        result_.methods.push_back({sections[next_].name, {}});
+        next_++;
+        blankBefore_ = false;
+    }
+
+    void prompt()
+    {
+        if (next_ < sectionCount || result_.methods.back().iterates.empty()) {
+            fail("expected " + expectedBanner() + " before the pause's prompt");
+            return;
+        }
+        promptSeen_ = true;
+    }
+
+    void iteration(const std::string& line)
+    {
+        static const std::regex shape(
+            R"(^(0|[1-9][0-9]{0,8})\tx = (-?[0-9]{1,20}\.[0-9]{15})\tf\(x\) = (-?[0-9]{1,20}\.[0-9]{15})$)");
+        std::vector<Iterate>& iterates = result_.methods.back().iterates;
+        const int expectedStep = static_cast<int>(iterates.size());
+        std::smatch m;
+        if (!std::regex_match(line, m, shape)) {
+            fail("expected an iteration line " + std::string(iterationShape) + " with step " +
+                 std::to_string(expectedStep) + ", found " + shown(line));
+            return;
+        }
+        if (!complete_) {
+            fail("expected the end of the iteration line " + shown(line) + ", but the input ends in it");
+            return;
+        }
+        const int step = std::atoi(m[1].str().c_str());
+        if (step != expectedStep) {
+            fail("expected step " + std::to_string(expectedStep) + ", found step " + std::to_string(step));
+            return;
+        }
+        if (blankBefore_ && !iterates.empty()) {
+            fail("expected step " + std::to_string(expectedStep) + " or a banner after the empty line");
+            return;
+        }
+        iterates.push_back({step, std::strtold(m[2].str().c_str(), nullptr)});
+        blankBefore_ = false;
+    }
+
+    void finish()
+    {
+        if (next_ < sectionCount) {
+            lineNumber_++;
+            fail("expected " + expectedBanner() + ", but the input ends");
+        } else if (result_.methods.back().iterates.empty()) {
+            lineNumber_++;
+            fail("expected an iteration line of the secant section, but the input ends");
+        }
+    }
+
+    std::istream& in_;
+    ReadResult result_;
+    size_t next_ = 0;
+    int lineNumber_ = 0;
+    bool complete_ = true;
+    bool blankBefore_ = false;
+    bool promptSeen_ = false;
+};
+
+}  // namespace
+
+ReadResult readReport(std::istream& in)
+{
+    return Reader(in).read();
+}

@@ -1,0 +1,32 @@
+#ifndef ROOTS_CONVERGENCE_REPORT_READER_H
+#define ROOTS_CONVERGENCE_REPORT_READER_H
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// One iteration line of a roots report.
+struct Iterate {
+    int step = 0;
+    long double x = 0;
+};
+
+// One section: the method's name as the summary writes it, and its iterates.
+struct MethodRun {
+    std::string name;
+    std::vector<Iterate> iterates;
+};
+
+struct ReadResult {
+    std::vector<MethodRun> methods;
+    // Empty when the input was a report; otherwise "line N: ..." saying what
+    // was expected there.
+    std::string error;
+};
+
+// Reads a report as roots writes it, strictly: the three sections in their
+// order, steps numbered from 0 without gaps, and at most the pause's prompt
+// after the last one. Accepts CR LF line ends.
+ReadResult readReport(std::istream& in);
+
+#endif
