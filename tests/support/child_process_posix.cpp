@@ -1,4 +1,5 @@
 #include "child_process.h"
+#include "stdout_capture.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,23 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-namespace {
-
-std::string readAll(std::FILE* file)
-{
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
-}
-
-}  // namespace
 
 ChildResult runChild(const std::string& path, const ChildOptions& options)
 {
@@ -108,7 +92,7 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     }
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-    result.out = readAll(out);
-    result.err = readAll(err);
+    result.out = readAndClose(out);
+    result.err = readAndClose(err);
     return result;
 }

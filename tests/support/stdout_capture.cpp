@@ -16,6 +16,19 @@
 #include <unistd.h>
 #endif
 
+std::string readAndClose(std::FILE* file)
+{
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
 std::string captureStdout(const std::function<void()>& body)
 {
     std::fflush(stdout);
@@ -31,15 +44,7 @@ std::string captureStdout(const std::function<void()>& body)
     dup2(saved, 1);
     close(saved);
 
-    std::string text;
-    std::rewind(sink);
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, sink)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(sink);
-    return text;
+    return readAndClose(sink);
 }
 
 std::vector<IterationLine> parseIterationLines(const std::string& text)

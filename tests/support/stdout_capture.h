@@ -1,9 +1,13 @@
 #ifndef ROOTS_TESTS_STDOUT_CAPTURE_H
 #define ROOTS_TESTS_STDOUT_CAPTURE_H
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+// Reads a temporary file from its start and closes it.
+std::string readAndClose(std::FILE* file);
 
 // Runs a callable with file descriptor 1 pointed at a temporary file and
 // returns everything it wrote there, printf output included.
