@@ -12,9 +12,11 @@
 
 namespace {
 
-// The terminal modes to put back, shared with the signal handler. Written
-// only before the handlers are installed, so the handler reads a stable copy.
+// The terminal modes to put back and the ones the wait uses, shared with the
+// signal handlers. Written only before the handlers are installed, so the
+// handlers read stable copies.
 struct termios savedModes;
+struct termios rawModes;
 
 // Signals that can end the wait while the terminal is in raw mode: the keys
 // that still generate signals (ISIG stays on), a kill, a hang-up.
@@ -29,6 +31,18 @@ extern "C" void restoreAndReraise(int sig)
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+// Ctrl-Z: give the shell back its terminal as it was, stop, and take up the
+// wait again in raw mode when continued; otherwise, after fg, the key would
+// need Enter and be echoed.
+extern "C" void suspendAndResume(int /*sig*/)
+{
+    const int savedErrno = errno;
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    raise(SIGSTOP);
+    tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
+    errno = savedErrno;
 }
 
 // Reads one byte; end of input, a closed descriptor or any other error ends
@@ -53,16 +67,26 @@ void waitForKeyOnTerminal()
             sigaction(exitSignals[i], &handler, nullptr);
         }
     }
+    struct sigaction suspend {};
+    suspend.sa_handler = suspendAndResume;
+    sigemptyset(&suspend.sa_mask);
+    suspend.sa_flags = SA_RESTART;
+    struct sigaction previousSuspend {};
+    sigaction(SIGTSTP, nullptr, &previousSuspend);
+    if (previousSuspend.sa_handler != SIG_IGN) {
+        sigaction(SIGTSTP, &suspend, nullptr);
+    }
 
     // One key, no Enter, no echo: what PAUSE does at a console.
-    struct termios raw = savedModes;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    rawModes = savedModes;
+    rawModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    rawModes.c_cc[VMIN] = 1;
+    rawModes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
     readOneByte();
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
 
+    sigaction(SIGTSTP, &previousSuspend, nullptr);
     for (int i = 0; i < exitSignalCount; i++) {
         sigaction(exitSignals[i], &previous[i], nullptr);
     }

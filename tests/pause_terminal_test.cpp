@@ -28,6 +28,11 @@ bool sameModes(const termios& a, const termios& b)
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+bool inRawMode(const termios& t)
+{
+    return (t.c_lflag & (ICANON | ECHO)) == 0;
+}
+
 class TerminalSession {
 public:
     TerminalSession()
@@ -122,6 +127,19 @@ public:
         return false;
     }
 
+    // Waits until the program is stopped (as by Ctrl-Z).
+    bool waitForStop(std::chrono::milliseconds limit)
+    {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (waitpid(pid_, &status_, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status_)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
     void type(const std::string& keys) const
     {
         static_cast<void>(write(master_, keys.data(), keys.size()));
@@ -182,8 +200,7 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
     EXPECT_NE(std::string::npos, session.screen().find("13\tx = 1.414213562373095"));
 
     // One key without Enter and without echo.
-    EXPECT_TRUE(session.waitForModes([](const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; },
-                                     std::chrono::seconds(5)));
+    EXPECT_TRUE(session.waitForModes(inRawMode, std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(session.running()) << "roots did not wait at the terminal";
 
@@ -227,5 +244,30 @@ INSTANTIATE_TEST_SUITE_P(Endings, PauseTerminalTest,
                              }
                              return name;
                          });
+
+TEST(PauseTerminalTest, CtrlZGivesTheTerminalBackAndContinuingResumesTheWait)
+{
+    TerminalSession session;
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor("Press any key to continue . . . ", std::chrono::seconds(10)));
+    ASSERT_TRUE(session.waitForModes(inRawMode, std::chrono::seconds(5)));
+
+    session.type("\x1a");
+    ASSERT_TRUE(session.waitForStop(std::chrono::seconds(10))) << "Ctrl-Z did not stop roots";
+    termios stopped{};
+    ASSERT_EQ(0, tcgetattr(session.slave(), &stopped));
+    EXPECT_TRUE(sameModes(session.modesBefore(), stopped)) << "the shell got the terminal back changed";
+
+    // As the shell's fg does: the wait goes on in raw mode, and one key ends it.
+    session.signal(SIGCONT);
+    EXPECT_TRUE(session.waitForModes(inRawMode, std::chrono::seconds(5)));
+    session.type("k");
+    ASSERT_TRUE(session.waitForEnd(std::chrono::seconds(10)));
+    ASSERT_TRUE(WIFEXITED(session.status()));
+    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    termios after{};
+    ASSERT_EQ(0, tcgetattr(session.slave(), &after));
+    EXPECT_TRUE(sameModes(session.modesBefore(), after));
+}
 
 }  // namespace
