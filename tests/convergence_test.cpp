@@ -13,15 +13,13 @@
 
 #include "convergence.h"
 #include "report_reader.h"
+#include "support/stdout_capture.h"
 
 namespace {
 
 std::string realReport()
 {
-    std::ifstream in(ROOTS_EXPECTED_REPORT, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFile(ROOTS_EXPECTED_REPORT);
 }
 
 ReadResult read(const std::string& text)
@@ -179,14 +177,6 @@ int shell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ConvergenceTest, CommandLineExitsWithTwoAndSaysWhereTheInputWentWrong)
 {
     const std::string dir = testing::TempDir();
@@ -194,14 +184,13 @@ TEST(ConvergenceTest, CommandLineExitsWithTwoAndSaysWhereTheInputWentWrong)
     std::ofstream(bad) << head << line0 << "7\tx = 1.0\n";
     EXPECT_EQ(
         2, shell(std::string(CONVERGENCE_EXE) + " < " + bad + " > " + dir + "out.txt 2> " + dir + "err.txt"));
-    EXPECT_EQ("", slurp(dir + "out.txt"));
-    EXPECT_EQ(
-        0U,
-        slurp(dir + "err.txt").find("convergence: not a roots report: line 5: expected an iteration line"));
+    EXPECT_EQ("", readFile(dir + "out.txt"));
+    EXPECT_EQ(0U, readFile(dir + "err.txt")
+                      .find("convergence: not a roots report: line 5: expected an iteration line"));
 
     EXPECT_EQ(2, shell(std::string(CONVERGENCE_EXE) + " --plot < /dev/null 2> /dev/null"));
     EXPECT_EQ(0, shell(std::string(CONVERGENCE_EXE) + " < " ROOTS_EXPECTED_REPORT " > " + dir + "out.txt"));
-    EXPECT_NE(std::string::npos, slurp(dir + "out.txt").find("secant: 14 steps, order 1.62\n"));
+    EXPECT_NE(std::string::npos, readFile(dir + "out.txt").find("secant: 14 steps, order 1.62\n"));
 }
 
 #ifdef GNUPLOT_EXE
@@ -210,7 +199,7 @@ TEST(ConvergenceTest, GnuplotRendersThreeSeries)
     const std::string svg = testing::TempDir() + "convergence.svg";
     ASSERT_EQ(0, shell(std::string(CONVERGENCE_EXE) +
                        " --gnuplot < " ROOTS_EXPECTED_REPORT " | " GNUPLOT_EXE " > " + svg));
-    const std::string text = slurp(svg);
+    const std::string text = readFile(svg);
     EXPECT_NE(std::string::npos, text.find("<svg"));
     for (const char* series : {"gnuplot_plot_1", "gnuplot_plot_2", "gnuplot_plot_3"}) {
         EXPECT_NE(std::string::npos, text.find(series)) << series;

@@ -27,14 +27,6 @@ const char* const lineEnd = "\r\n";
 const char* const lineEnd = "\n";
 #endif
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The expected report, with the platform's line ends.
 const std::string& expectedReport()
 {

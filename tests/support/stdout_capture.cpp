@@ -29,6 +29,14 @@ std::string readAndClose(std::FILE* file)
     return text;
 }
 
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string captureStdout(const std::function<void()>& body)
 {
     std::fflush(stdout);

@@ -9,6 +9,9 @@
 // Reads a temporary file from its start and closes it.
 std::string readAndClose(std::FILE* file);
 
+// The whole content of the file at path, bytes as they are.
+std::string readFile(const std::string& path);
+
 // Runs a callable with file descriptor 1 pointed at a temporary file and
 // returns everything it wrote there, printf output included.
 std::string captureStdout(const std::function<void()>& body);
