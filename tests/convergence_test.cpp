@@ -2,12 +2,14 @@
 // of anything else, and the plot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -37,51 +39,129 @@ std::string withCrLf(const std::string& text)
     return out;
 }
 
-TEST(ConvergenceTest, RealReportOrdersLandInTheirBands)
+// The report as roots writes it on Linux, as saved from a Windows console,
+// and without the pause's prompt.
+std::vector<std::string> realReportForms()
 {
-    struct Band {
+    return {realReport() + "Press any key to continue . . . \n",
+            withCrLf(realReport()) + "Press any key to continue... ", realReport()};
+}
+
+// |f''(r) / (2 f'(r))| at r = sqrt(2), written out from f = x^3 + x^2 - 2x - 2.
+const double constantAtSqrt2 = (6 * std::sqrt(2.0) + 2) / (2 * (4 + 2 * std::sqrt(2.0)));
+
+TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
+{
+    struct Expected {
         const char* name;
         size_t steps;
-        double low;
-        double high;
+        double order;
+        double orderTolerance;
+        double factor;
+        double factorTolerance;
     };
-    const Band bands[] = {{"bisection", 37, 0.8, 1.3}, {"newton", 10, 1.8, 2.2}, {"secant", 14, 1.5, 1.75}};
-    // As roots writes it on Linux, and as saved from a Windows console, each
-    // with the pause's prompt that ends the output.
-    const std::string inputs[] = {
-        realReport() + "Press any key to continue . . . \n",
-        withCrLf(realReport()) + "Press any key to continue... ",
-        realReport(),
-    };
-    for (const std::string& input : inputs) {
+    const Expected expected[] = {{"bisection", 37, 1, 0.02, 0.5, 0.0005},
+                                 {"newton", 10, 2, 0.05, constantAtSqrt2, 0.02},
+                                 {"secant", 14, (1 + std::sqrt(5.0)) / 2, 0.05, constantAtSqrt2, 0.02}};
+    for (const std::string& input : realReportForms()) {
         const ReadResult r = read(input);
         ASSERT_EQ("", r.error);
         ASSERT_EQ(3U, r.methods.size());
         for (size_t i = 0; i < 3; i++) {
-            SCOPED_TRACE(bands[i].name);
-            EXPECT_EQ(bands[i].name, r.methods[i].name);
-            const std::vector<Row> rows = analyse(r.methods[i]);
-            ASSERT_EQ(bands[i].steps, rows.size());
-            const std::optional<double> q = lastOrder(rows);
-            ASSERT_TRUE(q.has_value());
-            EXPECT_GE(*q, bands[i].low);
-            EXPECT_LE(*q, bands[i].high);
+            const Expected& e = expected[i];
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(e.name, r.methods[i].name);
+            const Analysis a = analyse(r.methods[i]);
+            ASSERT_EQ(e.steps, a.rows.size());
+            EXPECT_NEAR(e.order, a.theoryOrder, 1e-12);
+            EXPECT_NEAR(e.factor, a.theoryFactor, 1e-12);
+            ASSERT_TRUE(a.order.has_value());
+            EXPECT_NEAR(e.order, *a.order, e.orderTolerance);
+            ASSERT_TRUE(a.factor.has_value());
+            EXPECT_NEAR(e.factor, *a.factor, e.factorTolerance);
         }
     }
 }
 
-TEST(ConvergenceTest, TableRowsAndSummary)
+TEST(ConvergenceTest, BisectionIsMeasuredByItsBracket)
+{
+    const Analysis a = analyse(read(realReport()).methods[0]);
+    ASSERT_EQ(37U, a.rows.size());
+    // The bracket starts as [-5, 5]: half-width 5, and 2.5 to the next midpoint.
+    ASSERT_TRUE(a.rows[0].bound.has_value());
+    EXPECT_DOUBLE_EQ(5, *a.rows[0].bound);
+    for (size_t k = 0; k < a.rows.size(); k++) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        const Row& row = a.rows[k];
+        EXPECT_FALSE(row.order.has_value());
+        EXPECT_FALSE(row.constant.has_value());
+        ASSERT_TRUE(row.bound.has_value());
+        // The midpoints zigzag, but never leave the bracket.
+        EXPECT_LE(row.error, *row.bound + printedResolution);
+        if (k + 1 < a.rows.size()) {
+            ASSERT_TRUE(row.stepLength.has_value());
+            // Each printed x is within the resolution of its iterate, and
+            // both figures are differences of two of them.
+            EXPECT_NEAR(*row.bound / 2, *row.stepLength, 3 * printedResolution);
+        } else {
+            EXPECT_FALSE(row.stepLength.has_value());
+        }
+        if (k >= 1 && k + 1 < a.rows.size()) {
+            ASSERT_TRUE(row.ratio.has_value());
+            EXPECT_NEAR(0.5, *row.ratio, 1e-4);
+        }
+    }
+}
+
+// The lines of text between the heading that starts with title and the next
+// empty line.
+std::vector<std::string> tableOf(const std::string& text, const std::string& title)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!inside) {
+            inside = line.rfind(title, 0) == 0;
+        } else if (line.empty()) {
+            break;
+        } else {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(ConvergenceTest, TablesAndSummary)
 {
     std::ostringstream out;
     writeTables(out, read(realReport()).methods);
     const std::string text = out.str();
+
+    const std::vector<std::string> bisection = tableOf(text, "bisection, against the root sqrt(2)");
+    ASSERT_EQ(38U, bisection.size());
+    EXPECT_EQ(" step                   x           |x - r|  digits       bound  step length   ratio",
+              bisection[0]);
+    EXPECT_EQ(std::string::npos, bisection[0].find("order"));
     // Step 1 of bisection is 2.5: error 2.5 - sqrt(2) = 1.0858, no correct
-    // decimal; Newton's last x equals sqrt(2) to 15 decimals.
-    EXPECT_NE(std::string::npos, text.find("    1   2.500000000000000         1.086e+00       0       -\n"));
-    EXPECT_NE(std::string::npos, text.find("    9   1.414213562373095         4.879e-17      15       -\n"));
-    EXPECT_NE(std::string::npos, text.find("\nbisection: 37 steps, order 1.06\n"
-                                           "newton: 10 steps, order 1.99\n"
-                                           "secant: 14 steps, order 1.62\n"));
+    // decimal, in the bracket [0, 5], and 1.25 to the next midpoint.
+    EXPECT_EQ("    1   2.500000000000000         1.086e+00       0   2.500e+00    1.250e+00   0.500",
+              bisection[2]);
+
+    const std::vector<std::string> newton = tableOf(text, "newton, against the root sqrt(2)");
+    ASSERT_EQ(11U, newton.size());
+    EXPECT_EQ(" step                   x           |x - r|  digits   order  constant", newton[0]);
+    EXPECT_EQ("    7   1.414213657262753         9.489e-08       6   1.994     0.767", newton[8]);
+    // Newton's last x equals sqrt(2) to the 15 printed decimals: its error
+    // is only known to be below their resolution.
+    EXPECT_EQ("    9   1.414213562373095           < 5e-16      15       -         -", newton[10]);
+
+    EXPECT_NE(
+        std::string::npos,
+        text.find("\nbisection: 37 steps, order 1.00, rate 0.500 (theory: order 1, rate 0.5)\n"
+                  "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
+                  "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
 }
 
 const std::string head = "\n------------- BISECTION -----------------------------------------\n\n";
@@ -188,26 +268,44 @@ TEST(ConvergenceTest, CommandLineExitsWithTwoAndSaysWhereTheInputWentWrong)
     EXPECT_EQ(0U, readFile(dir + "err.txt")
                       .find("convergence: not a roots report: line 5: expected an iteration line"));
 
-    EXPECT_EQ(2, shell(std::string(CONVERGENCE_EXE) + " --plot < /dev/null 2> /dev/null"));
+    EXPECT_EQ(2, shell(std::string(CONVERGENCE_EXE) + " --plot < /dev/null > " + dir + "out.txt 2> " + dir +
+                       "err.txt"));
+    EXPECT_EQ("", readFile(dir + "out.txt"));
+    EXPECT_EQ(0U, readFile(dir + "err.txt").find("convergence: unknown option '--plot'\nusage: "));
+
+    EXPECT_EQ(0, shell(std::string(CONVERGENCE_EXE) + " --help < /dev/null > " + dir + "out.txt 2> " + dir +
+                       "err.txt"));
+    EXPECT_EQ(0U, readFile(dir + "out.txt").find("usage: "));
+    EXPECT_EQ("", readFile(dir + "err.txt"));
+
     EXPECT_EQ(0, shell(std::string(CONVERGENCE_EXE) + " < " ROOTS_EXPECTED_REPORT " > " + dir + "out.txt"));
-    EXPECT_NE(std::string::npos, readFile(dir + "out.txt").find("secant: 14 steps, order 1.62\n"));
+    EXPECT_NE(std::string::npos, readFile(dir + "out.txt").find("\nsecant: 14 steps, order 1.62, "));
 }
 
 #ifdef GNUPLOT_EXE
-TEST(ConvergenceTest, GnuplotRendersThreeSeries)
+TEST(ConvergenceTest, GnuplotRendersThreeMethodsAndTheBracketBound)
 {
     const std::string svg = testing::TempDir() + "convergence.svg";
     ASSERT_EQ(0, shell(std::string(CONVERGENCE_EXE) +
                        " --gnuplot < " ROOTS_EXPECTED_REPORT " | " GNUPLOT_EXE " > " + svg));
     const std::string text = readFile(svg);
     EXPECT_NE(std::string::npos, text.find("<svg"));
-    for (const char* series : {"gnuplot_plot_1", "gnuplot_plot_2", "gnuplot_plot_3"}) {
+    for (const char* series : {"gnuplot_plot_1", "gnuplot_plot_2", "gnuplot_plot_3", "gnuplot_plot_4"}) {
         EXPECT_NE(std::string::npos, text.find(series)) << series;
     }
-    EXPECT_EQ(std::string::npos, text.find("gnuplot_plot_4"));
-    for (const char* title : {">bisection<", ">newton<", ">secant<"}) {
+    EXPECT_EQ(std::string::npos, text.find("gnuplot_plot_5"));
+    for (const char* title : {">bisection (to sqrt(2))<", ">bisection bracket bound<",
+                              ">newton (to sqrt(2))<", ">secant (to sqrt(2))<"}) {
         EXPECT_NE(std::string::npos, text.find(title)) << title;
     }
+    // The bound is dashed, the midpoints' errors are not.
+    const size_t midpoints = text.find("gnuplot_plot_1");
+    const size_t bound = text.find("gnuplot_plot_2");
+    const size_t newton = text.find("gnuplot_plot_3");
+    ASSERT_LT(midpoints, bound);
+    ASSERT_LT(bound, newton);
+    EXPECT_NE(std::string::npos, text.substr(bound, newton - bound).find("stroke-dasharray"));
+    EXPECT_EQ(std::string::npos, text.substr(midpoints, bound - midpoints).find("stroke-dasharray"));
 }
 #endif
 

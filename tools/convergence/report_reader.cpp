@@ -8,14 +8,15 @@
 namespace {
 
 struct Section {
+    Method method;
     const char* banner;
     const char* name;
 };
 
 const Section sections[] = {
-    {"------------- BISECTION -----------------------------------------", "bisection"},
-    {"-------------- NEWTON -------------------------------------------", "newton"},
-    {"-------------- SECANT -------------------------------------------", "secant"},
+    {Method::Bisection, "------------- BISECTION -----------------------------------------", "bisection"},
+    {Method::Newton, "-------------- NEWTON -------------------------------------------", "newton"},
+    {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
 };
 constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
 
@@ -127,7 +128,7 @@ private:
                  " section before the next banner");
             return;
         }
-        result_.methods.push_back({sections[next_].name, {}});
+        result_.methods.push_back({sections[next_].method, sections[next_].name, {}});
         next_++;
         blankBefore_ = false;
     }

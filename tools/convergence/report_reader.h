@@ -11,8 +11,12 @@ struct Iterate {
     long double x = 0;
 };
 
-// One section: the method's name as the summary writes it, and its iterates.
+enum class Method { Bisection, Newton, Secant };
+
+// One section: which method, its name as the summary writes it, and its
+// iterates.
 struct MethodRun {
+    Method method = Method::Bisection;
     std::string name;
     std::vector<Iterate> iterates;
 };
