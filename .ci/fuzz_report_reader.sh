@@ -13,12 +13,13 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Re
     -DROOTS_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR="${CI:-OFF}" >/dev/null
 cmake --build "$dir" --target report_reader_fuzz
 
-# The report as roots writes it, with the pause's prompt; and as saved on
-# Windows, CR LF, without the prompt.
+# The report as roots writes it, with the pause's prompt; as saved on
+# Windows, CR LF, without the prompt; and with a German prompt.
 seeds="$dir/seeds"
 mkdir -p "$seeds" "$dir/corpus" "$dir/artifacts"
 { cat tests/expected/report.txt; printf 'Press any key to continue . . . \n'; } >"$seeds/report-lf"
 sed 's/$/\r/' tests/expected/report.txt >"$seeds/report-crlf"
+{ cat "$seeds/report-crlf"; printf 'Dr\xc3\xbccken Sie eine beliebige Taste . . . \r\n'; } >"$seeds/report-de"
 
 # -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
 # reader has no reason to ask for more at once.

@@ -18,10 +18,18 @@ long double fpp(long double x)
     return 6 * x + 2;
 }
 
-// All three runs of the report close in on sqrt(2).
-Root reportRoot()
+// f = (x + 1)(x^2 - 2). The report's runs close in on sqrt(2), but other
+// start values lead to the other two.
+Root nearestRoot(long double x)
 {
-    return {"sqrt(2)", std::sqrt(2.0L)};
+    const Root roots[] = {{"-sqrt(2)", -std::sqrt(2.0L)}, {"-1", -1.0L}, {"sqrt(2)", std::sqrt(2.0L)}};
+    const Root* nearest = &roots[0];
+    for (const Root& r : roots) {
+        if (std::fabs(x - r.value) < std::fabs(x - nearest->value)) {
+            nearest = &r;
+        }
+    }
+    return *nearest;
 }
 
 // Near a simple root r, Newton's and the secant method's errors shrink as
@@ -178,7 +186,9 @@ std::string stepCount(size_t n)
 
 Analysis analyse(const MethodRun& run)
 {
-    Analysis a{reportRoot(), {}, std::nullopt, std::nullopt, 0, 0};
+    const long double last = run.iterates.empty() ? 0 : run.iterates.back().x;
+    Analysis a{nearestRoot(last), false, {}, std::nullopt, std::nullopt, 0, 0};
+    a.converged = !run.iterates.empty() && std::fabs(last - a.root.value) <= convergedWithin;
     a.rows.reserve(run.iterates.size());
     for (const Iterate& it : run.iterates) {
         const long double error = std::fabs(it.x - a.root.value);
@@ -189,18 +199,33 @@ Analysis analyse(const MethodRun& run)
     } else {
         measureByErrors(a, run.method);
     }
+    if (!a.converged) {
+        // Errors against a root the run never reached show nothing of the
+        // method, and a bracket without a root bounds nothing.
+        for (Row& r : a.rows) {
+            r.bound.reset();
+            r.order.reset();
+            r.constant.reset();
+        }
+        a.order.reset();
+        a.factor.reset();
+    }
     return a;
 }
 
 std::string summaryLine(const MethodRun& run, const Analysis& a)
 {
+    const std::string head = run.name + ": " + stepCount(a.rows.size());
+    if (!a.converged) {
+        return head + ", not converged: the last x is " +
+               errorText(a.rows.empty() ? 0 : a.rows.back().error) + " from the nearest root, " + a.root.name;
+    }
     const bool bisection = run.method == Method::Bisection;
     const char* factorName = bisection ? "rate" : "constant";
     const std::string order = a.order ? fixed(*a.order, 2) : "unknown";
     const std::string factor = a.factor ? fixed(*a.factor, 3) : "unknown";
-    return run.name + ": " + stepCount(a.rows.size()) + ", order " + order + ", " + factorName + " " +
-           factor + " (theory: order " + plain(a.theoryOrder) + ", " + factorName + " " +
-           plain(a.theoryFactor) + ")";
+    return head + ", order " + order + ", " + factorName + " " + factor + " (theory: order " +
+           plain(a.theoryOrder) + ", " + factorName + " " + plain(a.theoryFactor) + ")";
 }
 
 void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
@@ -208,8 +233,13 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
     std::vector<std::string> summary;
     for (const MethodRun& run : methods) {
         const Analysis a = analyse(run);
-        out << run.name << ", against the root " << a.root.name << " = " << format("%.15Lf", a.root.value)
-            << "\n";
+        if (a.converged) {
+            out << run.name << ", against the root " << a.root.name << " = " << format("%.15Lf", a.root.value)
+                << "\n";
+        } else {
+            out << run.name << ", not converged; errors against the root nearest to its last x, "
+                << a.root.name << "\n";
+        }
         char line[160];
         if (run.method == Method::Bisection) {
             const char* const shape = "%5s  %18s  %16s  %6s  %10s  %11s  %6s\n";
@@ -285,7 +315,8 @@ void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
                 bounds.emplace_back(r.step, *r.bound);
             }
         }
-        data(run.name, "linespoints" + colour, run.name + " (to " + a.root.name + ")", errors);
+        const std::string to = a.converged ? " (to " + std::string(a.root.name) + ")" : " (not converged)";
+        data(run.name, "linespoints" + colour, run.name + to, errors);
         data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
     }
     out << "plot ";

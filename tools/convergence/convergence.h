@@ -41,7 +41,10 @@ struct Root {
 // A method's table and the figures of its summary line: the last estimates
 // that the data allow beside what theory predicts at the root.
 struct Analysis {
+    // The root nearest to the last iterate, and whether that is within
+    // convergedWithin of it. A run that has not converged gets no figures.
     Root root;
+    bool converged = false;
     std::vector<Row> rows;
     std::optional<double> order;
     // Bisection: the rate at which the bracket shrinks; Newton and secant:
@@ -59,6 +62,10 @@ constexpr long double printedResolution = 5e-16L;
 // a hundredfold margin over the printed resolution keeps the rounding of the
 // last printed digit below 1% of every figure they are made of.
 constexpr long double roundingLevel = 5e-14L;
+
+// How close the last iterate must be to a root for a run to count as
+// converged to it.
+constexpr long double convergedWithin = 1e-6L;
 
 Analysis analyse(const MethodRun& run);
 

@@ -26,7 +26,11 @@ int main(int argc, char** argv)
             gnuplot = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::cout << usage << std::flush;
-            return std::cout ? 0 : 1;
+            if (!std::cout) {
+                std::cerr << "convergence: could not write to standard output\n";
+                return 1;
+            }
+            return 0;
         } else {
             std::cerr << "convergence: unknown option '" << argv[i] << "'\n" << usage;
             return 2;
@@ -44,5 +48,11 @@ int main(int argc, char** argv)
         writeTables(std::cout, report.methods);
     }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout) {
+        // A full disk or a closed pipe: the tables are not where the user
+        // expects them, which must not pass for success.
+        std::cerr << "convergence: could not write to standard output\n";
+        return 1;
+    }
+    return 0;
 }

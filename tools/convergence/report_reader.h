@@ -29,8 +29,10 @@ struct ReadResult {
 };
 
 // Reads a report as roots writes it, strictly: the three sections in their
-// order, steps numbered from 0 without gaps, and at most the pause's prompt
-// after the last one. Accepts CR LF line ends.
+// order, steps numbered from 0 without gaps, and after the last one at most
+// the pause's prompt, in any language: one last line, with or without its
+// line end. Accepts CR LF line ends. Stops at the first line that is not
+// part of a report, and reads no line further than the longest it accepts.
 ReadResult readReport(std::istream& in);
 
 #endif
