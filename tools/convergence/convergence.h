@@ -3,35 +3,80 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "report_reader.h"
 
-// One row of a method's table.
+// One row of a method's table. A figure stays empty where the data do not
+// allow it.
 struct Row {
     int step = 0;
     long double x = 0;
-    long double error = 0;  // |x - sqrt(2)|
+    long double error = 0;  // |x - r|
     int digits = 0;         // correct decimals of x
-    // q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]) with this row as k + 1, where the
-    // three errors are clear of rounding.
+
+    // Bisection, measured by its bracket. The printed x is the midpoint of a
+    // bracket that holds the root, so |x - r| is at most half its width.
+    std::optional<double> bound;
+    // |x[k+1] - x[k]|: the next bracket's half-width, so exactly half the
+    // bound, and ratio = step[k] / step[k-1] is exactly 0.5.
+    std::optional<double> stepLength;
+    std::optional<double> ratio;
+
+    // Newton and secant, measured by their errors, with this row as k + 1:
+    // q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]), and the asymptotic error
+    // constant, e[k+1]/e[k]^2 for Newton and e[k+1]/(e[k] e[k-1]) for the
+    // secant method.
     std::optional<double> order;
+    std::optional<double> constant;
 };
 
-// Errors below this are at the level of the report's 15 printed decimals
-// and of double rounding near sqrt(2); orders are not estimated from them.
+// The root a section is measured against.
+struct Root {
+    const char* name;
+    long double value;
+};
+
+// A method's table and the figures of its summary line: the last estimates
+// that the data allow beside what theory predicts at the root.
+struct Analysis {
+    // The root nearest to the last iterate, and whether that is within
+    // convergedWithin of it. A run that has not converged gets no figures.
+    Root root;
+    bool converged = false;
+    std::vector<Row> rows;
+    std::optional<double> order;
+    // Bisection: the rate at which the bracket shrinks; Newton and secant:
+    // the asymptotic error constant.
+    std::optional<double> factor;
+    double theoryOrder = 0;
+    double theoryFactor = 0;
+};
+
+// The report prints 15 decimals, so a printed x is within this of the iterate
+// it stands for; an error below it cannot be told from zero.
+constexpr long double printedResolution = 5e-16L;
+
+// Orders, rates and constants use only errors and step lengths above this:
+// a hundredfold margin over the printed resolution keeps the rounding of the
+// last printed digit below 1% of every figure they are made of.
 constexpr long double roundingLevel = 5e-14L;
 
-std::vector<Row> analyse(const MethodRun& run);
+// How close the last iterate must be to a root for a run to count as
+// converged to it.
+constexpr long double convergedWithin = 1e-6L;
 
-// The last order estimate that the errors allow, if any.
-std::optional<double> lastOrder(const std::vector<Row>& rows);
+Analysis analyse(const MethodRun& run);
+
+// "newton: 10 steps, order 1.99, constant 0.768 (theory: order 2, constant 0.768)"
+std::string summaryLine(const MethodRun& run, const Analysis& analysis);
 
 // Per method, a table and then one summary line each.
 void writeTables(std::ostream& out, const std::vector<MethodRun>& methods);
 
-// A gnuplot script, data inline, that draws the errors on a logarithmic axis
-// as an SVG on standard output.
+// A gnuplot script, data inline, that draws the errors on a logarithmic axis,
+// and the bound of the bisection bracket dashed, as an SVG on standard output.
 void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods);
 
 #endif

@@ -1,12 +1,22 @@
 // convergence: reads a roots report on standard input and shows how fast
-// each method closes in on sqrt(2): a table per method with the error, the
-// correct digits and the estimated order of convergence, then a summary; or,
-// with --gnuplot, a gnuplot script that plots the errors.
+// each method closes in on its root: a table per method and a summary that
+// sets the measured order beside theory; or, with --gnuplot, a gnuplot
+// script that plots the errors.
 #include <cstring>
 #include <iostream>
 
 #include "convergence.h"
 #include "report_reader.h"
+
+namespace {
+
+const char* const usage =
+    "usage: roots < /dev/null | convergence [--gnuplot]\n"
+    "Reads a roots report on standard input. Prints per method a table of the\n"
+    "errors and what they show, then a summary of measured against theoretical\n"
+    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n";
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,9 +24,15 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << usage << std::flush;
+            if (!std::cout) {
+                std::cerr << "convergence: could not write to standard output\n";
+                return 1;
+            }
+            return 0;
         } else {
-            std::cerr << "convergence: unknown option '" << argv[i] << "'\n"
-                      << "usage: roots < /dev/null | convergence [--gnuplot]\n";
+            std::cerr << "convergence: unknown option '" << argv[i] << "'\n" << usage;
             return 2;
         }
     }
@@ -32,5 +48,11 @@ int main(int argc, char** argv)
         writeTables(std::cout, report.methods);
     }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout) {
+        // A full disk or a closed pipe: the tables are not where the user
+        // expects them, which must not pass for success.
+        std::cerr << "convergence: could not write to standard output\n";
+        return 1;
+    }
+    return 0;
 }

@@ -3,19 +3,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <regex>
+#include <streambuf>
+#include <string>
 #include <utility>
 
 namespace {
 
 struct Section {
+    Method method;
     const char* banner;
     const char* name;
 };
 
 const Section sections[] = {
-    {"------------- BISECTION -----------------------------------------", "bisection"},
-    {"-------------- NEWTON -------------------------------------------", "newton"},
-    {"-------------- SECANT -------------------------------------------", "secant"},
+    {Method::Bisection, "------------- BISECTION -----------------------------------------", "bisection"},
+    {Method::Newton, "-------------- NEWTON -------------------------------------------", "newton"},
+    {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
 };
 constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
 
@@ -27,6 +30,11 @@ bool isBanner(const std::string& line)
 {
     static const std::regex banner("^-+ [A-Z]+ -+$");
     return line.rfind("--", 0) == 0 && std::regex_match(line, banner);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 // Quotes a line for a message, cut short and with tabs made visible.
@@ -66,19 +74,39 @@ public:
 
 private:
     // Reads one line; false at the end of input. Notes whether it ended with
-    // a newline, since a report's iteration lines always do.
+    // a newline, since a report's iteration lines always do. Takes no more
+    // than one character past the longest line it accepts, so that memory
+    // stays small whatever the input: such a line is refused anyway.
     bool next(std::string& line)
     {
-        if (!std::getline(in_, line)) {
+        std::streambuf* const buffer = in_.rdbuf();
+        line.clear();
+        if (buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof()) {
             return false;
         }
         lineNumber_++;
-        complete_ = !in_.eof();
-        if (!line.empty() && line.back() == '\r') {
+        int c = buffer->sbumpc();
+        while (c != std::char_traits<char>::eof() && c != '\n' && line.size() <= longestLine) {
+            line += static_cast<char>(c);
+            c = buffer->sbumpc();
+        }
+        complete_ = c == '\n';
+        // A line cut short keeps its carriage return: it is refused as it is.
+        const bool whole = complete_ || c == std::char_traits<char>::eof();
+        if (whole && !line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         return true;
     }
+
+    bool atEnd() const
+    {
+        std::streambuf* const buffer = in_.rdbuf();
+        return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
+    }
+
+    // The secant section has begun and has at least one iteration line.
+    bool secantUnderway() const { return next_ == sectionCount && !result_.methods.back().iterates.empty(); }
 
     void fail(const std::string& what)
     {
@@ -97,12 +125,11 @@ private:
         if (line.size() > longestLine) {
             // No line of a report comes near this; refusing it early also
             // keeps the pattern matching below to short inputs.
-            fail("expected a line of a report, found a line of " + std::to_string(line.size()) +
+            fail("expected a line of a report, found a line longer than " + std::to_string(longestLine) +
                  " characters");
         } else if (promptSeen_) {
-            if (!line.empty()) {
-                fail("expected nothing after the pause's prompt, found " + shown(line));
-            }
+            fail("expected nothing after the pause's prompt, found " +
+                 (line.empty() ? std::string("an empty line") : shown(line)));
         } else if (line.empty()) {
             blankBefore_ = true;
         } else if (isBanner(line)) {
@@ -111,6 +138,12 @@ private:
             prompt();
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shown(line));
+        } else if (secantUnderway() && !isDigit(line[0]) && atEnd()) {
+            // The pause's prompt in the user's language: cmd.exe's PAUSE
+            // speaks it, so its words cannot be known. It must be the last
+            // line, and a line that starts like an iteration line is a
+            // truncated one rather than a prompt.
+            promptSeen_ = true;
         } else {
             iteration(line);
         }
@@ -127,7 +160,7 @@ private:
                  " section before the next banner");
             return;
         }
-        result_.methods.push_back({sections[next_].name, {}});
+        result_.methods.push_back({sections[next_].method, sections[next_].name, {}});
         next_++;
         blankBefore_ = false;
     }

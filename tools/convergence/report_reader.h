@@ -11,8 +11,12 @@ struct Iterate {
     long double x = 0;
 };
 
-// One section: the method's name as the summary writes it, and its iterates.
+enum class Method { Bisection, Newton, Secant };
+
+// One section: which method, its name as the summary writes it, and its
+// iterates.
 struct MethodRun {
+    Method method = Method::Bisection;
     std::string name;
     std::vector<Iterate> iterates;
 };
@@ -25,8 +29,10 @@ struct ReadResult {
 };
 
 // Reads a report as roots writes it, strictly: the three sections in their
-// order, steps numbered from 0 without gaps, and at most the pause's prompt
-// after the last one. Accepts CR LF line ends.
+// order, steps numbered from 0 without gaps, and after the last one at most
+// the pause's prompt, in any language: one last line, with or without its
+// line end. Accepts CR LF line ends. Stops at the first line that is not
+// part of a report, and reads no line further than the longest it accepts.
 ReadResult readReport(std::istream& in);
 
 #endif

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes the convergence tool's report reader with libFuzzer for SECONDS
+# (default 60), seeded with the real report. Any crash, hang, sanitizer
+# finding or broken contract fails the run and leaves the input that caused
+# it in build/fuzz/artifacts/. The corpus in build/fuzz/corpus grows from run
+# to run. Needs clang and libFuzzer (Debian: clang, libclang-rt-dev).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+dir=build/fuzz
+
+cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DROOTS_BUILD_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR="${CI:-OFF}" >/dev/null
+cmake --build "$dir" --target report_reader_fuzz
+
+# The report as roots writes it, with the pause's prompt; as saved on
+# Windows, CR LF, without the prompt; and with a German prompt.
+seeds="$dir/seeds"
+mkdir -p "$seeds" "$dir/corpus" "$dir/artifacts"
+{ cat tests/expected/report.txt; printf 'Press any key to continue . . . \n'; } >"$seeds/report-lf"
+sed 's/$/\r/' tests/expected/report.txt >"$seeds/report-crlf"
+{ cat "$seeds/report-crlf"; printf 'Dr\xc3\xbccken Sie eine beliebige Taste . . . \r\n'; } >"$seeds/report-de"
+
+# -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
+# reader has no reason to ask for more at once.
+"$dir/tools/convergence/report_reader_fuzz" -max_total_time="$seconds" -timeout=10 \
+    -malloc_limit_mb=64 -rss_limit_mb=1024 -dict=tools/convergence/fuzz/report.dict \
+    -artifact_prefix="$dir/artifacts/" -print_final_stats=1 "$dir/corpus" "$seeds"
