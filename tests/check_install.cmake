@@ -17,12 +17,13 @@ if(NOT installed STREQUAL FILES)
   message(FATAL_ERROR "installed:\n  ${installed}\nexpected:\n  ${FILES}")
 endif()
 
+# Read as hex, since file(READ) as text drops carriage returns; spaced out
+# as "4d 49 54 " so that every match below falls on a byte.
 foreach(name IN LISTS CRLF)
-  file(READ ${PREFIX}/${name} text)
-  string(FIND "${text}" "\r\n" first_crlf)
-  string(REPLACE "\r\n" "" without_crlf "${text}")
-  string(FIND "${without_crlf}" "\n" lone_lf)
-  if(first_crlf EQUAL -1 OR NOT lone_lf EQUAL -1)
+  file(READ ${PREFIX}/${name} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+  string(REPLACE "0d 0a " "" without_crlf "${bytes}")
+  if(without_crlf STREQUAL bytes OR without_crlf MATCHES "(^| )0a ")
     message(FATAL_ERROR "${name} does not end every line with CR LF")
   endif()
 endforeach()
