@@ -189,6 +189,7 @@ std::vector<Surroundings> oddSurroundings()
     };
     return {
         {"one argument", args({"--help"})},
+        {"the version option of the convergence tool", args({"--version"})},
         {"many arguments", args(many)},
         {"empty arguments", args({"", ""})},
         {"a very long argument", args({std::string(longest, 'x')})},

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
 {
     bool gnuplot = false;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "convergence " ROOTS_VERSION "\n";
+            return 0;
+        }
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
