@@ -56,6 +56,15 @@ enum class Output { Terminal, Pipe };
 
 [[noreturn]] void execRoots()
 {
+    // As an interactive shell starts a job: the signals of the terminal act
+    // on roots by default, whatever the test runner ignores or blocks (a
+    // background job of a script ignores SIGINT and SIGQUIT, nohup SIGHUP).
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        ::signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
 #ifdef ROOTS_EMULATOR
     execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
 #else
