@@ -239,7 +239,7 @@ TEST_P(ReportLocaleTest, LocaleInTheEnvironmentLeavesTheReportUnchanged)
     const LocaleCase& c = GetParam();
     bool decimalComma = false;
     if (!installedLocale(c.locale, &decimalComma)) {
-        GTEST_SKIP() << "locale " << c.locale << " is not installed here (locale -a)";
+        GTEST_SKIP() << "locale " << c.locale << " is not installed here";
     }
     // Otherwise a roots that took the locale over would pass unnoticed.
     ASSERT_EQ(c.decimalComma, decimalComma) << c.locale;
