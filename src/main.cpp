@@ -23,6 +23,8 @@ void writeBanner(const char* banner, int emptyLinesAfter)
 
 int main()
 {
+    ignoreBrokenPipe();
+
     writeBanner("------------- BISECTION -----------------------------------------", 1);
     findBisection(-5, 5);
 

@@ -6,4 +6,9 @@
 // file; the build picks one. Failures are ignored: the report is already out.
 void pauseForKey();
 
+// Makes a write into a pipe whose reader has gone fail like any other failed
+// write, so that the run still ends in the ordinary way with status 1. Called
+// before anything is written.
+void ignoreBrokenPipe();
+
 #endif

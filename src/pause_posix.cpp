@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,10 +19,17 @@ namespace {
 struct termios savedModes;
 struct termios rawModes;
 
+// The Ctrl-Z handler's own installation, which it puts back after each stop.
+struct sigaction suspendAction;
+
 // Signals that can end the wait while the terminal is in raw mode: the keys
 // that still generate signals (ISIG stays on), a kill, a hang-up.
 const int exitSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int exitSignalCount = sizeof exitSignals / sizeof exitSignals[0];
+
+// How long the rest of a key that sends several bytes may lag behind its
+// first byte. Terminals send a key in one write, but a slow link can split it.
+constexpr int keyTailMilliseconds = 50;
 
 extern "C" void restoreAndReraise(int sig)
 {
@@ -36,11 +44,28 @@ extern "C" void restoreAndReraise(int sig)
 // Ctrl-Z: give the shell back its terminal as it was, stop, and take up the
 // wait again in raw mode when continued; otherwise, after fg, the key would
 // need Enter and be echoed.
+//
+// The stop goes through SIGTSTP's default action, not SIGSTOP. When roots
+// leads its own session (ssh -t, docker run -it, script -c), its process group
+// is orphaned: no shell could ever continue it, and the kernel discards a
+// default SIGTSTP there instead of stopping. The wait then simply goes on.
 extern "C" void suspendAndResume(int /*sig*/)
 {
     const int savedErrno = errno;
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-    raise(SIGSTOP);
+
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t stopOnly;
+    sigemptyset(&stopOnly);
+    sigaddset(&stopOnly, SIGTSTP);
+    sigset_t inHandler;
+    // SIGTSTP is blocked while its handler runs; unblocked, the raised signal
+    // takes effect before raise returns.
+    sigprocmask(SIG_UNBLOCK, &stopOnly, &inHandler);
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &inHandler, nullptr);
+    sigaction(SIGTSTP, &suspendAction, nullptr);
+
     tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
     errno = savedErrno;
 }
@@ -54,28 +79,53 @@ void readOneByte()
     }
 }
 
+// An arrow key, a function key or a letter outside ASCII sends several bytes.
+// Leaving all but the first would hand the shell a stray "[A" after the
+// program ends, so the whole key, and anything typed with it, is consumed.
+void readWholeKey()
+{
+    unsigned char first = 0;
+    ssize_t n = 0;
+    while ((n = read(STDIN_FILENO, &first, 1)) < 0 && errno == EINTR) {
+    }
+    if (n != 1) {
+        return;
+    }
+    // An escape or a UTF-8 lead byte: the rest of its key may still be on the way.
+    if (first == 0x1b || first >= 0xc0) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        char rest[64];
+        while (poll(&input, 1, keyTailMilliseconds) > 0 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
+        }
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
 void waitForKeyOnTerminal()
 {
     struct sigaction handler {};
     handler.sa_handler = restoreAndReraise;
     sigemptyset(&handler.sa_mask);
     struct sigaction previous[exitSignalCount] {};
+    sigset_t handled;
+    sigemptyset(&handled);
     for (int i = 0; i < exitSignalCount; i++) {
         sigaction(exitSignals[i], nullptr, &previous[i]);
         // A signal the caller chose to ignore (nohup, say) stays ignored.
         if (previous[i].sa_handler != SIG_IGN) {
             sigaction(exitSignals[i], &handler, nullptr);
         }
+        sigaddset(&handled, exitSignals[i]);
     }
-    struct sigaction suspend {};
-    suspend.sa_handler = suspendAndResume;
-    sigemptyset(&suspend.sa_mask);
-    suspend.sa_flags = SA_RESTART;
+    suspendAction.sa_handler = suspendAndResume;
+    sigemptyset(&suspendAction.sa_mask);
+    suspendAction.sa_flags = SA_RESTART;
     struct sigaction previousSuspend {};
     sigaction(SIGTSTP, nullptr, &previousSuspend);
     if (previousSuspend.sa_handler != SIG_IGN) {
-        sigaction(SIGTSTP, &suspend, nullptr);
+        sigaction(SIGTSTP, &suspendAction, nullptr);
     }
+    sigaddset(&handled, SIGTSTP);
 
     // One key, no Enter, no echo: what PAUSE does at a console.
     rawModes = savedModes;
@@ -83,27 +133,52 @@ void waitForKeyOnTerminal()
     rawModes.c_cc[VMIN] = 1;
     rawModes.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
-    readOneByte();
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    readWholeKey();
 
+    // A handler running between the restore and the removal of the handlers
+    // would leave the terminal raw. Held back until the old dispositions are
+    // in place, such a signal then acts as it would have without the pause.
+    sigset_t unblocked;
+    sigprocmask(SIG_BLOCK, &handled, &unblocked);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
     sigaction(SIGTSTP, &previousSuspend, nullptr);
     for (int i = 0; i < exitSignalCount; i++) {
         sigaction(exitSignals[i], &previous[i], nullptr);
     }
+    sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+}
+
+// The terminal is roots' to take over only when it is the controlling
+// terminal on both standard input and standard output and roots' process
+// group is in its foreground. Otherwise the prompt went into a pipe or a file
+// (a pager may own the terminal's modes), or the keys belong to a shell that
+// roots does not run under (setsid), or the shell has roots in the background.
+bool ownsTheTerminal()
+{
+    const pid_t group = getpgrp();
+    return tcgetpgrp(STDIN_FILENO) == group && tcgetpgrp(STDOUT_FILENO) == group;
 }
 
 }  // namespace
+
+void ignoreBrokenPipe()
+{
+    // Without this a reader that stops early (head, a pager quit before the
+    // end) would end roots with SIGPIPE, or not, depending on timing.
+    signal(SIGPIPE, SIG_IGN);
+}
 
 void pauseForKey()
 {
     std::fputs("Press any key to continue . . . ", stdout);
     std::fflush(stdout);
 
-    if (isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
-        waitForKeyOnTerminal();
-    } else {
+    if (isatty(STDIN_FILENO) == 0) {
         readOneByte();
+    } else if (ownsTheTerminal() && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
+        waitForKeyOnTerminal();
     }
+    // A terminal that is not roots' own: no wait, and the terminal untouched.
 
     std::fputs("\n", stdout);
     std::fflush(stdout);

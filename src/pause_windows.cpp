@@ -8,3 +8,9 @@ void pauseForKey()
     // language and waits for one key. Its result is of no use to the run.
     static_cast<void>(std::system("PAUSE"));
 }
+
+void ignoreBrokenPipe()
+{
+    // Nothing to do: Windows has no SIGPIPE, and a write into a closed pipe
+    // already just fails.
+}

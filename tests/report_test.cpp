@@ -2,9 +2,11 @@
 // structure, and the same report whatever odd surroundings it is started in.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -177,11 +179,6 @@ std::vector<Surroundings> oddSurroundings()
         o.args = std::move(a);
         return o;
     };
-    auto env = [](std::vector<std::string> e) {
-        ChildOptions o;
-        o.env = std::move(e);
-        return o;
-    };
     auto input = [](Stdin in) {
         ChildOptions o;
         o.in = in;
@@ -194,8 +191,6 @@ std::vector<Surroundings> oddSurroundings()
         {"empty arguments", args({"", ""})},
         {"a very long argument", args({std::string(longest, 'x')})},
         {"arguments not valid UTF-8", args({"\xff\xfe", "\xc3\x28", "\x80"})},
-        {"German locale", env({"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"})},
-        {"C locale", env({"LC_ALL=C"})},
         {"stdin a pipe with data", input(Stdin::PipeWithData)},
 #ifndef _WIN32
         {"stdin closed", input(Stdin::Closed)},
@@ -211,13 +206,90 @@ TEST(ReportTest, OddSurroundingsLeaveTheReportUnchanged)
     }
 }
 
+// A locale in the environment must not reach the report: roots never calls
+// setlocale, so a locale with a decimal comma still gets points.
+struct LocaleCase {
+    const char* name;
+    const char* locale;  // must be installed, or the case is skipped
+    bool decimalComma;   // what the locale itself prints, checked first
+    std::vector<std::string> env;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Whether the named locale exists here, and whether it writes 0.5 as "0,5".
+bool installedLocale(const char* locale, bool* decimalComma)
+{
+    if (std::setlocale(LC_ALL, locale) == nullptr) {
+        return false;
+    }
+    char half[8];
+    std::snprintf(half, sizeof half, "%.1f", 0.5);
+    *decimalComma = std::string(half) == "0,5";
+    std::setlocale(LC_ALL, "C");
+    return true;
+}
+
+class ReportLocaleTest : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(ReportLocaleTest, LocaleInTheEnvironmentLeavesTheReportUnchanged)
+{
+    const LocaleCase& c = GetParam();
+    bool decimalComma = false;
+    if (!installedLocale(c.locale, &decimalComma)) {
+        GTEST_SKIP() << "locale " << c.locale << " is not installed here";
+    }
+    // Otherwise a roots that took the locale over would pass unnoticed.
+    ASSERT_EQ(c.decimalComma, decimalComma) << c.locale;
+
+    ChildOptions options;
+    options.env = c.env;
+    expectNormalRun(runChild(ROOTS_EXE, options));
+}
+
+// "LC_ALL=" hides an LC_ALL inherited from the test's own environment, which
+// would otherwise win over LANG and LC_NUMERIC.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, ReportLocaleTest,
+    testing::Values(
+        LocaleCase{"German_LC_ALL", "de_DE.UTF-8", true, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}},
+        LocaleCase{"German_LANG", "de_DE.UTF-8", true, {"LC_ALL=", "LANG=de_DE.UTF-8"}},
+        LocaleCase{"German_LC_NUMERIC", "de_DE.UTF-8", true, {"LC_ALL=", "LC_NUMERIC=de_DE.UTF-8"}},
+        LocaleCase{"C", "C", false, {"LC_ALL=C"}},
+        LocaleCase{"C_UTF_8", "C.UTF-8", false, {"LC_ALL=C.UTF-8"}}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
 #ifndef _WIN32
 TEST(ReportTest, FailedWritesAreQuietAndTheStatusIsStillOne)
 {
-    for (Stdout out : {Stdout::Closed, Stdout::DevFull}) {
+    struct Case {
+        const char* name;
+        Stdout out;
+        int runs;
+    };
+    // Whether a write meets the reader of head -c 1 still there or already
+    // gone depends on timing, so that case runs many times.
+    const Case cases[] = {
+        {"stdout closed", Stdout::Closed, 1},
+        {"stdout full", Stdout::DevFull, 1},
+        {"reader gone before the start", Stdout::PipeClosed, 1},
+        {"reader takes one byte and leaves", Stdout::PipeReadOnce, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ChildOptions options;
-        options.out = out;
-        expectNormalRun(runChild(ROOTS_EXE, options), false);
+        options.out = c.out;
+        for (int run = 0; run < c.runs && !HasFailure(); run++) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            const ChildResult r = runChild(ROOTS_EXE, options);
+            expectNormalRun(r, false);
+            if (c.out == Stdout::PipeReadOnce) {
+                EXPECT_EQ("\n", r.out) << "the reader did not get the report's first byte";
+            }
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 
 // How the child's standard input and output are set up.
 enum class Stdin { DevNull, Closed, PipeWithData };
-enum class Stdout { Captured, Closed, DevFull };
+// PipeClosed: a pipe whose reader is gone before the child starts.
+// PipeReadOnce: a pipe whose reader takes one byte and leaves, as head -c 1.
+enum class Stdout { Captured, Closed, DevFull, PipeClosed, PipeReadOnce };
 
 struct ChildOptions {
     std::vector<std::string> args;

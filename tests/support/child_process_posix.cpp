@@ -2,6 +2,7 @@
 #include "stdout_capture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,12 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
         static const char data[] = "some keys\nand more\n";
         static_cast<void>(write(inPipe[1], data, sizeof data - 1));
         close(inPipe[1]);
+    }
+    int outPipe[2] = {-1, -1};
+    const bool outIsPipe = options.out == Stdout::PipeClosed || options.out == Stdout::PipeReadOnce;
+    if (outIsPipe && pipe(outPipe) == 0 && options.out == Stdout::PipeClosed) {
+        close(outPipe[0]);
+        outPipe[0] = -1;
     }
 
     std::vector<std::string> envStrings = options.env;
@@ -69,18 +76,41 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
             case Stdout::DevFull:
                 dup2(open("/dev/full", O_WRONLY), 1);
                 break;
+            case Stdout::PipeClosed:
+            case Stdout::PipeReadOnce:
+                dup2(outPipe[1], 1);
+                break;
+        }
+        // The reader's end stays with the parent alone, or the child could
+        // never find its pipe broken.
+        if (outPipe[0] >= 0) {
+            close(outPipe[0]);
         }
         dup2(fileno(err), 2);
+        // As a shell starts a program: a broken pipe ends it unless it says
+        // otherwise, whatever the test runner does with SIGPIPE.
+        signal(SIGPIPE, SIG_DFL);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (inPipe[0] >= 0) {
         close(inPipe[0]);
     }
+    if (outPipe[1] >= 0) {
+        close(outPipe[1]);
+    }
 
     ChildResult result;
     int wstatus = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (outPipe[0] >= 0) {
+        pollfd reader{outPipe[0], POLLIN, 0};
+        char first = 0;
+        if (poll(&reader, 1, 20000) > 0 && read(outPipe[0], &first, 1) == 1) {
+            result.out = std::string(1, first);
+        }
+        close(outPipe[0]);
+    }
     while (waitpid(pid, &wstatus, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -92,7 +122,7 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     }
     result.exited = WIFEXITED(wstatus);
     result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-    result.out = readAndClose(out);
+    result.out += readAndClose(out);
     result.err = readAndClose(err);
     return result;
 }
