@@ -46,7 +46,7 @@ failed=0
 for build in "${builds[@]}"; do
     read -r compiler flags <<<"$build"
     dir="build/compare/$compiler${flags// /}"
-    if ! cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$compiler" \
+    if ! cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$compiler" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DROOTS_BUILD_TESTS=OFF >"$dir.log" 2>&1 ||
         ! cmake --build "$dir" --target roots >>"$dir.log" 2>&1; then
