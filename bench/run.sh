@@ -7,7 +7,7 @@
 # baseline linked as usual and statically, so each build of roots is set
 # against the baseline linked the same way.
 #
-#   bench/run.sh            roots as the default preset builds it
+#   bench/run.sh            roots as a Release build (-O3), as users get it
 #   ROOTS_STATIC_RUNTIME=OFF bench/run.sh   the same with a shared libstdc++
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -504,6 +504,11 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
          "convergence: could not write to standard output\n"},
         {"help to a full disk", "--help", "/dev/null", "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
+        {"the version", "--version", "/dev/null", "", 0, "convergence ", nullptr},
+        {"the version to a full disk", "--version", "/dev/null", "/dev/full", 1, nullptr,
+         "convergence: could not write to standard output\n"},
+        {"a file name", "report.txt", "/dev/null", "", 2, nullptr,
+         "convergence: unexpected argument 'report.txt': the report is read from standard input\nusage: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
