@@ -1,61 +1,45 @@
 # Checks that EXE is a PE console program for PROCESSOR (x86 or AMD64) that
-# needs none of the GCC runtime DLLs beside it (OBJDUMP reads its imports).
-file(READ "${EXE}" head LIMIT 4096 HEX)
+# needs none of the GCC runtime DLLs beside it, from what OBJDUMP -p reads
+# in its headers and its import table.
+execute_process(COMMAND "${OBJDUMP}" -p "${EXE}"
+  OUTPUT_VARIABLE dump ERROR_VARIABLE error RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${EXE} as a Windows executable: ${error}")
+endif()
 
-function(read_le offset size out)
-  math(EXPR start "${offset} * 2")
-  math(EXPR length "${size} * 2")
-  string(SUBSTRING "${head}" ${start} ${length} bytes)
-  set(value "")
-  while(bytes)
-    string(SUBSTRING "${bytes}" 0 2 byte)
-    string(SUBSTRING "${bytes}" 2 -1 bytes)
-    set(value "${byte}${value}")
-  endwhile()
-  math(EXPR value "0x${value}" OUTPUT_FORMAT DECIMAL)
-  set(${out} ${value} PARENT_SCOPE)
+# binutils names the format after the header's machine field.
+if(PROCESSOR STREQUAL "x86")
+  set(expected_format pei-i386)     # IMAGE_FILE_MACHINE_I386
+  set(expected_magic "010b (PE32)")
+else()
+  set(expected_format pei-x86-64)   # IMAGE_FILE_MACHINE_AMD64
+  set(expected_magic "020b (PE32+)")
+endif()
+
+# The value objdump prints after LABEL, tabs made single spaces.
+function(field label regex out)
+  if(NOT dump MATCHES "${label}[ \t]+(${regex})")
+    message(FATAL_ERROR "${OBJDUMP} -p printed no ${label} for ${EXE}")
+  endif()
+  string(REGEX REPLACE "\t+" " " value "${CMAKE_MATCH_1}")
+  set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-string(SUBSTRING "${head}" 0 4 mz)
-if(NOT mz STREQUAL "4d5a")
-  message(FATAL_ERROR "${EXE} is not a Windows executable")
+field("file format" "[^\n]+" format)
+if(NOT format STREQUAL expected_format)
+  message(FATAL_ERROR "${EXE} is ${format}, not ${expected_format} (${PROCESSOR})")
 endif()
-read_le(60 4 pe)
-math(EXPR signature "${pe} * 2")
-string(SUBSTRING "${head}" ${signature} 8 signature)
-if(NOT signature STREQUAL "50450000")
-  message(FATAL_ERROR "${EXE} has no PE header")
-endif()
-
-math(EXPR at "${pe} + 4")
-read_le(${at} 2 machine)
-if(PROCESSOR STREQUAL "x86")
-  set(expected_machine 332)     # IMAGE_FILE_MACHINE_I386, 0x14c
-  set(expected_magic 267)       # PE32, 0x10b
-else()
-  set(expected_machine 34404)   # IMAGE_FILE_MACHINE_AMD64, 0x8664
-  set(expected_magic 523)       # PE32+, 0x20b
-endif()
-if(NOT machine EQUAL expected_machine)
-  message(FATAL_ERROR "${EXE} is for machine ${machine}, not ${expected_machine} (${PROCESSOR})")
-endif()
-math(EXPR at "${pe} + 24")
-read_le(${at} 2 magic)
-if(NOT magic EQUAL expected_magic)
+field("Magic" "[0-9a-f]+\t+\\([^)\n]+\\)" magic)
+if(NOT magic STREQUAL expected_magic)
   message(FATAL_ERROR "${EXE} has optional header magic ${magic}, not ${expected_magic}")
 endif()
-math(EXPR at "${pe} + 24 + 68")
-read_le(${at} 2 subsystem)
-if(NOT subsystem EQUAL 3)
-  message(FATAL_ERROR "${EXE} is for subsystem ${subsystem}, not the console (3)")
+field("Subsystem" "[0-9a-f]+\t+\\([^)\n]+\\)" subsystem)
+if(NOT subsystem STREQUAL "00000003 (Windows CUI)")
+  message(FATAL_ERROR "${EXE} is for subsystem ${subsystem}, not the console (00000003)")
 endif()
 
 # The import table, not the file's strings: a static libgcc still names its
 # DLL as text, to use it only if it happens to be loaded.
-execute_process(COMMAND "${OBJDUMP}" -p "${EXE}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")
-endif()
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
   message(FATAL_ERROR "${EXE} imports no DLL at all, which no Windows program does")

@@ -158,9 +158,14 @@ TEST(ReportTest, FirstLinesOfEachSectionHaveIndependentlyDerivedDigits)
 }
 
 struct Surroundings {
-    const char* name;
+    const char* name;  // also the case's name in the test's full name
     ChildOptions options;
 };
+
+void PrintTo(const Surroundings& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 std::vector<Surroundings> oddSurroundings()
 {
@@ -185,26 +190,32 @@ std::vector<Surroundings> oddSurroundings()
         return o;
     };
     return {
-        {"one argument", args({"--help"})},
-        {"the version option of the convergence tool", args({"--version"})},
-        {"many arguments", args(many)},
-        {"empty arguments", args({"", ""})},
-        {"a very long argument", args({std::string(longest, 'x')})},
-        {"arguments not valid UTF-8", args({"\xff\xfe", "\xc3\x28", "\x80"})},
-        {"stdin a pipe with data", input(Stdin::PipeWithData)},
+        {"OneArgument", args({"--help"})},
+        {"TheVersionOptionOfTheConvergenceTool", args({"--version"})},
+        {"ManyArguments", args(many)},
+        {"EmptyArguments", args({"", ""})},
+        {"VeryLongArgument", args({std::string(longest, 'x')})},
+        {"ArgumentsNotValidUtf8", args({"\xff\xfe", "\xc3\x28", "\x80"})},
+        {"StdinPipeWithData", input(Stdin::PipeWithData)},
 #ifndef _WIN32
-        {"stdin closed", input(Stdin::Closed)},
+        {"StdinClosed", input(Stdin::Closed)},
 #endif
     };
 }
 
-TEST(ReportTest, OddSurroundingsLeaveTheReportUnchanged)
+// One case per surrounding, so that a build whose every process start is
+// slow can run just one of them by name.
+class OddSurroundingsTest : public ::testing::TestWithParam<Surroundings> {};
+
+TEST_P(OddSurroundingsTest, LeaveTheReportUnchanged)
 {
-    for (const Surroundings& s : oddSurroundings()) {
-        SCOPED_TRACE(s.name);
-        expectNormalRun(runChild(ROOTS_EXE, s.options));
-    }
+    expectNormalRun(runChild(ROOTS_EXE, GetParam().options));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReportTest, OddSurroundingsTest, ::testing::ValuesIn(oddSurroundings()),
+                         [](const ::testing::TestParamInfo<Surroundings>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A locale in the environment must not reach the report: roots never calls
 // setlocale, so a locale with a decimal comma still gets points.

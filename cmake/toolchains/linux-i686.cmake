@@ -1,5 +1,5 @@
 # 32-bit x86 Linux with Debian's multilib compilers; tests run under qemu-i386,
-# since this kernel cannot start 32-bit programs itself.
+# which needs no 32-bit support in the kernel (not every kernel has it).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)

@@ -26,6 +26,16 @@ struct ChildResult {
     std::string err;
 };
 
+// How long a child may run before it counts as hung. Builds whose programs
+// start through a slow emulator set a longer time.
+#ifndef ROOTS_CHILD_TIMEOUT_SECONDS
+#ifdef _WIN32
+#define ROOTS_CHILD_TIMEOUT_SECONDS 60
+#else
+#define ROOTS_CHILD_TIMEOUT_SECONDS 20
+#endif
+#endif
+
 // Runs the program at path to its end, with a time limit so that a hang
 // shows as a failure rather than a stuck test run.
 ChildResult runChild(const std::string& path, const ChildOptions& options);

@@ -102,11 +102,12 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
 
     ChildResult result;
     int wstatus = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ROOTS_CHILD_TIMEOUT_SECONDS);
     if (outPipe[0] >= 0) {
         pollfd reader{outPipe[0], POLLIN, 0};
         char first = 0;
-        if (poll(&reader, 1, 20000) > 0 && read(outPipe[0], &first, 1) == 1) {
+        if (poll(&reader, 1, ROOTS_CHILD_TIMEOUT_SECONDS * 1000) > 0 && read(outPipe[0], &first, 1) == 1) {
             result.out = std::string(1, first);
         }
         close(outPipe[0]);

@@ -108,7 +108,7 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     ChildResult result;
     if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, environment.data(), nullptr,
                        &startup, &process)) {
-        if (WaitForSingleObject(process.hProcess, 60000) == WAIT_TIMEOUT) {
+        if (WaitForSingleObject(process.hProcess, ROOTS_CHILD_TIMEOUT_SECONDS * 1000) == WAIT_TIMEOUT) {
             TerminateProcess(process.hProcess, 255);
             WaitForSingleObject(process.hProcess, INFINITE);
             result.timedOut = true;
