@@ -78,37 +78,19 @@ if dpkg-deb -c "$deb" | grep -q 'lintian/overrides'; then
 fi
 echo "ok: lintian finds no error and nothing is overridden"
 
-# Mounts are undone on every way out of this script.
-mounted=()
+. .ci/debian-root.sh
+# Mounts are undone, and wine stopped, on every way out of this script.
 cleanup() {
-    local i
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount "${mounted[i]}" || umount -l "${mounted[i]}" || true
-    done
+    unmount_root
     if [ -n "${WINEPREFIX:-}" ] && [ -n "${wineserver:-}" ]; then
         "$wineserver" -k 2>/dev/null || true
     fi
 }
 trap cleanup EXIT
-mount_in_root() {
-    local target=$root/$1
-    shift
-    if ! mountpoint -q "$target"; then
-        mount "$@" "$target"
-        mounted+=("$target")
-    fi
-}
-mount_in_root proc -t proc proc
-mount_in_root dev --bind /dev
-mount_in_root dev/pts --bind /dev/pts
-
-in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root LC_ALL=C.UTF-8 \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+mount_root
 
 cp "$deb" "$root/tmp/"
-in_root DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall --no-install-recommends \
+in_root apt-get install -y --reinstall --no-install-recommends \
     "/tmp/$(basename "$deb")"
 rm -f "$root/tmp/$(basename "$deb")"
 

@@ -25,18 +25,11 @@ apt_line() {
 mirror=$(apt_line bookworm)
 [ -n "$mirror" ] || { echo "no bookworm archive in this machine's apt configuration" >&2; exit 1; }
 
-unmount_all() {
-    local m
-    for m in dev/pts dev proc; do
-        if mountpoint -q "$root/$m"; then umount -l "$root/$m"; fi
-    done
-}
-in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin CI=true \
-    DEBIAN_FRONTEND=noninteractive "$@"; }
+. .ci/debian-root.sh
 
-unmount_all 2>/dev/null || true
+unmount_root
 rm -rf "$root"
-trap unmount_all EXIT
+trap unmount_root EXIT
 
 echo "-- debootstrap --variant=minbase bookworm"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
@@ -54,9 +47,7 @@ if [ "$(apt-config dump --format '%v' Acquire::Check-Valid-Until)" = false ]; th
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+mount_root
 
 echo "-- apt-get install g++ make cmake git (the README's install line)"
 in_root apt-get update -qq

@@ -70,13 +70,15 @@ extern "C" void suspendAndResume(int /*sig*/)
     errno = savedErrno;
 }
 
-// Reads one byte; end of input, a closed descriptor or any other error ends
-// the wait, so the program never hangs without a terminal.
-void readOneByte()
+// Reads one byte, retrying when a signal handler interrupts the read. End of
+// input, a closed descriptor or any other error gives false, which ends the
+// wait: the program never hangs without a terminal.
+bool readOneByte(unsigned char* c)
 {
-    char c = 0;
-    while (read(STDIN_FILENO, &c, 1) < 0 && errno == EINTR) {
+    ssize_t n = 0;
+    while ((n = read(STDIN_FILENO, c, 1)) < 0 && errno == EINTR) {
     }
+    return n == 1;
 }
 
 // An arrow key, a function key or a letter outside ASCII sends several bytes.
@@ -85,10 +87,7 @@ void readOneByte()
 void readWholeKey()
 {
     unsigned char first = 0;
-    ssize_t n = 0;
-    while ((n = read(STDIN_FILENO, &first, 1)) < 0 && errno == EINTR) {
-    }
-    if (n != 1) {
+    if (!readOneByte(&first)) {
         return;
     }
     // An escape or a UTF-8 lead byte: the rest of its key may still be on the way.
@@ -174,7 +173,8 @@ void pauseForKey()
     std::fflush(stdout);
 
     if (isatty(STDIN_FILENO) == 0) {
-        readOneByte();
+        unsigned char ignored = 0;
+        static_cast<void>(readOneByte(&ignored));
     } else if (ownsTheTerminal() && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
         waitForKeyOnTerminal();
     }

@@ -193,8 +193,13 @@ public:
     void signal(int sig) const { kill(roots_, sig); }
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
-    const termios& modesBefore() const { return before_; }
-    int slave() const { return slave_; }
+
+    // Whether the terminal's modes now are those it had before roots started.
+    bool modesAsBefore() const
+    {
+        termios now{};
+        return tcgetattr(slave_, &now) == 0 && sameModes(before_, now);
+    }
 
     // Everything roots wrote into the pipe on its standard output.
     std::string pipeOutput() const
@@ -382,9 +387,7 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
         ASSERT_TRUE(WIFSIGNALED(session.status()));
         EXPECT_EQ(e.expectedSignal, WTERMSIG(session.status()));
     }
-    termios after{};
-    ASSERT_EQ(0, tcgetattr(session.slave(), &after));
-    EXPECT_TRUE(sameModes(session.modesBefore(), after)) << "terminal modes changed";
+    EXPECT_TRUE(session.modesAsBefore()) << "terminal modes changed";
     // The whole key went to roots: no "[A" for the shell.
     EXPECT_EQ("", session.pendingInput());
 }
@@ -408,9 +411,7 @@ TEST(PauseTerminalTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
 
     session.type("\x1a");
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "Ctrl-Z did not stop roots";
-    termios stopped{};
-    ASSERT_EQ(0, tcgetattr(session.slave(), &stopped));
-    EXPECT_TRUE(sameModes(session.modesBefore(), stopped)) << "the shell got the terminal back changed";
+    EXPECT_TRUE(session.modesAsBefore()) << "the shell got the terminal back changed";
 
     // As the shell's fg does: the wait goes on in raw mode, and one key ends it.
     session.signal(SIGCONT);
@@ -419,9 +420,7 @@ TEST(PauseTerminalTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
     ASSERT_TRUE(session.waitForEnd(seconds(10)));
     ASSERT_TRUE(WIFEXITED(session.status()));
     EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    termios after{};
-    ASSERT_EQ(0, tcgetattr(session.slave(), &after));
-    EXPECT_TRUE(sameModes(session.modesBefore(), after));
+    EXPECT_TRUE(session.modesAsBefore());
 }
 
 TEST(PauseTerminalTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
@@ -438,9 +437,7 @@ TEST(PauseTerminalTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
     ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped or went on waiting";
     ASSERT_TRUE(WIFEXITED(session.status()));
     EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    termios after{};
-    ASSERT_EQ(0, tcgetattr(session.slave(), &after));
-    EXPECT_TRUE(sameModes(session.modesBefore(), after));
+    EXPECT_TRUE(session.modesAsBefore());
 }
 
 struct NotOurs {
@@ -473,9 +470,7 @@ TEST_P(PauseNotOursTest, WritesThePromptAndLeavesTheTerminalAlone)
         EXPECT_TRUE(session.waitFor(std::string(lastReportLine) + "\r\n" + prompt + "\r\n", seconds(2)))
             << session.screen();
     }
-    termios after{};
-    ASSERT_EQ(0, tcgetattr(session.slave(), &after));
-    EXPECT_TRUE(sameModes(session.modesBefore(), after)) << "terminal modes changed";
+    EXPECT_TRUE(session.modesAsBefore()) << "terminal modes changed";
     EXPECT_EQ(forTheShell, session.pendingInput()) << "roots took keys meant for the shell";
 }
 

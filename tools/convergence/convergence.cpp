@@ -5,14 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "solvers.h"
+
 namespace {
 
-// f(x) = x^3 + x^2 - 2x - 2 and its derivatives, for what theory predicts.
-long double fp(long double x)
-{
-    return 3 * x * x + 2 * x - 2;
-}
-
+// The cubic's second derivative, beside roots' own fp, for what theory
+// predicts.
 long double fpp(long double x)
 {
     return 6 * x + 2;
@@ -36,7 +34,7 @@ Root nearestRoot(long double x)
 // e[k+1] ~ C e[k]^2 and e[k+1] ~ C e[k] e[k-1], both with this C.
 double errorConstant(long double r)
 {
-    return static_cast<double>(std::fabs(fpp(r) / (2 * fp(r))));
+    return static_cast<double>(std::fabs(fpp(r) / (2 * fp(static_cast<double>(r)))));
 }
 
 int correctDigits(long double error)

@@ -1,6 +1,5 @@
 #include "report_reader.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <regex>
 #include <streambuf>
@@ -79,11 +78,11 @@ private:
     // stays small whatever the input: such a line is refused anyway.
     bool next(std::string& line)
     {
-        std::streambuf* const buffer = in_.rdbuf();
         line.clear();
-        if (buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof()) {
+        if (atEnd()) {
             return false;
         }
+        std::streambuf* const buffer = in_.rdbuf();
         lineNumber_++;
         int c = buffer->sbumpc();
         while (c != std::char_traits<char>::eof() && c != '\n' && line.size() <= longestLine) {
