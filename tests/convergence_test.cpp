@@ -500,6 +500,7 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
         {"an unknown option", "--plot", "/dev/null", "", 2, nullptr,
          "convergence: unknown option '--plot'\nusage: "},
         {"help", "--help", "/dev/null", "", 0, "usage: ", nullptr},
+        {"help, short", "-h", "/dev/null", "", 0, "usage: ", nullptr},
         {"a full disk", "", ROOTS_EXPECTED_REPORT, "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
         {"help to a full disk", "--help", "/dev/null", "/dev/full", 1, nullptr,
