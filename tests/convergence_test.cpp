@@ -617,6 +617,13 @@ TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
             EXPECT_EQ(expected, tablesOf(form));
         }
     }
+    // A lone surrogate reads as U+FFFD, and what follows it as itself, a
+    // NUL too: the refusal quotes the same line as for that text in UTF-8.
+    const std::string lone = std::string("\xff\xfe\x0a\x00\x3d\xd8\x00\x00\x41\x00", 10);
+    EXPECT_EQ(read(std::string("\n\xef\xbf\xbd\0A", 6)).error, read(lone).error);
+    EXPECT_EQ("line 2: expected the bisection banner \"------------- BISECTION "
+              "-----------------------------------------\", found \"????A\"",
+              read(lone).error);
     // The prompt in other letters than ASCII.
     for (const bool bigEndian : {false, true}) {
         EXPECT_EQ(tablesOf(realReport()), tablesOf(utf16(withCrLf(realReport()) + german, bigEndian)));

@@ -189,9 +189,9 @@ private:
     // The next UTF-16 code unit; false at the end of input.
     bool unit(unsigned& u)
     {
-        if (held_ != 0) {
+        if (holding_) {
             u = held_;
-            held_ = 0;
+            holding_ = false;
             return true;
         }
         const int first = byte();
@@ -231,6 +231,7 @@ private:
             } else {
                 c = 0xfffd;
                 held_ = low;
+                holding_ = true;
             }
         } else if (u >= 0xdc00 && u < 0xe000) {
             c = 0xfffd;
@@ -259,7 +260,9 @@ private:
     size_t aheadAt_ = 0;
     std::string decoded_;
     size_t decodedAt_ = 0;
+    // A code unit read after a lone high surrogate, to be decoded next.
     unsigned held_ = 0;
+    bool holding_ = false;
     bool cut_ = false;
 };
 
