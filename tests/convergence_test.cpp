@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -231,10 +232,11 @@ TEST(ConvergenceTest, TablesAndSummary)
 
     EXPECT_NE(
         std::string::npos,
-        text.find("\nbisection: 37 steps, rate 0.515 by the mean ratio of errors, 0.506 by a least-squares fit "
-                  "(theory: order 1, rate 0.5, guaranteed by the bracket)\n"
-                  "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
-                  "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
+        text.find(
+            "\nbisection: 37 steps, rate 0.515 by the mean ratio of errors, 0.506 by a least-squares fit "
+            "(theory: order 1, rate 0.5, guaranteed by the bracket)\n"
+            "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
+            "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
 }
 
 TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
@@ -320,8 +322,8 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
          {"newton, diverged\n", "    0                -inf                 -       -       -         -\n",
           "nan                 -       -       -         -\n",
           "\nnewton: 2 steps, diverged: x became -inf at step 0 (the derivative vanished)\n",
-          "\nsecant: 2 steps, diverged: x became -inf at step 0 (the first chord was flat: f(x + 1) equals f(x) "
-          "at the start)\n"}},
+          "\nsecant: 2 steps, diverged: x became -inf at step 0 (the first chord was flat: " +
+              std::string("f(x + 1) equals f(x) at the start)\n")}},
         {"a reversed interval and starts that do not move",
          reportOf(bisectionLines(5, -5), newtonLines(twoTo53), secantLines(twoTo53)) + prompt,
          {"bisection, no steps\n",
@@ -332,10 +334,11 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
           "\nsecant: 0 steps: the start does not move"}},
         {"an interval as wide as the doubles",
          reportFrom(-1.7e308, 1.7e308, 10, 10),
-         {"    1  " + std::string(huge) + "  ", "bisection, against the root sqrt(2) = ",
-          "\nbisection: 1059 steps, rate "}},
+         {"    1  " + std::string(huge) + "  ",
+          "bisection, against the root sqrt(2) = ", "\nbisection: 1059 steps, rate "}},
         {"an interval from -inf to inf",
-         reportFrom(-INFINITY, INFINITY, 10, 10),
+         reportFrom(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 10,
+                    10),
          {"nan at step 0 (the midpoint of an interval from -inf to inf)\n"}},
         {"a midpoint that overflows",
          reportFrom(1e308, 1.7e308, 10, 10),
@@ -366,7 +369,8 @@ TEST(ConvergenceTest, TheLongestNumbersAreRead)
     EXPECT_EQ(-DBL_MAX, static_cast<double>(r.methods[0].iterates[0].fx));
     // One digit more is no number that "%.15f" writes for a double.
     const std::string longer = "0\tx = -1" + std::string(x + 1) + "\tf(x) = 0.000000000000000\n";
-    EXPECT_EQ(0U, read(reportOf(longer, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
+    EXPECT_EQ(
+        0U, read(reportOf(longer, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
 }
 
 TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
@@ -388,14 +392,16 @@ TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
          "line 4: expected an iteration line \"<step>\\tx = <number>\\tf(x) = <number>\" with step 0"},
         {"spaces for tabs", head + "0 x = 0.000000000000000 f(x) = -2.000000000000000\n",
          "line 4: expected an iteration line"},
-        {"a nan as roots never prints it", head + "0\tx = NaN\tf(x) = NaN\n", "line 4: expected an iteration line"},
+        {"a nan as roots never prints it", head + "0\tx = NaN\tf(x) = NaN\n",
+         "line 4: expected an iteration line"},
         {"a step beyond roots' int", head + "2147483648\tx = 0.000000000000000\tf(x) = 0.000000000000000\n",
          "line 4: expected an iteration line"},
         {"step skipped", head + line0 + "2\tx = 2.500000000000000\tf(x) = 14.875000000000000\n",
          "line 5: expected step 1, found step 2"},
         {"not starting at 0", head + line1, "line 4: expected step 0, found step 1"},
         {"prompt too early", head + line0 + prompt, "line 5: expected the newton banner"},
-        {"text after the prompt", whole + prompt + "more\n", "line 12: expected nothing after the pause's prompt"},
+        {"text after the prompt", whole + prompt + "more\n",
+         "line 12: expected nothing after the pause's prompt"},
         {"an empty line after the prompt", whole + prompt + "\n",
          "line 12: expected nothing after the pause's prompt, found an empty line"},
         {"a foreign prompt with more after it", whole + "Appuyez sur une touche...\nmore\n",
@@ -413,22 +419,27 @@ TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
          "line 11: expected a line of a report, found a line longer than 675 characters"},
         // Sections that end where roots would not stop.
         {"a bracket still wide at the next banner", reportOf(line0 + line1, atRoot(), atRoot()),
-         "line 6: the bisection section ends early, after step 1: the bracket is 2.500e+00 wide, more than the "
+         "line 6: the bisection section ends early, after step 1: the bracket is 2.500e+00 wide, more than "
+         "the "
          "tolerance 1e-10, so roots would print another line"},
         {"an infinite Newton iterate as the last", reportOf(line0, "0\tx = -inf\tf(x) = -nan\n", atRoot()),
-         "line 8: the newton section ends early, after step 0: x is -inf, from which roots takes one more step"},
+         "line 8: the newton section ends early, after step 0: x is -inf, from which roots takes one more "
+         "step"},
         {"a bisection midpoint of -inf", reportOf("0\tx = -inf\tf(x) = -nan\n", atRoot(), atRoot()),
-         "line 5: the bisection section ends early, after step 0: its midpoint is -inf, from which the bracket "
+         "line 5: the bisection section ends early, after step 0: its midpoint is -inf, from which the "
+         "bracket "
          "never narrows"},
         {"a first Newton step that cannot be the last", reportOf(line0, line0, atRoot()),
          "line 8: the newton section ends early, after step 0: its residual, -2.000e+00, shows a first step "
          "longer than the tolerance 1e-10"},
         {"a section that goes on after roots stops",
          reportOf(line0, newton + "10\tx = 1.414213562373095\tf(x) = 0.000000000000001\n", atRoot()),
-         "line 17: expected the end of the newton section, found step 10: roots stops after step 9, where its "
+         "line 17: expected the end of the newton section, found step 10: roots stops after step 9, where "
+         "its "
          "last step, |x[k] - x[k-1]|, is 7.000e-15, within the tolerance 1e-10"},
         {"a step after a nan", reportOf(line0, "0\tx = nan\tf(x) = nan\n1\tx = nan\tf(x) = nan\n", atRoot()),
-         "line 8: expected the end of the newton section, found step 1: roots stops after step 0, where x is nan"},
+         "line 8: expected the end of the newton section, found step 1: roots stops after step 0, where x is "
+         "nan"},
         // Two reports in one input.
         {"the bisection section twice", head + line0 + head + line0,
          "line 6: a second report begins at line 5; convergence reads one report at a time"},
@@ -457,23 +468,32 @@ TEST(ConvergenceTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
         std::string message;
     };
     const std::string report = realReport();
-    const auto upTo = [&](const std::string& text) { return report.substr(0, report.find(text) + text.size()); };
+    const auto upTo = [&](const std::string& text) {
+        return report.substr(0, report.find(text) + text.size());
+    };
     const Case cases[] = {
         {"after the first line", "\n", "line 2: the report ends early, before the bisection banner"},
         {"after the bisection banner", head, "line 4: the report ends early, after the bisection banner"},
         {"in the middle of a banner", upTo("\n-------------- NEWT"),
          "line 42: the report ends early, in the middle of the newton banner"},
-        {"in the newton section, as head -n 45 cuts it", upTo("\n2\tx = 2.942692106437179\tf(x) = 26.256109035920346\n"),
-         "line 46: the report ends early, in the newton section after step 2: its last step, |x[k] - x[k-1]|, "
+        {"in the newton section, as head -n 45 cuts it",
+         upTo("\n2\tx = 2.942692106437179\tf(x) = 26.256109035920346\n"),
+         "line 46: the report ends early, in the newton section after step 2: its last step, |x[k] - "
+         "x[k-1]|, "
          "is 1.438e+00, more than the tolerance 1e-10, so roots would print another line"},
-        {"in the secant section, as head -n 60 cuts it", upTo("\n5\tx = 1.882860002057037\tf(x) = 4.454485113447397\n"),
-         "line 61: the report ends early, in the secant section after step 5: its last step, |x[k] - x[k-1]|, "
+        {"in the secant section, as head -n 60 cuts it",
+         upTo("\n5\tx = 1.882860002057037\tf(x) = 4.454485113447397\n"),
+         "line 61: the report ends early, in the secant section after step 5: its last step, |x[k] - "
+         "x[k-1]|, "
          "is 4.652e-01, more than the tolerance 1e-10, so roots would print another line"},
         {"after the secant's first line", upTo("\n0\tx = 6.920000000000000\tf(x) = 363.420288000000028\n"),
-         "line 56: the report ends early, in the secant section after step 0: its residual, 3.634e+02, shows a "
+         "line 56: the report ends early, in the secant section after step 0: its residual, 3.634e+02, shows "
+         "a "
          "first step longer than the tolerance 1e-10"},
-        {"after the secant's last line but one", upTo("\n12\tx = 1.414213562373095\tf(x) = 0.000000000000001\n"),
-         "line 68: the report ends early, in the secant section after step 12: its last step, |x[k] - x[k-1]|, "
+        {"after the secant's last line but one",
+         upTo("\n12\tx = 1.414213562373095\tf(x) = 0.000000000000001\n"),
+         "line 68: the report ends early, in the secant section after step 12: its last step, |x[k] - "
+         "x[k-1]|, "
          "is 1.674e-10, more than the tolerance 1e-10, so roots would print another line"},
         {"in the middle of a number", upTo("\n13\tx = 1.4142"),
          "line 68: the report ends early, in the middle of the line of step 13 of the secant section"},
@@ -481,10 +501,12 @@ TEST(ConvergenceTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
          "line 68: the report ends early, in the middle of the line of step 13 of the secant section"},
         {"an empty secant section without the prompt after it",
          reportOf(bisectionLines(-5, 5), newtonLines(10), secantLines(9007199254740992.0)),
-         "line 55: the report ends early, after the secant banner: roots follows a secant section without steps "
+         "line 55: the report ends early, after the secant banner: roots follows a secant section without "
+         "steps "
          "with the pause's prompt, and there is none"},
         {"after an infinite secant iterate", reportOf(line0, atRoot(), "0\tx = -inf\tf(x) = -nan\n"),
-         "line 11: the report ends early, in the secant section after step 0: x is -inf, from which roots takes "
+         "line 11: the report ends early, in the secant section after step 0: x is -inf, from which roots "
+         "takes "
          "one more step"},
     };
     for (const Case& c : cases) {
@@ -508,10 +530,12 @@ TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
 {
     const std::string reports[] = {
         realReport() + prompt,
-        withCrLf(realReport()) + "Dr\xc3\xbc"
-                                 "cken Sie eine beliebige Taste . . . \r\n",
+        withCrLf(realReport()) +
+            "Dr\xc3\xbc"
+            "cken Sie eine beliebige Taste . . . \r\n",
         reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
-        reportOf(bisectionLines(5, -5), newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) + prompt,
+        reportOf(bisectionLines(5, -5), newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) +
+            prompt,
         reportFrom(-5, 0, -10, -10) + prompt,
     };
     for (const std::string& report : reports) {
@@ -601,8 +625,9 @@ std::string tablesOf(const std::string& input)
 
 TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
 {
-    const std::string german = "Dr\xc3\xbc"
-                               "cken Sie eine beliebige Taste . . . \r\n";
+    const std::string german =
+        "Dr\xc3\xbc"
+        "cken Sie eine beliebige Taste . . . \r\n";
     // A prompt with a letter beyond the 16-bit plane, a surrogate pair.
     const std::string wide = "\xf0\x9f\x98\x80 . . .";
     const std::string failing =
@@ -611,8 +636,8 @@ TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
         const std::string expected = tablesOf(report);
         const std::string crlf = withCrLf(report);
         // Marked UTF-8, and the UTF-16 that Windows PowerShell 5.1's > writes.
-        for (const std::string& form : {"\xef\xbb\xbf" + report, "\xef\xbb\xbf" + crlf, utf16(crlf, false),
-                                        utf16(crlf, true)}) {
+        for (const std::string& form :
+             {"\xef\xbb\xbf" + report, "\xef\xbb\xbf" + crlf, utf16(crlf, false), utf16(crlf, true)}) {
             SCOPED_TRACE(form.substr(0, 6));
             EXPECT_EQ(expected, tablesOf(form));
         }
@@ -621,9 +646,10 @@ TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
     // NUL too: the refusal quotes the same line as for that text in UTF-8.
     const std::string lone = std::string("\xff\xfe\x0a\x00\x3d\xd8\x00\x00\x41\x00", 10);
     EXPECT_EQ(read(std::string("\n\xef\xbf\xbd\0A", 6)).error, read(lone).error);
-    EXPECT_EQ("line 2: expected the bisection banner \"------------- BISECTION "
-              "-----------------------------------------\", found \"????A\"",
-              read(lone).error);
+    EXPECT_EQ(
+        "line 2: expected the bisection banner \"------------- BISECTION "
+        "-----------------------------------------\", found \"????A\"",
+        read(lone).error);
     // The prompt in other letters than ASCII.
     for (const bool bigEndian : {false, true}) {
         EXPECT_EQ(tablesOf(realReport()), tablesOf(utf16(withCrLf(realReport()) + german, bigEndian)));
@@ -663,15 +689,17 @@ TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReadResult r = read(c.input);
-        EXPECT_EQ("line 1: the input is in " + c.message +
-                      "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
-                  r.error);
+        EXPECT_EQ(
+            "line 1: the input is in " + c.message +
+                "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
+            r.error);
         EXPECT_TRUE(r.methods.empty());
     }
     // UTF-16 cut in the middle of a code unit, or of a surrogate pair.
     for (const std::string& tail : {std::string("\x41"), std::string("\x3d\xd8")}) {
         const ReadResult r = read(utf16(report, false) + tail);
-        EXPECT_NE(std::string::npos, r.error.find(": the input ends in the middle of a UTF-16 character")) << r.error;
+        EXPECT_NE(std::string::npos, r.error.find(": the input ends in the middle of a UTF-16 character"))
+            << r.error;
     }
 }
 
@@ -824,8 +852,10 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
         {"an unknown option", "--plot", "/dev/null", "", 2, nullptr,
          "convergence: unknown option '--plot'\nusage: "},
         {"help", "--help", "/dev/null", "", 0, "usage: ", nullptr},
-        {"help, short", "-h", "/dev/null", "", 0, "usage: roots < /dev/null | convergence [--gnuplot]\n"
-                                                  "       convergence -h | --help | --version\n", nullptr},
+        {"help, short", "-h", "/dev/null", "", 0,
+         "usage: roots < /dev/null | convergence [--gnuplot]\n"
+         "       convergence -h | --help | --version\n",
+         nullptr},
         {"a full disk", "", ROOTS_EXPECTED_REPORT, "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
         {"help to a full disk", "--help", "/dev/null", "/dev/full", 1, nullptr,
@@ -871,11 +901,12 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
     close(terminal);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(2, WEXITSTATUS(status));
-    EXPECT_EQ("convergence: reading a roots report from the terminal (end with Ctrl-D); give it one with: "
-              "roots < /dev/null | convergence\n"
-              "convergence: not a roots report: line 1: expected the bisection banner "
-              "\"------------- BISECTION -----------------------------------------\", but the input is empty\n",
-              err());
+    EXPECT_EQ(
+        "convergence: reading a roots report from the terminal (end with Ctrl-D); give it one with: "
+        "roots < /dev/null | convergence\n"
+        "convergence: not a roots report: line 1: expected the bisection banner "
+        "\"------------- BISECTION -----------------------------------------\", but the input is empty\n",
+        err());
     EXPECT_EQ("", out());
 }
 
@@ -891,8 +922,10 @@ TEST(ConvergenceTest, ThePlotSaysWhatItLeavesOut)
     const Case cases[] = {
         {"a zero derivative and a flat chord",
          reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)),
-         {"set label 1 'newton: steps 0 (x = -inf), 1 (x = ", "set label 2 'secant: steps 0 (x = -inf), 1 (x = ",
-          "nan) left out, not finite' at graph 0.02, graph 0.11 noenhanced\n", "\nplot $bisection using 1:2"}},
+         {"set label 1 'newton: steps 0 (x = -inf), 1 (x = ",
+          "set label 2 'secant: steps 0 (x = -inf), 1 (x = ",
+          "nan) left out, not finite' at graph 0.02, graph 0.11 noenhanced\n",
+          "\nplot $bisection using 1:2"}},
         {"no steps anywhere",
          reportOf("", newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) + prompt,
          {"set label 1 'bisection: no steps, nothing to draw' at graph 0.02, graph 0.05 noenhanced\n",
@@ -956,7 +989,8 @@ TEST_F(ConvergenceCommandTest, GnuplotDrawsWhatIsFiniteAndSaysWhatItLeftOut)
         reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
         reportOf("", newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) + prompt,
     };
-    const char* const notes[] = {">newton: steps 0 (x = -inf), 1 (x = ", ">bisection: no steps, nothing to draw<"};
+    const char* const notes[] = {">newton: steps 0 (x = -inf), 1 (x = ",
+                                 ">bisection: no steps, nothing to draw<"};
     for (size_t i = 0; i < 2; i++) {
         SCOPED_TRACE(notes[i]);
         std::ofstream(path("report.txt"), std::ios::binary) << inputs[i];

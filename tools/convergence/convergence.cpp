@@ -329,8 +329,8 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
             return head + ": " + noStepsReason(run.method);
         case Outcome::Diverged:
             return head + ", diverged: x became " + xText(a.rows[a.firstNonFinite].x) + " at step " +
-                   std::to_string(a.rows[a.firstNonFinite].step) + " (" + divergenceReason(run, a.firstNonFinite) +
-                   ")";
+                   std::to_string(a.rows[a.firstNonFinite].step) + " (" +
+                   divergenceReason(run, a.firstNonFinite) + ")";
         case Outcome::NotConverged:
             return head + ", not converged: the last x is " + errorText(a.rows.back().error) +
                    " from the nearest root, " + a.root.name;
@@ -341,7 +341,8 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         if (!a.factor || !a.fittedRate) {
             return head + ", rate unknown (theory: order 1, rate 0.5, guaranteed by the bracket)";
         }
-        return head + ", rate " + fixed(*a.factor, 3) + " by the mean ratio of errors, " + fixed(*a.fittedRate, 3) +
+        return head + ", rate " + fixed(*a.factor, 3) + " by the mean ratio of errors, " +
+               fixed(*a.fittedRate, 3) +
                " by a least-squares fit (theory: order 1, rate 0.5, guaranteed by the bracket)";
     }
     const std::string order = a.order ? fixed(*a.order, 2) : "unknown";
@@ -376,8 +377,8 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
                 break;
         }
         const bool bisection = run.method == Method::Bisection;
-        const std::vector<size_t> widths =
-            bisection ? std::vector<size_t>{5, 18, 16, 6, 10, 11, 6} : std::vector<size_t>{5, 18, 16, 6, 6, 8};
+        const std::vector<size_t> widths = bisection ? std::vector<size_t>{5, 18, 16, 6, 10, 11, 6}
+                                                     : std::vector<size_t>{5, 18, 16, 6, 6, 8};
         const auto write = [&](const std::vector<std::string>& cells) {
             for (size_t i = 0; i < cells.size(); i++) {
                 out << (i > 0 ? "  " : "") << cell(cells[i], widths[i]);

@@ -36,7 +36,8 @@ const char* const iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number>\""
 // sign, the point and 15 decimals.
 constexpr size_t longestNumber = 1 + 309 + 1 + 15;
 // The longest iteration line: a ten-digit step and two of those numbers.
-constexpr size_t longestLine = 10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
+constexpr size_t longestLine =
+    10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
 
 constexpr int endOfInput = std::char_traits<char>::eof();
 
@@ -283,8 +284,8 @@ public:
         long double step = 0;
         // Each part stops at the first that does not match; failed_ keeps how.
         if (digits(10, step) == Shape::Whole && literal("\tx = ") == Shape::Whole &&
-            number(it.x) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole && number(it.fx) == Shape::Whole &&
-            !done()) {
+            number(it.x) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
+            number(it.fx) == Shape::Whole && !done()) {
             failed_ = Shape::Other;
         }
         if (failed_ != Shape::Whole || step > INT_MAX) {
@@ -422,8 +423,8 @@ Verdict byStep(Method method, long double step, long double x, long double befor
 // and of the printed residual. A larger residual shows a longer first step.
 Verdict firstStep(Method method, const Iterate& it)
 {
-    const std::string residual = "its residual, " + valueText(it.fx) + ", shows a first step longer than " +
-                                 tolerance;
+    const std::string residual =
+        "its residual, " + valueText(it.fx) + ", shows a first step longer than " + tolerance;
     if (!std::isfinite(it.fx)) {
         return {Stop::Goes, residual};
     }
@@ -432,7 +433,8 @@ Verdict firstStep(Method method, const Iterate& it)
     const long double ax = std::fabs(it.x);
     const long double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
     const long double bound =
-        1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation + 5e-16L;
+        1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation +
+        5e-16L;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return {Stop::Goes, residual};
     }
@@ -452,8 +454,9 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         // A midpoint of inf moves x1 there, leaving a width of -inf or nan;
         // one of -inf moves x1 to -inf, and the width stays inf for ever.
         if (std::isinf(last.x)) {
-            return last.x > 0 ? Verdict{Stop::Stops, "its midpoint is inf"}
-                              : Verdict{Stop::Goes, "its midpoint is -inf, from which the bracket never narrows"};
+            return last.x > 0
+                       ? Verdict{Stop::Stops, "its midpoint is inf"}
+                       : Verdict{Stop::Goes, "its midpoint is -inf, from which the bracket never narrows"};
         }
         if (iterates.size() == 1) {
             // The first bracket's width is not printed.
@@ -482,9 +485,10 @@ public:
     {
         const std::string encoding = input_.start();
         if (!encoding.empty()) {
-            fail("the input is in " + encoding +
-                     "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
-                 1);
+            fail(
+                "the input is in " + encoding +
+                    "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
+                1);
         }
         std::string line;
         while (result_.error.empty() && next(line)) {
@@ -568,7 +572,8 @@ private:
             prompt(line, false);
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shown(line));
-        } else if (!complete_ && next_ < sectionCount && std::string(sections[next_].banner).rfind(line, 0) == 0) {
+        } else if (!complete_ && next_ < sectionCount &&
+                   std::string(sections[next_].banner).rfind(line, 0) == 0) {
             endsEarly("in the middle of the " + std::string(sections[next_].name) + " banner", lineNumber_);
         } else if (next_ == sectionCount && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
             // The pause's prompt in the user's language: cmd.exe's PAUSE
@@ -590,8 +595,9 @@ private:
         const MethodRun& run = current();
         const Verdict v = verdict(run.method, run.iterates);
         if (v.stop == Stop::Goes) {
-            fail("the " + run.name + " section ends early, after step " + std::to_string(run.iterates.size() - 1) +
-                     ": " + v.why + ", so roots would print another line",
+            fail("the " + run.name + " section ends early, after step " +
+                     std::to_string(run.iterates.size() - 1) + ": " + v.why +
+                     ", so roots would print another line",
                  lastIterationLine_ + 1);
             return false;
         }
@@ -673,8 +679,8 @@ private:
         Iterate it;
         const Shape shape = LineParser(line).parse(it);
         if (!complete_ && (shape == Shape::Prefix || shape == Shape::Whole)) {
-            endsEarly("in the middle of the line of step " + std::to_string(expectedStep) + " of the " + run.name +
-                          " section",
+            endsEarly("in the middle of the line of step " + std::to_string(expectedStep) + " of the " +
+                          run.name + " section",
                       lineNumber_);
             return;
         }
@@ -694,8 +700,8 @@ private:
             const Verdict v = verdict(run.method, iterates);
             if (v.stop == Stop::Stops) {
                 fail("expected the end of the " + run.name + " section, found step " +
-                     std::to_string(expectedStep) + ": roots stops after step " + std::to_string(expectedStep - 1) +
-                     ", where " + v.why);
+                     std::to_string(expectedStep) + ": roots stops after step " +
+                     std::to_string(expectedStep - 1) + ", where " + v.why);
                 return;
             }
         }
@@ -729,7 +735,8 @@ private:
                       lineNumber_ + 1);
         } else if (current().iterates.empty()) {
             endsEarly(
-                "after the secant banner: roots follows a secant section without steps with the pause's prompt, "
+                "after the secant banner: roots follows a secant section without steps with the pause's "
+                "prompt, "
                 "and there is none",
                 lineNumber_ + 1);
         }

@@ -91,8 +91,8 @@ bool startsLikeAMark(const std::string& text)
         std::istringstream in(text);
         return readReport(in);
     }();
-    return text.rfind("\xef\xbb\xbf", 0) == 0 || text.rfind("\xff\xfe", 0) == 0 || text.rfind("\xfe\xff", 0) == 0 ||
-           r.error.rfind("line 1: the input is in ", 0) == 0;
+    return text.rfind("\xef\xbb\xbf", 0) == 0 || text.rfind("\xff\xfe", 0) == 0 ||
+           text.rfind("\xfe\xff", 0) == 0 || r.error.rfind("line 1: the input is in ", 0) == 0;
 }
 
 bool sameValue(long double a, long double b)
