@@ -316,6 +316,14 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
              "3\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" +
              "4\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
          {"    2   3.414013562373095         2.000e+00       0   0.000"}},
+        // A jump from an error of 1e-10 to one of 1e300: a constant of 1e320,
+        // beyond the doubles, shown as inf.
+        {"a constant beyond the doubles",
+         head + line0 + newtonBanner + "0\tx = 1.414213562473095\tf(x) = 0.000000000683096\n" + "1\tx = 1" +
+             std::string(300, '0') + ".000000000000000\tf(x) = inf\n" +
+             "2\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" +
+             "3\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
+         {"  1.000e+300       0       -       inf\n"}},
         // f'(x) = 0 at (-1 - sqrt(7)) / 3; f(0) = f(1) = -2.
         {"a zero derivative and a flat chord",
          reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
@@ -371,6 +379,10 @@ TEST(ConvergenceTest, TheLongestNumbersAreRead)
     const std::string longer = "0\tx = -1" + std::string(x + 1) + "\tf(x) = 0.000000000000000\n";
     EXPECT_EQ(
         0U, read(reportOf(longer, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
+    // Nor are 309 digits beyond the largest double.
+    const std::string beyond = "0\tx = " + std::string(309, '9') + ".000000000000000\tf(x) = inf\n";
+    EXPECT_EQ(
+        0U, read(reportOf(beyond, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
 }
 
 TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,20 @@
 #include "solvers.h"
 
 namespace {
+
+// A long double as a double, one beyond the double's range as an infinity:
+// the bare conversion would be undefined there, and the figures made from
+// the iterates of a far-flung run get that large.
+double narrowed(long double value)
+{
+    if (value > DBL_MAX) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (value < -DBL_MAX) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return static_cast<double>(value);
+}
 
 // The cubic's second derivative, beside roots' own fp, for what theory
 // predicts.
@@ -64,7 +79,7 @@ std::optional<double> orderOf(long double a, long double b, long double c)
     if (!clear(a) || !clear(b) || !clear(c) || a == b) {
         return std::nullopt;
     }
-    return static_cast<double>(std::log(c / b) / std::log(b / a));
+    return narrowed(std::log(c / b) / std::log(b / a));
 }
 
 // Room for "%.15Lf" of the largest double: 309 digits before the point.
@@ -142,19 +157,19 @@ void measureBisection(Analysis& a)
     std::vector<long double> steps;
     for (size_t k = 0; k + 1 < n; k++) {
         steps.push_back(std::fabs(rows[k + 1].x - rows[k].x));
-        rows[k].stepLength = static_cast<double>(steps[k]);
+        rows[k].stepLength = narrowed(steps[k]);
     }
     // The first bracket's midpoint is x[0] and the next one's is x[1], a
     // quarter of the first bracket's width away; every later bracket has the
     // previous midpoint as one end, so its half-width is the step into it.
     if (n >= 2) {
-        rows[0].bound = static_cast<double>(2 * steps[0]);
+        rows[0].bound = narrowed(2 * steps[0]);
     }
     for (size_t k = 1; k < n; k++) {
-        rows[k].bound = static_cast<double>(steps[k - 1]);
+        rows[k].bound = narrowed(steps[k - 1]);
     }
     for (size_t k = 1; k < steps.size(); k++) {
-        rows[k].ratio = static_cast<double>(steps[k] / steps[k - 1]);
+        rows[k].ratio = narrowed(steps[k] / steps[k - 1]);
     }
     // The step lengths halve by construction, so they cannot contradict
     // theory; the errors can. Only errors clear of the printed rounding count.
@@ -167,7 +182,7 @@ void measureBisection(Analysis& a)
     if (points.size() >= 2) {
         const auto& [k0, first] = points.front();
         const auto& [k1, last] = points.back();
-        a.factor = static_cast<double>(std::exp((last - first) / (k1 - k0)));
+        a.factor = narrowed(std::exp((last - first) / (k1 - k0)));
         long double meanK = 0;
         long double meanLog = 0;
         for (const auto& [k, e] : points) {
@@ -182,7 +197,7 @@ void measureBisection(Analysis& a)
             sxy += (k - meanK) * (e - meanLog);
             sxx += (k - meanK) * (k - meanK);
         }
-        a.fittedRate = static_cast<double>(std::exp(sxy / sxx));
+        a.fittedRate = narrowed(std::exp(sxy / sxx));
     }
     a.theoryOrder = 1;
     a.theoryFactor = 0.5;
@@ -198,9 +213,9 @@ void measureByErrors(Analysis& a, Method method)
             rows[j].order = orderOf(rows[j - 2].error, e1, e2);
         }
         if (method == Method::Newton && clear(e1) && clear(e2)) {
-            rows[j].constant = static_cast<double>(e2 / (e1 * e1));
+            rows[j].constant = narrowed(e2 / (e1 * e1));
         } else if (method == Method::Secant && j >= 2 && clear(rows[j - 2].error) && clear(e1) && clear(e2)) {
-            rows[j].constant = static_cast<double>(e2 / (e1 * rows[j - 2].error));
+            rows[j].constant = narrowed(e2 / (e1 * rows[j - 2].error));
         }
     }
     a.order = lastOf(rows, &Row::order);

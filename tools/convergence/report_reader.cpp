@@ -358,6 +358,10 @@ private:
             }
         }
         value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        // 309 digits reach beyond the largest double, which printf never does.
+        if (std::fabs(value) > DBL_MAX) {
+            return failed_ = Shape::Other;
+        }
         return Shape::Whole;
     }
 
