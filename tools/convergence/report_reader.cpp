@@ -382,19 +382,24 @@ std::string valueText(long double value)
 }
 
 // Whether roots stops after a section's last printed line, as far as the
-// printed values tell, and why.
+// printed values tell.
 enum class Stop {
     Goes,    // roots prints another line
     Stops,   // roots prints no other line
     Either,  // the printed values cannot tell
 };
 
+// The answer and why, the words made only for a message: the reader asks
+// at every line.
 struct Verdict {
     Stop stop;
-    std::string why;
-};
+    const char* before = "";
+    bool valued = false;
+    long double value = 0;
+    const char* after = "";
 
-const std::string tolerance = "the tolerance 1e-10";
+    std::string why() const { return before + (valued ? valueText(value) : std::string()) + after; }
+};
 
 // The loop tests of roots' solvers on printed values. A printed x is within
 // half a unit of its 15th decimal of the double it stands for, and roots
@@ -404,19 +409,20 @@ const std::string tolerance = "the tolerance 1e-10";
 Verdict byStep(Method method, long double step, long double x, long double before)
 {
     const long double slack = 1e-15L + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
-    const std::string what = method == Method::Bisection
-                                 ? "the bracket is " + scientific(step) + " wide"
-                                 : "its last step, |x[k] - x[k-1]|, is " + scientific(step);
+    const bool bisection = method == Method::Bisection;
+    const char* const what = bisection ? "the bracket is " : "its last step, |x[k] - x[k-1]|, is ";
     if (std::isnan(step)) {
         return {Stop::Stops, "its last step is not a number"};
     }
     if (step <= tolerans - slack) {
-        return {Stop::Stops, what + ", within " + tolerance};
+        return {Stop::Stops, what, true, step,
+                bisection ? " wide, within the tolerance 1e-10" : ", within the tolerance 1e-10"};
     }
     if (step > tolerans + slack) {
-        return {Stop::Goes, what + ", more than " + tolerance};
+        return {Stop::Goes, what, true, step,
+                bisection ? " wide, more than the tolerance 1e-10" : ", more than the tolerance 1e-10"};
     }
-    return {Stop::Either, what};
+    return {Stop::Either, what, true, step, bisection ? " wide" : ""};
 }
 
 // Newton's and the secant method's first step leaves from a start value that
@@ -427,10 +433,10 @@ Verdict byStep(Method method, long double step, long double x, long double befor
 // and of the printed residual. A larger residual shows a longer first step.
 Verdict firstStep(Method method, const Iterate& it)
 {
-    const std::string residual =
-        "its residual, " + valueText(it.fx) + ", shows a first step longer than " + tolerance;
+    const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
+                       ", shows a first step longer than the tolerance 1e-10"};
     if (!std::isfinite(it.fx)) {
-        return {Stop::Goes, residual};
+        return goes;
     }
     const auto x = static_cast<double>(it.x);
     const long double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
@@ -440,9 +446,9 @@ Verdict firstStep(Method method, const Iterate& it)
         1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation +
         5e-16L;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
-        return {Stop::Goes, residual};
+        return goes;
     }
-    return {Stop::Either, ""};
+    return {Stop::Either};
 }
 
 Verdict verdict(Method method, const std::vector<Iterate>& iterates)
@@ -452,7 +458,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
     }
     const Iterate& last = iterates.back();
     if (std::isnan(last.x)) {
-        return {Stop::Stops, "x is " + valueText(last.x)};
+        return {Stop::Stops, "x is ", true, last.x};
     }
     if (method == Method::Bisection) {
         // A midpoint of inf moves x1 there, leaving a width of -inf or nan;
@@ -464,7 +470,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         }
         if (iterates.size() == 1) {
             // The first bracket's width is not printed.
-            return {Stop::Either, ""};
+            return {Stop::Either};
         }
         const long double before = iterates[iterates.size() - 2].x;
         // The next midpoint lies half the new bracket's width away: the width
@@ -472,7 +478,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         return byStep(method, std::fabs(last.x - before), last.x, before);
     }
     if (std::isinf(last.x)) {
-        return {Stop::Goes, "x is " + valueText(last.x) + ", from which roots takes one more step"};
+        return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
     }
     if (iterates.size() == 1) {
         return firstStep(method, last);
@@ -600,7 +606,7 @@ private:
         const Verdict v = verdict(run.method, run.iterates);
         if (v.stop == Stop::Goes) {
             fail("the " + run.name + " section ends early, after step " +
-                     std::to_string(run.iterates.size() - 1) + ": " + v.why +
+                     std::to_string(run.iterates.size() - 1) + ": " + v.why() +
                      ", so roots would print another line",
                  lastIterationLine_ + 1);
             return false;
@@ -705,7 +711,7 @@ private:
             if (v.stop == Stop::Stops) {
                 fail("expected the end of the " + run.name + " section, found step " +
                      std::to_string(expectedStep) + ": roots stops after step " +
-                     std::to_string(expectedStep - 1) + ", where " + v.why);
+                     std::to_string(expectedStep - 1) + ", where " + v.why());
                 return;
             }
         }
@@ -730,7 +736,7 @@ private:
             }
         } else if (const Verdict v = verdict(current().method, current().iterates); v.stop == Stop::Goes) {
             endsEarly("in the " + current().name + " section after step " +
-                          std::to_string(current().iterates.size() - 1) + ": " + v.why +
+                          std::to_string(current().iterates.size() - 1) + ": " + v.why() +
                           ", so roots would print another line",
                       lastIterationLine_ + 1);
         } else if (next_ < sectionCount) {

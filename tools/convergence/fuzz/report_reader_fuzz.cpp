@@ -182,8 +182,15 @@ void checkCuts(const std::string& text, const ReadResult& whole, const std::vect
     for (const MethodRun& run : whole.methods) {
         secantStart += run.method == Method::Secant ? 0 : run.iterates.size();
     }
+    // Each cut is read anew, so a long report gets a sample: every cut near
+    // its end, where the last section is, and others evenly spread.
+    const size_t all = 128;
+    const size_t stride = last <= all ? 1 : last / (all / 2);
     for (size_t i = 0; i < last; i++) {
         numberedBefore += lines[i].numbered ? 1 : 0;
+        if (i % stride != 0 && i + all / 2 < last) {
+            continue;
+        }
         const ReadResult cut = read(text.substr(0, lines[i].end));
         if (cut.error.empty()) {
             // Only a cut inside the secant section, after at least one of its
