@@ -588,8 +588,9 @@ private:
         } else if (next_ == sectionCount && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
             // The pause's prompt in the user's language: cmd.exe's PAUSE
             // speaks it, so its words cannot be known. It must be the last
-            // line, and a line that starts like an iteration line is one
-            // rather than a prompt.
+            // line (or come before a second report, refused as such), and a
+            // line that starts like an iteration line is one rather than a
+            // prompt.
             prompt(line, true);
         } else {
             iteration(line);
