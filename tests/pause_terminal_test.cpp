@@ -58,7 +58,8 @@ const std::string& noTerminalReason()
         int master = -1;
         int slave = -1;
         if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-            return "no pseudo-terminal can be opened here (" + std::string(std::strerror(errno)) + ")";
+            return "no pseudo-terminal can be opened here (openpty: " + std::string(std::strerror(errno)) +
+                   "; in a chroot or container, is /dev/pts mounted?)";
         }
         close(master);
         close(slave);
