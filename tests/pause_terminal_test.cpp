@@ -552,14 +552,22 @@ std::string shellOutput(const std::string& screen, size_t n)
     return screen.substr(echoEnd + 2, next == std::string::npos ? std::string::npos : next - echoEnd - 2);
 }
 
+// Types a command line at the shell and waits until the shell has shown its
+// prompt the given number of times in all.
+bool runAtShell(TerminalSession& session, const std::string& line, size_t prompts,
+                milliseconds limit = seconds(10))
+{
+    session.type(line + "\n");
+    return session.waitForCount(shellPrompt, prompts, limit);
+}
+
 TEST_F(PauseJobControlTest, CtrlZAndFgUnderAShellShowThePromptAgain)
 {
     // A real job-control shell at the terminal, and the keys a user types.
     TerminalSession session(Setup::Shell);
     ASSERT_TRUE(session.started());
     auto command = [&session](const std::string& line, size_t prompts) {
-        session.type(line + "\n");
-        return session.waitForCount(shellPrompt, prompts, seconds(10));
+        return runAtShell(session, line, prompts);
     };
     ASSERT_TRUE(session.waitForCount(shellPrompt, 1, seconds(10))) << session.screen();
     ASSERT_TRUE(command("stty -g", 2)) << session.screen();
@@ -591,6 +599,44 @@ TEST_F(PauseJobControlTest, CtrlZAndFgUnderAShellShowThePromptAgain)
     session.type("exit\n");
     EXPECT_TRUE(session.waitForEnd(seconds(10)));
 }
+
+#ifdef ROOTS_CMAKE
+// The command that starts the run target of this build tree as
+// `cmake --workflow` does: from a cmake process that has the command's input,
+// with standard input from /dev/null and the output shared.
+std::string runTargetCommand()
+{
+    return std::string("'") + ROOTS_CMAKE +
+           "' -E env sh -c 'exec \"$0\" --build \"$1\" --target run </dev/null' '" + ROOTS_CMAKE + "' '" +
+           ROOTS_BUILD_DIR + "'";
+}
+
+// The run target hands roots the input of the command that started it, also
+// through `cmake --workflow`: typed at a terminal roots waits for a key,
+// after `< /dev/null` it does not.
+TEST_F(PauseJobControlTest, RunTargetTakesTheInputOfTheCommand)
+{
+    TerminalSession session(Setup::Shell);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 1, seconds(10))) << session.screen();
+
+    ASSERT_TRUE(runAtShell(session, runTargetCommand() + " < /dev/null", 2, seconds(60)))
+        << "roots waited, with no input\n"
+        << session.screen();
+    EXPECT_EQ(1U, countOf(session.screen(), std::string(prompt) + "\r\n")) << session.screen();
+    ASSERT_TRUE(runAtShell(session, "echo \"status=$?\"", 3)) << session.screen();
+    EXPECT_EQ("status=0\r\n", shellOutput(session.screen(), 2));
+
+    session.type(runTargetCommand() + "\n");
+    ASSERT_TRUE(session.waitForCount(prompt, 2, seconds(60))) << session.screen();
+    EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5))) << "roots did not wait at the terminal";
+    EXPECT_FALSE(session.waitForCount(shellPrompt, 4, milliseconds(300))) << session.screen();
+    session.type("k");
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 4, seconds(30))) << session.screen();
+    ASSERT_TRUE(runAtShell(session, "echo \"status=$?\"", 5)) << session.screen();
+    EXPECT_EQ("status=0\r\n", shellOutput(session.screen(), 4));
+}
+#endif
 
 // A signal that roots' caller ignores stays ignored during the wait: it
 // neither ends nor stops roots nor puts the terminal back early, and a key
