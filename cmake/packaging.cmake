@@ -3,7 +3,9 @@
 # `cmake --install` puts the programs in bin/, the manual pages in
 # share/man/man1/ and README and LICENSE in share/doc/roots/. cpack makes:
 #  - on Windows, a zip with roots.exe, convergence.exe and README.txt and
-#    LICENSE.txt with CR LF line ends, all at the top, for double-clicking;
+#    LICENSE.txt with CR LF line ends, side by side in one top folder named
+#    like the zip (roots-VERSION-Windows-ARCH), so that unzipping makes one
+#    folder with roots.exe ready for double-clicking;
 #  - on Linux, a tarball with the one-file build (ROOTS_ONE_FILE) in the same
 #    layout as `cmake --install`, and a Debian package of the ordinarily
 #    linked build, with what Debian's policy asks of a binary package.
