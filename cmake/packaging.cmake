@@ -116,6 +116,13 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging/generator_components.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# cpack takes the architecture from dpkg, which names the build machine's; a
+# cross build names its target's (the toolchain files set it). dpkg-shlibdeps
+# then finds the target's libraries through Debian multiarch, so their
+# packages (libc6:arm64, say) must be installed for it.
+if(ROOTS_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ROOTS_DEBIAN_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ROOTS_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
