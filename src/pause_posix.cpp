@@ -51,10 +51,24 @@ extern "C" void restoreAndReraise(int sig)
 // leads its own session (ssh -t, docker run -it, script -c), its process group
 // is orphaned: no shell could ever continue it, and the kernel discards a
 // default SIGTSTP there instead of stopping. The wait then simply goes on.
+//
+// The shell may already have taken the terminal back when this runs: it
+// learns of the stop from its own child, which in a job of several processes
+// (cmake, make, sh, roots) stops before roots gets here. Changing the modes
+// from the background would then stop roots with SIGTTOU before the restore,
+// and after fg the rest of this handler would stop it again, for good, with
+// the job still in the foreground. With SIGTTOU blocked the restore is made
+// all the same.
 extern "C" void suspendAndResume(int /*sig*/)
 {
     const int savedErrno = errno;
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigset_t beforeRestore;
+    sigprocmask(SIG_BLOCK, &ttou, &beforeRestore);
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    sigprocmask(SIG_SETMASK, &beforeRestore, nullptr);
 
     signal(SIGTSTP, SIG_DFL);
     sigset_t stopOnly;

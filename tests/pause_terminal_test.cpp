@@ -147,6 +147,24 @@ const char* const shellPrompt = "roots-test$ ";
     _exit(127);
 }
 
+// The shell-like parent of a job, as a shell that notices a stop before the
+// whole job has stopped: on SIGUSR1 it takes the terminal back and only then
+// stops roots; on SIGUSR2, as fg, it hands the terminal over and continues it.
+int jobTerminal = -1;
+pid_t jobRoots = -1;
+
+extern "C" void takeTerminalThenStop(int /*sig*/)
+{
+    tcsetpgrp(jobTerminal, getpgrp());
+    kill(jobRoots, SIGTSTP);
+}
+
+extern "C" void giveTerminalAndContinue(int /*sig*/)
+{
+    tcsetpgrp(jobTerminal, jobRoots);
+    kill(jobRoots, SIGCONT);
+}
+
 class TerminalSession {
 public:
     // typedAhead is typed at the terminal before roots starts, as keys meant
@@ -273,6 +291,7 @@ public:
 
     void type(const std::string& keys) const { static_cast<void>(write(master_, keys.data(), keys.size())); }
     void signal(int sig) const { kill(roots_, sig); }
+    void signalParent(int sig) const { kill(child_, sig); }
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
 
@@ -356,6 +375,16 @@ private:
         if (outPipe >= 0) {
             close(outPipe);
         }
+        jobTerminal = slave_;
+        jobRoots = pid;
+        ::signal(SIGTTOU, SIG_IGN);
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        action.sa_handler = takeTerminalThenStop;
+        sigaction(SIGUSR1, &action, nullptr);
+        action.sa_handler = giveTerminalAndContinue;
+        sigaction(SIGUSR2, &action, nullptr);
         static_cast<void>(write(statusPipe, &pid, sizeof pid));
         int status = 0;
         while (pid > 0 && waitpid(pid, &status, WUNTRACED) == pid) {
@@ -511,6 +540,32 @@ TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait
     EXPECT_TRUE(session.waitFor(std::string(prompt) + "\r" + prompt, seconds(5))) << session.screen();
     session.type("k");
     ASSERT_TRUE(session.waitForEnd(seconds(10)));
+    ASSERT_TRUE(WIFEXITED(session.status()));
+    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    EXPECT_TRUE(session.modesAsBefore());
+}
+
+// In a job of several processes (cmake, make, sh, roots under the run
+// target) the shell hears of the stop from its own child and takes the
+// terminal back before roots has put its modes back. roots must still
+// restore them and stop, and after fg wait for a key, not stop again.
+TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
+{
+    TerminalSession session(Setup::ForegroundJob);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
+    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+
+    session.signalParent(SIGUSR1);
+    ASSERT_TRUE(session.waitForStop(seconds(10))) << "roots did not stop";
+    EXPECT_EQ(SIGTSTP, WSTOPSIG(session.status())) << "stopped before its modes were put back";
+    EXPECT_TRUE(session.modesAsBefore()) << "the shell got the terminal back changed";
+
+    session.signalParent(SIGUSR2);
+    EXPECT_TRUE(session.waitForCount(prompt, 2, seconds(5))) << session.screen();
+    EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    session.type("k");
+    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
     ASSERT_TRUE(WIFEXITED(session.status()));
     EXPECT_EQ(1, WEXITSTATUS(session.status()));
     EXPECT_TRUE(session.modesAsBefore());
