@@ -398,6 +398,11 @@ TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
         {"empty input", "", "line 1: expected the bisection banner"},
         {"unknown banner", "\n------------- REGULA FALSI -------------\n",
          "line 2: expected the bisection banner \"------------- BISECTION ---"},
+        {"another method's banner", head + line0 + "\n------------- REGULA -------------\n",
+         "line 6: expected the newton banner \"-------------- NEWTON ---------------------------------"
+         "----------\", found the unknown banner \"------------- REGULA -------------\""},
+        {"a banner with a name not in capitals", head + line0 + "\n------------- Newton -------------\n",
+         "line 6: expected an iteration line"},
         {"sections out of order", newtonBanner + line0, "line 2: expected the bisection banner"},
         {"line before any banner", line0, "line 1: expected the bisection banner"},
         {"malformed line", head + "0\tx = 0.0\tf(x) = -2.0\n",

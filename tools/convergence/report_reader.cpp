@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <regex>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -41,10 +40,23 @@ constexpr size_t longestLine =
 
 constexpr int endOfInput = std::char_traits<char>::eof();
 
+// Hyphens, a space, a name in capitals, a space, hyphens: any banner of that
+// shape, so that an unknown one is named as such. Scanned by hand because
+// std::regex would bring most of libc++'s locale code into the page's module.
 bool isBanner(const std::string& line)
 {
-    static const std::regex banner("^-+ [A-Z]+ -+$");
-    return line.rfind("--", 0) == 0 && line.size() <= 100 && std::regex_match(line, banner);
+    if (line.rfind("--", 0) != 0 || line.size() > 100) {
+        return false;
+    }
+    size_t i = line.find_first_not_of('-');
+    if (i == std::string::npos || line[i] != ' ') {
+        return false;
+    }
+    const size_t name = i + 1;
+    for (i = name; i < line.size() && line[i] >= 'A' && line[i] <= 'Z'; i++) {
+    }
+    return i > name && i + 1 < line.size() && line[i] == ' ' &&
+           line.find_first_not_of('-', i + 1) == std::string::npos;
 }
 
 bool isDigit(char c)
