@@ -35,6 +35,12 @@
   // The browser tests set a lower cap before the page loads, to see a run
   // reach it; no start value does.
   const lineCap = window.ROOTS_LINE_CAP || engineApi.LINE_CAP;
+  // Runs start on this thread, which shows the report without waiting for a
+  // worker to start: a section of up to this many lines takes a few
+  // milliseconds, and every start value tried so far stays below it (the
+  // widest interval gives 1,059). A longer section, and everything after
+  // it, goes to the worker.
+  const mainThreadLines = window.ROOTS_MAIN_THREAD_LINES || 2000;
 
   // ---- numbers as people type them ----
 
@@ -207,15 +213,48 @@
       // The previous run is still going: it is not wanted any more.
       worker.terminate();
       worker = null;
+      workerBusy = false;
     }
+    runHereFirst({id: current.id, sections});
+  }
+
+  function toWorker(request) {
     if (!worker) {
       worker = startWorker();
     }
     if (worker) {
       workerBusy = true;
-      worker.postMessage({id: current.id, sections});
+      worker.postMessage(request);
     } else {
-      runOnMainThread({id: current.id, sections});
+      runOnMainThread(request);
+    }
+  }
+
+  // Short sections here, one per task; the first long one, and all after
+  // it, in the worker; the tables here too if the report is short.
+  async function runHereFirst(request) {
+    let report = '';
+    let i = 0;
+    for (; i < request.sections.length; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (request.id !== runId) {
+        return;
+      }
+      const s = request.sections[i];
+      const result = mainEngine.section(s.method, s.a, s.b, mainThreadLines);
+      if (result.capped) {
+        break;
+      }
+      report += result.text;
+      receive({id: request.id, kind: 'section', method: s.method, text: result.text, capped: false});
+    }
+    if (i < request.sections.length || countLines(report) > mainThreadLines) {
+      toWorker({id: request.id, sections: request.sections.slice(i), prefix: report});
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (request.id === runId) {
+      receive(engineApi.pieces(mainEngine, {id: request.id, sections: [], prefix: report})[0]());
     }
   }
 
@@ -239,6 +278,9 @@
       const name = ['bisection', 'Newton', 'secant'][message.method];
       const n = countLines(message.text);
       current.lines.push(name + ' ' + n.toLocaleString('en') + (n === 1 ? ' line' : ' lines'));
+      if (current.lines.length === current.sections.length) {
+        performance.mark('roots-report-complete');
+      }
       if (message.capped) {
         current.notes.push('The ' + name + ' run was stopped after ' + lineCap.toLocaleString('en') +
             ' lines, which no ordinary start reaches; the lines before that are shown.');
@@ -264,7 +306,6 @@
     downloadButton.disabled = false;
     reportElement.removeAttribute('aria-busy');
     reportElement.dataset.state = 'done';
-    performance.mark('roots-report-complete');
   }
 
   // ---- the plot, from the data that `convergence --gnuplot` writes ----
@@ -474,7 +515,6 @@
       statusElement.textContent = 'This browser could not load the program: ' + e;
       return;
     }
-    worker = startWorker();
     showFragment();
   }
 

@@ -36,6 +36,7 @@ function rootsEngine(scope) {
     let err = [];
     let lines = 0;
     let capOn = false;
+    let limit = cap;
     const decoder = new TextDecoder('utf-8');
 
     function memory() {
@@ -55,7 +56,7 @@ function rootsEngine(scope) {
         total += length;
         if (fd === 1 && capOn) {
           for (let j = 0; j < chunk.length; j++) {
-            if (chunk[j] === 10 && ++lines >= cap) {
+            if (chunk[j] === 10 && ++lines >= limit) {
               out.push(chunk.subarray(0, j + 1));
               throw new LineCapReached();
             }
@@ -112,11 +113,13 @@ function rootsEngine(scope) {
       f: (x) => instance.exports.roots_f(x),
       fp: (x) => instance.exports.roots_fp(x),
 
-      // One section of the report: { text, capped }.
-      section(method, a, b) {
+      // One section of the report: { text, capped }. Ends it at the line
+      // cap, or at fewer lines if asked.
+      section(method, a, b, fewer) {
         out = [];
         err = [];
         lines = 0;
+        limit = fewer ? Math.min(fewer, cap) : cap;
         capOn = true;
         let capped = false;
         try {
@@ -149,11 +152,12 @@ function rootsEngine(scope) {
 
   // A run, as pieces that each make one message: the sections asked for,
   // each reported as soon as it is done, then the convergence tables and
-  // the plot's data for the text they make together. A worker runs them one
-  // after another; the main thread, where no worker can start, yields to
-  // the browser between them.
+  // the plot's data for the text they make together (after the sections
+  // that came before, if any). A worker runs them one after another; the
+  // main thread, where no worker can start, yields to the browser between
+  // them.
   function pieces(engine, request) {
-    let report = '';
+    let report = request.prefix || '';
     const list = request.sections.map((s) => () => {
       const result = engine.section(s.method, s.a, s.b);
       report += result.text;

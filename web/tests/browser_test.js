@@ -538,6 +538,7 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
 test('runs off the main thread, and a run that reaches the line cap says so and shows what came before', async (browser) => {
   const page = await openPage(browser, '', () => {
     window.ROOTS_LINE_CAP = 20;
+    window.ROOTS_MAIN_THREAD_LINES = 10;
     const Original = window.Worker;
     window.workerMessages = 0;
     window.Worker = class extends Original {
