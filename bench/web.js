@@ -20,9 +20,16 @@ const root = path.join(__dirname, '..');
 const puppeteer = require(path.join(root, 'web', 'node_modules', 'puppeteer-core'));
 const pageDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web', 'roots-web'));
 const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
+// The floor under that time on this machine: a page of one line that marks
+// the moment as soon as it runs, started the same way.
+const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-bench-floor-'));
+fs.writeFileSync(path.join(floorDir, 'index.html'),
+    '<!DOCTYPE html><html lang="en"><title>floor</title><p>floor</p>' +
+    '<script>performance.mark("roots-report-complete")</script></html>\n');
+const floorUrl = url.pathToFileURL(path.join(floorDir, 'index.html')).href;
 const runs = Number(process.env.RUNS || 10);
 
-async function once(record) {
+async function once(target, record) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-bench-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -34,7 +41,7 @@ async function once(record) {
     await page.setViewport({width: 1280, height: 800});
     const loaded = [];
     page.on('request', (r) => loaded.push(r.url()));
-    await page.goto(pageUrl);
+    await page.goto(target);
     const ms = await page.evaluate(() => new Promise((resolve) => {
       const look = () => {
         const mark = performance.getEntriesByName('roots-report-complete')[0];
@@ -59,9 +66,12 @@ async function once(record) {
 async function main() {
   const loaded = [];
   const times = [];
+  const floor = [];
   for (let i = 0; i < runs; i++) {
-    times.push(await once(i === 0 ? loaded : null));
+    times.push(await once(pageUrl, i === 0 ? loaded : null));
+    floor.push(await once(floorUrl, null));
   }
+  fs.rmSync(floorDir, {recursive: true, force: true});
   let total = 0;
   console.log('what the page loads (gzip -9):');
   for (const u of [...new Set(loaded)]) {
@@ -76,10 +86,16 @@ async function main() {
         ' bytes, ' + String(gz).padStart(7) + ' gzipped');
   }
   console.log('total gzipped: ' + total + ' bytes (' + (total / 1024).toFixed(1) + ' KB; goal 100 KB)');
-  times.sort((a, b) => a - b);
-  const median = runs % 2 ? times[(runs - 1) / 2] : (times[runs / 2 - 1] + times[runs / 2]) / 2;
-  console.log('navigation to complete report, ' + runs + ' cold runs: median ' + median.toFixed(0) + ' ms (' +
+  const median = (list) => {
+    list.sort((a, b) => a - b);
+    return runs % 2 ? list[(runs - 1) / 2] : (list[runs / 2 - 1] + list[runs / 2]) / 2;
+  };
+  const m = median(times);
+  console.log('navigation to complete report, ' + runs + ' cold runs: median ' + m.toFixed(0) + ' ms (' +
       times.map((t) => t.toFixed(0)).join(', ') + '; goal 150 ms)');
+  const f = median(floor);
+  console.log('the same for a page of one line: median ' + f.toFixed(0) + ' ms (' +
+      floor.map((t) => t.toFixed(0)).join(', ') + ')');
 }
 
 main().catch((e) => {

@@ -230,24 +230,27 @@
     }
   }
 
-  // Short sections here, one per task; the first long one, and all after
-  // it, in the worker; the tables here too if the report is short.
+  // Short sections here, together in one task, so that the report is shown
+  // whole at once; the first long one, and all after it, in the worker; the
+  // tables here too, in a task of their own, if the report is short.
   async function runHereFirst(request) {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (request.id !== runId) {
+      return;
+    }
     let report = '';
     let i = 0;
+    const done = [];
     for (; i < request.sections.length; i++) {
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      if (request.id !== runId) {
-        return;
-      }
       const s = request.sections[i];
       const result = mainEngine.section(s.method, s.a, s.b, mainThreadLines);
       if (result.capped) {
         break;
       }
       report += result.text;
-      receive({id: request.id, kind: 'section', method: s.method, text: result.text, capped: false});
+      done.push({id: request.id, kind: 'section', method: s.method, text: result.text, capped: false});
     }
+    done.forEach(receive);
     if (i < request.sections.length || countLines(report) > mainThreadLines) {
       toWorker({id: request.id, sections: request.sections.slice(i), prefix: report});
       return;

@@ -71,6 +71,15 @@ function rootsEngine(scope) {
     function make() {
       const wasi = {
         fd_write: fdWrite,
+        // An empty environment: the C library asks for it before any getenv
+        // and gives up if it cannot have it.
+        environ_sizes_get: (count, size) => {
+          const view = new DataView(memory().buffer);
+          view.setUint32(count, 0, true);
+          view.setUint32(size, 0, true);
+          return WASI_ESUCCESS;
+        },
+        environ_get: () => WASI_ESUCCESS,
         fd_fdstat_get: () => WASI_EBADF,
         fd_seek: () => WASI_ENOSYS,
         fd_close: () => WASI_ESUCCESS,

@@ -181,9 +181,11 @@ async function shown(page) {
 // WebAssembly IEEE quad. Next to an x of about 1, an error of 1e-15 keeps
 // only about four significant digits in 80 bits, the four that the tables
 // print, so there the native tables can differ in a last digit. Where they
-// differ, the page's digits must be those of exact arithmetic on the printed
-// decimals, and the native ones one unit off.
+// differ, the page's figure must be what exact arithmetic on the printed
+// decimals gives (either neighbour where that is an exact tie, which the
+// binary value of the decimal x decides), and the native one a unit off.
 const SCALE = 60;
+const ONE = 10n ** BigInt(SCALE);
 const SQRT2 = '1.414213562373095048801688724209698078569671875376948073176679737990732';
 
 function scaled(text) {
@@ -200,35 +202,51 @@ function exponentForm(digits, exponent) {
   return digits[0] + '.' + digits.slice(1) + 'e' + (exponent < 0 ? '-' : '+') + String(Math.abs(exponent)).padStart(2, '0');
 }
 
-// What printf("%.3Le") prints for this exact value: four digits, half to even.
+// What printf("%.3Le") may print for this exact value: four digits, rounded
+// to nearest; both neighbours for an exact tie.
 function printedExactly(value) {
   const text = value.toString();
-  let exponent = text.length - 1 - SCALE;
-  let head = BigInt(text.slice(0, 4));
-  const rest = text.slice(4);
-  const half = rest ? '5' + '0'.repeat(rest.length - 1) : '';
-  if (rest && (rest > half || (rest === half && head % 2n === 1n))) {
-    head++;
+  const exponent = text.length - 1 - SCALE;
+  const head = BigInt(text.slice(0, 4));
+  const rest = text.slice(4).replace(/0+$/, '');
+  const form = (h) => (h === 10000n ? exponentForm('1000', exponent + 1) : exponentForm(h.toString(), exponent));
+  if (rest === '5') {
+    return [form(head), form(head + 1n)];
   }
-  if (head === 10000n) {
-    head = 1000n;
-    exponent++;
-  }
-  return exponentForm(head.toString(), exponent);
+  return [form(rest !== '' && rest[0] >= '5' ? head + 1n : head)];
 }
+
+const toDouble = (value) => {
+  const text = abs(value).toString().padStart(SCALE + 1, '0');
+  return (value < 0n ? -1 : 1) * Number(text.slice(0, -SCALE) + '.' + text.slice(-SCALE));
+};
 
 // The same after the value has become the nearest double, as the bound and
 // the step length do.
 function printedAsDouble(value) {
-  const text = value.toString().padStart(SCALE + 1, '0');
-  const [digits, exponent] = Number(text.slice(0, -SCALE) + '.' + text.slice(-SCALE)).toExponential(3).split('e');
-  return exponentForm(digits.replace('.', ''), Number(exponent));
+  const [digits, exponent] = toDouble(value).toExponential(3).split('e');
+  return [exponentForm(digits.replace('.', ''), Number(exponent))];
+}
+
+// Correct decimals: the largest d <= 15 with 2e <= 10^-d; 15 below the
+// printed resolution.
+function exactDigits(error) {
+  if (error * 2n * 10n ** 15n < ONE) {
+    return ['15'];
+  }
+  let d = 0;
+  while (d < 15 && error * 2n * 10n ** BigInt(d + 1) <= ONE) {
+    d++;
+  }
+  return [String(d)];
 }
 
 function lastDigitApart(a, b) {
-  const [ma, ea] = a.split('e');
-  const [mb, eb] = b.split('e');
-  return ea === eb && Math.abs(Number(ma.replace('.', '')) - Number(mb.replace('.', ''))) === 1;
+  const [ma, ea = ''] = a.split('e');
+  const [mb, eb = ''] = b.split('e');
+  const decimals = (ma.split('.')[1] || '').length;
+  return ea === eb && decimals === (mb.split('.')[1] || '').length &&
+      Math.abs(Number(ma.replace('.', '')) - Number(mb.replace('.', ''))) === 1;
 }
 
 let lastDigitDifferences = 0;
@@ -241,15 +259,17 @@ function compareTables(page, native, what) {
   const n = native.split('\n');
   assert.equal(p.length, n.length, what + ': the tables differ from native convergence in length');
   let root = null;
-  let bisection = false;
+  let method = null;
   let first = 0;
+  const explainedIn = new Set();
   const x = (k) => scaled(p[first + k].trim().split(/\s+/)[1]);
+  const error = (k) => abs(x(k) - root);
   const step = (k) => abs(x(k + 1) - x(k));
   for (let i = 0; i < p.length; i++) {
     const heading = /^(bisection|newton|secant),.* (-?sqrt\(2\)|-1)( =|$)/.exec(p[i]);
     if (heading) {
       root = ROOTS[heading[2]];
-      bisection = heading[1] === 'bisection';
+      method = heading[1];
       first = i + 2;
     }
     if (p[i] === n[i]) {
@@ -258,7 +278,14 @@ function compareTables(page, native, what) {
     const pt = p[i].trim().split(/\s+/);
     const nt = n[i].trim().split(/\s+/);
     const where = what + ', table line ' + (i + 1) + ':\n  page   ' + p[i] + '\n  native ' + n[i];
-    assert.ok(i >= first && pt.length === nt.length, 'an unexplained difference in ' + where);
+    const summary = /^(bisection|newton|secant): /.exec(p[i]);
+    if (summary) {
+      // The summary repeats the last figures of a table shown to differ.
+      assert.ok(explainedIn.has(summary[1]) && pt.length === nt.length, 'an unexplained difference in ' + where);
+      pt.forEach((t, c) => assert.ok(t === nt[c] || lastDigitApart(t.replace(/,$/, ''), nt[c].replace(/,$/, '')), where));
+      continue;
+    }
+    assert.ok(i >= first && pt.length === nt.length && method, 'an unexplained difference in ' + where);
     const k = i - first;
     for (let c = 0; c < pt.length; c++) {
       if (pt[c] === nt[c]) {
@@ -266,16 +293,26 @@ function compareTables(page, native, what) {
       }
       let exact;
       if (c === 2) {
-        exact = printedExactly(abs(x(k) - root));
-      } else if (bisection && c === 4) {
+        exact = printedExactly(error(k));
+      } else if (c === 3) {
+        exact = exactDigits(error(k));
+      } else if (method === 'bisection' && c === 4) {
         exact = printedAsDouble(k === 0 ? 2n * step(0) : step(k - 1));
-      } else if (bisection && c === 5) {
+      } else if (method === 'bisection' && c === 5) {
         exact = printedAsDouble(step(k));
+      } else if (method !== 'bisection' && c === 4) {
+        const [a, b, e] = [error(k - 2), error(k - 1), error(k)].map(toDouble);
+        exact = [(Math.log(e / b) / Math.log(b / a)).toFixed(3)];
+      } else if (method !== 'bisection' && c === 5) {
+        const below = method === 'newton' ? error(k - 1) * error(k - 1) : error(k - 1) * error(k - 2);
+        exact = [toDouble((error(k) * ONE * ONE) / below).toFixed(3)];
       } else {
         assert.fail('an unexplained difference in column ' + (c + 1) + ' of ' + where);
       }
-      assert.equal(pt[c], exact, 'the page is not exact in ' + where);
-      assert.ok(lastDigitApart(pt[c], nt[c]), 'more than a last digit apart in ' + where);
+      assert.ok(exact.includes(pt[c]), 'the page is not exact (' + exact.join(' or ') + ') in ' + where);
+      assert.ok(c === 3 ? Math.abs(Number(pt[c]) - Number(nt[c])) === 1 : lastDigitApart(pt[c], nt[c]),
+          'more than a last digit apart in ' + where);
+      explainedIn.add(method);
       lastDigitDifferences++;
     }
   }
