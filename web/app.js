@@ -16,14 +16,23 @@
   const METHODS = ['Bisection', 'Newton\'s method', 'The secant method'];
   const SVG = 'http://www.w3.org/2000/svg';
 
+  // The module is unpacked and compiled while the page is still being
+  // parsed (this script stands in the head); the elements are taken once
+  // it has been.
+  const compiled = (async () => {
+    const packed = engineApi.decodeBase64(ROOTS_WASM_GZIP_BASE64);
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return WebAssembly.compile(await new Response(stream).arrayBuffer());
+  })();
+
   const $ = (id) => document.getElementById(id);
-  const reportElement = $('report');
-  const statusElement = $('status');
-  const tablesElement = $('tables');
-  const convergenceError = $('convergence-error');
-  const plotElement = $('plot');
-  const alertsElement = $('alerts');
-  const downloadButton = $('download');
+  let reportElement;
+  let statusElement;
+  let tablesElement;
+  let convergenceError;
+  let plotElement;
+  let alertsElement;
+  let downloadButton;
 
   let module = null;
   let mainEngine = null;
@@ -261,6 +270,12 @@
     }
   }
 
+  // 1059 as 1,059; toLocaleString would first load the browser's locale
+  // data, which costs a cold page tens of milliseconds.
+  function grouped(n) {
+    return String(n).replace(/\B(?=([0-9]{3})+$)/g, ',');
+  }
+
   function countLines(text) {
     let n = 0;
     for (const line of text.split('\n')) {
@@ -280,12 +295,12 @@
       reportElement.textContent = current.report;
       const name = ['bisection', 'Newton', 'secant'][message.method];
       const n = countLines(message.text);
-      current.lines.push(name + ' ' + n.toLocaleString('en') + (n === 1 ? ' line' : ' lines'));
+      current.lines.push(name + ' ' + grouped(n) + (n === 1 ? ' line' : ' lines'));
       if (current.lines.length === current.sections.length) {
         performance.mark('roots-report-complete');
       }
       if (message.capped) {
-        current.notes.push('The ' + name + ' run was stopped after ' + lineCap.toLocaleString('en') +
+        current.notes.push('The ' + name + ' run was stopped after ' + grouped(lineCap) +
             ' lines, which no ordinary start reaches; the lines before that are shown.');
       }
     } else if (message.kind === 'convergence') {
@@ -454,22 +469,6 @@
     plotElement.appendChild(legend);
   }
 
-  // ---- the download ----
-
-  downloadButton.addEventListener('click', () => {
-    if (!current) {
-      return;
-    }
-    const url = URL.createObjectURL(new Blob([current.report], {type: 'text/plain'}));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = 'roots-report.txt';
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
-  });
-
   // ---- fields and address ----
 
   function showFragment() {
@@ -489,29 +488,50 @@
     }
   }
 
-  for (const f of FIELDS) {
-    const input = $(f.id);
-    input.addEventListener('change', commit);
-    input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') {
-        event.preventDefault();
-        commit();
-      }
-    });
+  // ---- the download ----
+
+  function download() {
+    if (!current) {
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([current.report], {type: 'text/plain'}));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = 'roots-report.txt';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
-  $('start').addEventListener('submit', (event) => {
-    event.preventDefault();
-    commit();
-  });
-  window.addEventListener('hashchange', showFragment);
 
   async function load() {
+    reportElement = $('report');
+    statusElement = $('status');
+    tablesElement = $('tables');
+    convergenceError = $('convergence-error');
+    plotElement = $('plot');
+    alertsElement = $('alerts');
+    downloadButton = $('download');
+    downloadButton.addEventListener('click', download);
+    for (const f of FIELDS) {
+      const input = $(f.id);
+      input.addEventListener('change', commit);
+      input.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          commit();
+        }
+      });
+    }
+    $('start').addEventListener('submit', (event) => {
+      event.preventDefault();
+      commit();
+    });
+    window.addEventListener('hashchange', showFragment);
+
     statusElement.textContent = 'Loading\u2026';
     try {
-      const packed = engineApi.decodeBase64(ROOTS_WASM_GZIP_BASE64);
-      const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-      const bytes = await new Response(stream).arrayBuffer();
-      module = await WebAssembly.compile(bytes);
+      module = await compiled;
       mainEngine = engineApi.Instance(module, lineCap);
       defaults = FIELDS.map((f, i) => mainEngine.start(i));
     } catch (e) {
@@ -528,5 +548,9 @@
     fp: (x) => mainEngine.fp(x),
   };
 
-  load();
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', load);
+  } else {
+    load();
+  }
 })();

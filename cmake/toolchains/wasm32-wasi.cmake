@@ -2,7 +2,8 @@
 # for wasm32 (packages wasi-libc, libc++-14-dev-wasm32,
 # libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32). Plain clang rather
 # than Emscripten: the page needs only a few WASI imports, which its own
-# JavaScript provides, so no generated loader and a module a tenth the size.
+# JavaScript provides, so no generated loader. With optimisation, clang runs
+# binaryen's wasm-opt on the linked module where it is on the PATH.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(ROOTS_WASI_TARGET wasm32-wasi)
@@ -31,7 +32,6 @@ set(CMAKE_CXX_FLAGS_INIT "${wasi_includes} -fno-exceptions")
 # (The include flags above reach the link step too, where clang has no use
 # for them.)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-lc-printscan-long-double -Wno-unused-command-line-argument")
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
