@@ -385,6 +385,9 @@ const cases = [
   {fragment: '#bisection=-1.5,-1.25&newton=+1.7e308&secant=-0.75', native: ['-1.5', '-1.25', '1.7e308', '-0.75']},
   {fragment: '#bisection=0,1e-300&newton=1E2&secant=-1.4142135623730951',
     native: ['0', '1e-300', '1E2', '-1.4142135623730951']},
+  // A negative zero, a number that underflows to zero, the largest double.
+  {fragment: '#bisection=-0,1e-400&newton=-0&secant=1.7976931348623157e308',
+    native: ['-0', '1e-400', '-0', '1.7976931348623157e308']},
 ];
 
 test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
@@ -422,6 +425,9 @@ test('bad input names the field and what was typed, as text, and that method doe
     ['abc', 'is not a number'],
     ['1/2', 'is not a number'],
     ['1e999', 'is too large: it overflows to infinity'],
+    ['1.8e308', 'is too large: it overflows to infinity'],
+    ['0x10', 'is not a number'],
+    ['1,5', 'is not a number'],
     ['inf', 'is not a number'],
     ['nan', 'is not a number'],
     ['<img src=x onerror=alert(1)>', 'is not a number'],
