@@ -388,8 +388,10 @@
     if (series.length === 0) {
       return;
     }
-    const width = 800;
-    const height = 440;
+    // Drawn at the width it is shown at (up to 800), so that its text keeps
+    // its size on a phone.
+    const width = Math.round(Math.max(320, Math.min(800, plotElement.clientWidth || 800)));
+    const height = Math.round(Math.max(300, width * 0.55));
     const left = 64;
     const right = 16;
     const top = 16;
@@ -430,7 +432,7 @@
       const exponent = svgElement('tspan', {dy: -7, 'font-size': '10'}, label);
       exponent.textContent = String(d).replace('-', '\u2212');
     }
-    const stepTick = niceStep(maxStep, 8);
+    const stepTick = niceStep(maxStep, width < 500 ? 5 : 8);
     for (let k = 0; k <= maxStep; k += stepTick) {
       const x = px(k);
       svgElement('line', {x1: x, x2: x, y1: top, y2: height - bottom}, grid);
