@@ -14,12 +14,22 @@ cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$dir" --target report_reader_fuzz
 
 # The report as roots writes it, with the pause's prompt; as saved on
-# Windows, CR LF, without the prompt; and with a German prompt.
+# Windows, CR LF, without the prompt, with a German prompt, and in UTF-16;
+# and sections that roots prints where a method fails.
 seeds="$dir/seeds"
 mkdir -p "$seeds" "$dir/corpus" "$dir/artifacts"
 { cat tests/expected/report.txt; printf 'Press any key to continue . . . \n'; } >"$seeds/report-lf"
 sed 's/$/\r/' tests/expected/report.txt >"$seeds/report-crlf"
 { cat "$seeds/report-crlf"; printf 'Dr\xc3\xbccken Sie eine beliebige Taste . . . \r\n'; } >"$seeds/report-de"
+# As Windows PowerShell 5.1 saves it: UTF-16 with its byte-order mark.
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$seeds/report-de"; } >"$seeds/report-utf16"
+# A reversed interval, a zero derivative, and a start that does not move.
+banner() { printf '\n%s %s %s\n' "$1" "$2" "$3"; }
+{ banner ------------- BISECTION ----------------------------------------- && echo
+  banner -------------- NEWTON ------------------------------------------- &&
+  printf '0\tx = -inf\tf(x) = -nan\n1\tx = -nan\tf(x) = -nan\n'
+  banner -------------- SECANT ------------------------------------------- &&
+  printf 'Press any key to continue . . . \n'; } >"$seeds/report-failures"
 
 # -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
 # reader has no reason to ask for more at once.

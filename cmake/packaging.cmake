@@ -3,7 +3,9 @@
 # `cmake --install` puts the programs in bin/, the manual pages in
 # share/man/man1/ and README and LICENSE in share/doc/roots/. cpack makes:
 #  - on Windows, a zip with roots.exe, convergence.exe and README.txt and
-#    LICENSE.txt with CR LF line ends, all at the top, for double-clicking;
+#    LICENSE.txt with CR LF line ends, side by side in one top folder named
+#    like the zip (roots-VERSION-Windows-ARCH), so that unzipping makes one
+#    folder with roots.exe ready for double-clicking;
 #  - on Linux, a tarball with the one-file build (ROOTS_ONE_FILE) in the same
 #    layout as `cmake --install`, and a Debian package of the ordinarily
 #    linked build, with what Debian's policy asks of a binary package.
@@ -125,6 +127,13 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/packaging/generator_components.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# cpack takes the architecture from dpkg, which names the build machine's; a
+# cross build names its target's (the toolchain files set it). dpkg-shlibdeps
+# then finds the target's libraries through Debian multiarch, so their
+# packages (libc6:arm64, say) must be installed for it.
+if(ROOTS_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ROOTS_DEBIAN_ARCH})
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ROOTS_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

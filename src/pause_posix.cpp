@@ -13,9 +13,11 @@
 
 namespace {
 
+const char prompt[] = "Press any key to continue . . . ";
+
 // The terminal modes to put back and the ones the wait uses, shared with the
-// signal handlers. Written only before the handlers are installed, so the
-// handlers read stable copies.
+// signal handlers. Both are complete before the first handler is installed,
+// so no handler can apply half-made modes.
 struct termios savedModes;
 struct termios rawModes;
 
@@ -70,6 +72,23 @@ extern "C" void suspendAndResume(int /*sig*/)
     errno = savedErrno;
 }
 
+// Continued after a stop, by Ctrl-Z or by any other stop signal: the shell
+// has printed its own lines since the prompt, and may have set the terminal's
+// modes for itself. Back in the foreground, roots takes up raw mode again
+// and says once more why it waits. Continued in the background (bg), it
+// leaves both alone. The carriage return makes the prompt overwrite itself
+// when there was no stop at all, only a stray SIGCONT.
+extern "C" void resumeWait(int /*sig*/)
+{
+    const int savedErrno = errno;
+    if (tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
+        static_cast<void>(write(STDOUT_FILENO, "\r", 1));
+        static_cast<void>(write(STDOUT_FILENO, prompt, sizeof prompt - 1));
+    }
+    errno = savedErrno;
+}
+
 // Reads one byte, retrying when a signal handler interrupts the read. End of
 // input, a closed descriptor or any other error gives false, which ends the
 // wait: the program never hangs without a terminal.
@@ -102,6 +121,16 @@ void readWholeKey()
 
 void waitForKeyOnTerminal()
 {
+    // One key, no Enter, no echo: what PAUSE does at a console. Ctrl-S and
+    // Ctrl-Q are keys too (no IXON): otherwise Ctrl-S would not end the wait
+    // but stop the terminal's output, and roots would hang on its last
+    // newline until Ctrl-Q.
+    rawModes = savedModes;
+    rawModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    rawModes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    rawModes.c_cc[VMIN] = 1;
+    rawModes.c_cc[VTIME] = 0;
+
     struct sigaction handler {};
     handler.sa_handler = restoreAndReraise;
     sigemptyset(&handler.sa_mask);
@@ -125,12 +154,16 @@ void waitForKeyOnTerminal()
         sigaction(SIGTSTP, &suspendAction, nullptr);
     }
     sigaddset(&handled, SIGTSTP);
+    // SIGCONT continues a stopped process whatever its disposition, so the
+    // handler goes in unconditionally; the caller's disposition comes back.
+    struct sigaction resume {};
+    resume.sa_handler = resumeWait;
+    sigemptyset(&resume.sa_mask);
+    resume.sa_flags = SA_RESTART;
+    struct sigaction previousResume {};
+    sigaction(SIGCONT, &resume, &previousResume);
+    sigaddset(&handled, SIGCONT);
 
-    // One key, no Enter, no echo: what PAUSE does at a console.
-    rawModes = savedModes;
-    rawModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    rawModes.c_cc[VMIN] = 1;
-    rawModes.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &rawModes);
     readWholeKey();
 
@@ -140,6 +173,7 @@ void waitForKeyOnTerminal()
     sigset_t unblocked;
     sigprocmask(SIG_BLOCK, &handled, &unblocked);
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+    sigaction(SIGCONT, &previousResume, nullptr);
     sigaction(SIGTSTP, &previousSuspend, nullptr);
     for (int i = 0; i < exitSignalCount; i++) {
         sigaction(exitSignals[i], &previous[i], nullptr);
@@ -169,7 +203,7 @@ void ignoreBrokenPipe()
 
 void pauseForKey()
 {
-    std::fputs("Press any key to continue . . . ", stdout);
+    std::fputs(prompt, stdout);
     std::fflush(stdout);
 
     if (isatty(STDIN_FILENO) == 0) {

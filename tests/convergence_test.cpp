@@ -3,12 +3,14 @@
 // command line, and the plot.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -16,8 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "convergence.h"
 #include "report_reader.h"
@@ -49,8 +53,49 @@ std::string withCrLf(const std::string& text)
 const std::string head = "\n------------- BISECTION -----------------------------------------\n\n";
 const std::string newtonBanner = "\n-------------- NEWTON -------------------------------------------\n";
 const std::string secantBanner = "\n-------------- SECANT -------------------------------------------\n";
+const std::string prompt = "Press any key to continue . . . \n";
 const std::string line0 = "0\tx = 0.000000000000000\tf(x) = -2.000000000000000\n";
 const std::string line1 = "1\tx = 2.500000000000000\tf(x) = 14.875000000000000\n";
+
+// The solvers' lines for other starting data, captured at test time from the
+// library that roots links, so that the cases read what roots prints now.
+std::string bisectionLines(double x1, double x2)
+{
+    return captureStdout([&] { findBisection(x1, x2); });
+}
+
+std::string newtonLines(double x)
+{
+    return captureStdout([&] { findNewton(x); });
+}
+
+std::string secantLines(double x)
+{
+    return captureStdout([&] { findSecant(x); });
+}
+
+std::string reportOf(const std::string& bisection, const std::string& newton, const std::string& secant)
+{
+    return head + bisection + newtonBanner + newton + secantBanner + secant;
+}
+
+// A report made with other start values, as a teacher might make one.
+std::string reportFrom(double x1, double x2, double newtonStart, double secantStart)
+{
+    return reportOf(bisectionLines(x1, x2), newtonLines(newtonStart), secantLines(secantStart));
+}
+
+// Newton's single line from a start at the root -1: a section that is whole.
+std::string atRoot()
+{
+    return newtonLines(-1);
+}
+
+// The shortest whole report: one midpoint, and one step at a root each.
+std::string smallest()
+{
+    return reportOf(line0, atRoot(), atRoot());
+}
 
 // The report as roots writes it on Linux, as saved from a Windows console
 // in English and in German (UTF-8 and the console's code page 850, with and
@@ -77,29 +122,36 @@ TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
         const char* name;
         size_t steps;
         double order;
-        double orderTolerance;
         double factor;
-        double factorTolerance;
     };
-    const Expected expected[] = {{"bisection", 37, 1, 0.02, 0.5, 0.0005},
-                                 {"newton", 10, 2, 0.05, constantAtSqrt2, 0.02},
-                                 {"secant", 14, (1 + std::sqrt(5.0)) / 2, 0.05, constantAtSqrt2, 0.02}};
+    const Expected expected[] = {{"newton", 10, 2, constantAtSqrt2},
+                                 {"secant", 14, (1 + std::sqrt(5.0)) / 2, constantAtSqrt2}};
     for (const std::string& input : realReportForms()) {
         const ReadResult r = read(input);
         ASSERT_EQ("", r.error);
         ASSERT_EQ(3U, r.methods.size());
-        for (size_t i = 0; i < 3; i++) {
+        // Bisection's rate, from its errors, over the report: the mean ratio
+        // (e[36]/e[0])^(1/36) and a least-squares fit of ln e against k.
+        const Analysis b = analyse(r.methods[0]);
+        EXPECT_EQ(37U, b.rows.size());
+        EXPECT_FALSE(b.order.has_value());
+        ASSERT_TRUE(b.factor.has_value());
+        ASSERT_TRUE(b.fittedRate.has_value());
+        EXPECT_NEAR(0.515, *b.factor, 0.0005);
+        EXPECT_NEAR(0.506, *b.fittedRate, 0.0005);
+        EXPECT_EQ(0.5, b.theoryFactor);
+        for (size_t i = 0; i < 2; i++) {
             const Expected& e = expected[i];
             SCOPED_TRACE(e.name);
-            EXPECT_EQ(e.name, r.methods[i].name);
-            const Analysis a = analyse(r.methods[i]);
+            EXPECT_EQ(e.name, r.methods[i + 1].name);
+            const Analysis a = analyse(r.methods[i + 1]);
             ASSERT_EQ(e.steps, a.rows.size());
             EXPECT_NEAR(e.order, a.theoryOrder, 1e-12);
             EXPECT_NEAR(e.factor, a.theoryFactor, 1e-12);
             ASSERT_TRUE(a.order.has_value());
-            EXPECT_NEAR(e.order, *a.order, e.orderTolerance);
+            EXPECT_NEAR(e.order, *a.order, 0.05);
             ASSERT_TRUE(a.factor.has_value());
-            EXPECT_NEAR(e.factor, *a.factor, e.factorTolerance);
+            EXPECT_NEAR(e.factor, *a.factor, 0.02);
         }
     }
 }
@@ -180,17 +232,11 @@ TEST(ConvergenceTest, TablesAndSummary)
 
     EXPECT_NE(
         std::string::npos,
-        text.find("\nbisection: 37 steps, order 1.00, rate 0.500 (theory: order 1, rate 0.5)\n"
-                  "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
-                  "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
-}
-
-// A report made with other start values, as a teacher might make one.
-std::string reportFrom(double x1, double x2, double newtonStart, double secantStart)
-{
-    return head + captureStdout([&] { findBisection(x1, x2); }) + newtonBanner +
-           captureStdout([&] { findNewton(newtonStart); }) + secantBanner +
-           captureStdout([&] { findSecant(secantStart); });
+        text.find(
+            "\nbisection: 37 steps, rate 0.515 by the mean ratio of errors, 0.506 by a least-squares fit "
+            "(theory: order 1, rate 0.5, guaranteed by the bracket)\n"
+            "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
+            "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
 }
 
 TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
@@ -219,15 +265,17 @@ TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
         for (const MethodRun& run : r.methods) {
             SCOPED_TRACE(run.name);
             const Analysis a = analyse(run);
-            EXPECT_TRUE(a.converged);
+            EXPECT_EQ(Outcome::Converged, a.outcome);
             EXPECT_STREQ(c.root, a.root.name);
             EXPECT_FALSE(tableOf(out.str(), run.name + ", against the root " + c.root + " = ").empty());
-            ASSERT_TRUE(a.order.has_value());
             ASSERT_TRUE(a.factor.has_value());
             if (run.method == Method::Bisection) {
-                EXPECT_NEAR(1, *a.order, 0.02);
-                EXPECT_NEAR(0.5, *a.factor, 0.0005);
+                // Measured from the errors, near but not at the bracket's 0.5.
+                ASSERT_TRUE(a.fittedRate.has_value());
+                EXPECT_NEAR(0.5, *a.factor, 0.02);
+                EXPECT_NEAR(0.5, *a.fittedRate, 0.02);
             } else {
+                ASSERT_TRUE(a.order.has_value());
                 EXPECT_NEAR(c.constant, a.theoryFactor, 1e-12);
                 EXPECT_NEAR(c.constant, *a.factor, 0.02 * c.constant);
             }
@@ -242,6 +290,11 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
         std::string report;
         std::vector<std::string> lines;  // expected in the output
     };
+    const double twoTo53 = 9007199254740992.0;
+    // The digits "%.15f" gives the first midpoint of [-1.7e308, 1.7e308]
+    // after 0, half of 1.7e308: 309 of them before the point.
+    char huge[400];
+    std::snprintf(huge, sizeof huge, "%.15f", 1.7e308 / 2);
     const Case cases[] = {
         // No sign change in [2, 5]: every step moves the left end, which
         // creeps toward 5.
@@ -260,8 +313,44 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
          head + line0 + newtonBanner + "0\tx = 2.414213562373095\tf(x) = 0.000000000000000\n" +
              "1\tx = 3.414213562373095\tf(x) = 0.000000000000000\n" +
              "2\tx = 3.414013562373095\tf(x) = 0.000000000000000\n" +
-             "3\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" + secantBanner + line0,
+             "3\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" +
+             "4\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
          {"    2   3.414013562373095         2.000e+00       0   0.000"}},
+        // A jump from an error of 1e-10 to one of 1e300: a constant of 1e320,
+        // beyond the doubles, shown as inf.
+        {"a constant beyond the doubles",
+         head + line0 + newtonBanner + "0\tx = 1.414213562473095\tf(x) = 0.000000000683096\n" + "1\tx = 1" +
+             std::string(300, '0') + ".000000000000000\tf(x) = inf\n" +
+             "2\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" +
+             "3\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
+         {"  1.000e+300       0       -       inf\n"}},
+        // f'(x) = 0 at (-1 - sqrt(7)) / 3; f(0) = f(1) = -2.
+        {"a zero derivative and a flat chord",
+         reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
+         {"newton, diverged\n", "    0                -inf                 -       -       -         -\n",
+          "nan                 -       -       -         -\n",
+          "\nnewton: 2 steps, diverged: x became -inf at step 0 (the derivative vanished)\n",
+          "\nsecant: 2 steps, diverged: x became -inf at step 0 (the first chord was flat: " +
+              std::string("f(x + 1) equals f(x) at the start)\n")}},
+        {"a reversed interval and starts that do not move",
+         reportOf(bisectionLines(5, -5), newtonLines(twoTo53), secantLines(twoTo53)) + prompt,
+         {"bisection, no steps\n",
+          "\nbisection: 0 steps: the interval is empty or reversed (its width x2 - x1 is not above the "
+          "tolerance 1e-10)\n",
+          "\nnewton: 0 steps: the start does not move (x + 1 equals x, as for |x| from 2^53 on, or x is not "
+          "finite)\n",
+          "\nsecant: 0 steps: the start does not move"}},
+        {"an interval as wide as the doubles",
+         reportFrom(-1.7e308, 1.7e308, 10, 10),
+         {"    1  " + std::string(huge) + "  ",
+          "bisection, against the root sqrt(2) = ", "\nbisection: 1059 steps, rate "}},
+        {"an interval from -inf to inf",
+         reportFrom(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 10,
+                    10),
+         {"nan at step 0 (the midpoint of an interval from -inf to inf)\n"}},
+        {"a midpoint that overflows",
+         reportFrom(1e308, 1.7e308, 10, 10),
+         {"\nbisection: 1 step, diverged: x became inf at step 0 (the midpoint overflowed)\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,53 +365,101 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
     }
 }
 
+TEST(ConvergenceTest, TheLongestNumbersAreRead)
+{
+    char x[400];
+    std::snprintf(x, sizeof x, "%.15f", -DBL_MAX);
+    const std::string line = "0\tx = " + std::string(x) + "\tf(x) = " + x + "\n";
+    ASSERT_EQ(1 + 309 + 1 + 15U, std::string(x).size());
+    const ReadResult r = read(reportOf(line, atRoot(), atRoot()));
+    ASSERT_EQ("", r.error);
+    EXPECT_EQ(-DBL_MAX, static_cast<double>(r.methods[0].iterates[0].x));
+    EXPECT_EQ(-DBL_MAX, static_cast<double>(r.methods[0].iterates[0].fx));
+    // One digit more is no number that "%.15f" writes for a double.
+    const std::string longer = "0\tx = -1" + std::string(x + 1) + "\tf(x) = 0.000000000000000\n";
+    EXPECT_EQ(
+        0U, read(reportOf(longer, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
+    // Nor are 309 digits beyond the largest double.
+    const std::string beyond = "0\tx = " + std::string(309, '9') + ".000000000000000\tf(x) = inf\n";
+    EXPECT_EQ(
+        0U, read(reportOf(beyond, atRoot(), atRoot())).error.rfind("line 4: expected an iteration line", 0));
+}
+
 TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
 {
     struct Case {
         const char* name;
         std::string input;
-        const char* message;  // the start of the error
+        std::string message;  // the start of the error
     };
-    const std::string whole = head + line0 + newtonBanner + line0 + secantBanner + line0;
+    const std::string whole = smallest();
+    const std::string newton = newtonLines(10);
     const Case cases[] = {
         {"empty input", "", "line 1: expected the bisection banner"},
         {"unknown banner", "\n------------- REGULA FALSI -------------\n",
          "line 2: expected the bisection banner \"------------- BISECTION ---"},
         {"sections out of order", newtonBanner + line0, "line 2: expected the bisection banner"},
-        {"section twice", head + line0 + head + line0, "line 6: expected the newton banner"},
         {"line before any banner", line0, "line 1: expected the bisection banner"},
         {"malformed line", head + "0\tx = 0.0\tf(x) = -2.0\n",
          "line 4: expected an iteration line \"<step>\\tx = <number>\\tf(x) = <number>\" with step 0"},
         {"spaces for tabs", head + "0 x = 0.000000000000000 f(x) = -2.000000000000000\n",
          "line 4: expected an iteration line"},
-        {"truncated in a number", head + "0\tx = 0.0000", "line 4: expected an iteration line"},
-        {"truncated at the line end", head + line0.substr(0, line0.size() - 1),
-         "line 4: expected the end of the iteration line"},
+        {"a nan as roots never prints it", head + "0\tx = NaN\tf(x) = NaN\n",
+         "line 4: expected an iteration line"},
+        {"a step beyond roots' int", head + "2147483648\tx = 0.000000000000000\tf(x) = 0.000000000000000\n",
+         "line 4: expected an iteration line"},
         {"step skipped", head + line0 + "2\tx = 2.500000000000000\tf(x) = 14.875000000000000\n",
          "line 5: expected step 1, found step 2"},
         {"not starting at 0", head + line1, "line 4: expected step 0, found step 1"},
-        {"empty section", head + newtonBanner + line0, "line 5: expected an iteration line of the bisection"},
-        {"missing sections", head + line0 + line1, "line 6: expected the newton banner"},
-        {"missing secant lines", head + line0 + newtonBanner + line0 + secantBanner,
-         "line 10: expected an iteration line of the secant section, but the input ends"},
-        {"prompt too early", head + line0 + "Press any key to continue . . . \n",
-         "line 5: expected the newton banner"},
-        {"text after the prompt", whole + "Press any key to continue . . . \nmore\n",
+        {"prompt too early", head + line0 + prompt, "line 5: expected the newton banner"},
+        {"text after the prompt", whole + prompt + "more\n",
          "line 12: expected nothing after the pause's prompt"},
-        {"an empty line after the prompt", whole + "Press any key to continue . . . \n\n",
+        {"an empty line after the prompt", whole + prompt + "\n",
          "line 12: expected nothing after the pause's prompt, found an empty line"},
         {"a foreign prompt with more after it", whole + "Appuyez sur une touche...\nmore\n",
          "line 11: expected an iteration line \"<step>\\tx = <number>\\tf(x) = <number>\" with step 1, "
          "found \"Appuyez sur une touche...\""},
         {"a foreign prompt before the secant section", head + line0 + "Appuyez sur une touche...\n",
          "line 5: expected an iteration line"},
-        {"a truncated last secant line", whole + "1\tx = 2.5", "line 11: expected an iteration line"},
+        {"a foreign prompt where roots goes on", reportOf(line0, atRoot(), line0) + "Appuyez...\n",
+         "line 11: expected an iteration line \"<step>\\tx = <number>\\tf(x) = <number>\" with step 1"},
         {"lines after a gap", whole + "\n1\tx = 2.500000000000000\tf(x) = 14.875000000000000\n",
          "line 12: expected step 1 or a banner after the empty line"},
         {"a huge line", head + std::string(100000, '7') + "\n",
-         "line 4: expected a line of a report, found a line longer than 200 characters"},
-        {"a line longer than it looks", whole + std::string(200, 'a') + "\rb",
-         "line 11: expected a line of a report, found a line longer than 200 characters"},
+         "line 4: expected a line of a report, found a line longer than 675 characters"},
+        {"a line longer than it looks", whole + std::string(675, 'a') + "\rb",
+         "line 11: expected a line of a report, found a line longer than 675 characters"},
+        // Sections that end where roots would not stop.
+        {"a bracket still wide at the next banner", reportOf(line0 + line1, atRoot(), atRoot()),
+         "line 6: the bisection section ends early, after step 1: the bracket is 2.500e+00 wide, more than "
+         "the "
+         "tolerance 1e-10, so roots would print another line"},
+        {"an infinite Newton iterate as the last", reportOf(line0, "0\tx = -inf\tf(x) = -nan\n", atRoot()),
+         "line 8: the newton section ends early, after step 0: x is -inf, from which roots takes one more "
+         "step"},
+        {"a bisection midpoint of -inf", reportOf("0\tx = -inf\tf(x) = -nan\n", atRoot(), atRoot()),
+         "line 5: the bisection section ends early, after step 0: its midpoint is -inf, from which the "
+         "bracket "
+         "never narrows"},
+        {"a first Newton step that cannot be the last", reportOf(line0, line0, atRoot()),
+         "line 8: the newton section ends early, after step 0: its residual, -2.000e+00, shows a first step "
+         "longer than the tolerance 1e-10"},
+        {"a section that goes on after roots stops",
+         reportOf(line0, newton + "10\tx = 1.414213562373095\tf(x) = 0.000000000000001\n", atRoot()),
+         "line 17: expected the end of the newton section, found step 10: roots stops after step 9, where "
+         "its "
+         "last step, |x[k] - x[k-1]|, is 7.000e-15, within the tolerance 1e-10"},
+        {"a step after a nan", reportOf(line0, "0\tx = nan\tf(x) = nan\n1\tx = nan\tf(x) = nan\n", atRoot()),
+         "line 8: expected the end of the newton section, found step 1: roots stops after step 0, where x is "
+         "nan"},
+        // Two reports in one input.
+        {"the bisection section twice", head + line0 + head + line0,
+         "line 6: a second report begins at line 5; convergence reads one report at a time"},
+        {"a report given twice", realReport() + realReport(), "line 70: a second report begins at line 69"},
+        {"a report given twice with its prompts", whole + prompt + whole + prompt,
+         "line 13: a second report begins at line 12"},
+        {"a report given twice with foreign prompts", whole + "Appuyez...\r\n" + withCrLf(whole),
+         "line 13: a second report begins at line 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,9 +470,109 @@ TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
     EXPECT_EQ("", read(whole).error) << "the table's base input must itself be valid";
 }
 
+// Where a report is cut: after the line that holds the given text, or in
+// the middle of it. Each cut is refused as one that ends early.
+TEST(ConvergenceTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string message;
+    };
+    const std::string report = realReport();
+    const auto upTo = [&](const std::string& text) {
+        return report.substr(0, report.find(text) + text.size());
+    };
+    const Case cases[] = {
+        {"after the first line", "\n", "line 2: the report ends early, before the bisection banner"},
+        {"after the bisection banner", head, "line 4: the report ends early, after the bisection banner"},
+        {"in the middle of a banner", upTo("\n-------------- NEWT"),
+         "line 42: the report ends early, in the middle of the newton banner"},
+        {"in the newton section, as head -n 45 cuts it",
+         upTo("\n2\tx = 2.942692106437179\tf(x) = 26.256109035920346\n"),
+         "line 46: the report ends early, in the newton section after step 2: its last step, |x[k] - "
+         "x[k-1]|, "
+         "is 1.438e+00, more than the tolerance 1e-10, so roots would print another line"},
+        {"in the secant section, as head -n 60 cuts it",
+         upTo("\n5\tx = 1.882860002057037\tf(x) = 4.454485113447397\n"),
+         "line 61: the report ends early, in the secant section after step 5: its last step, |x[k] - "
+         "x[k-1]|, "
+         "is 4.652e-01, more than the tolerance 1e-10, so roots would print another line"},
+        {"after the secant's first line", upTo("\n0\tx = 6.920000000000000\tf(x) = 363.420288000000028\n"),
+         "line 56: the report ends early, in the secant section after step 0: its residual, 3.634e+02, shows "
+         "a "
+         "first step longer than the tolerance 1e-10"},
+        {"after the secant's last line but one",
+         upTo("\n12\tx = 1.414213562373095\tf(x) = 0.000000000000001\n"),
+         "line 68: the report ends early, in the secant section after step 12: its last step, |x[k] - "
+         "x[k-1]|, "
+         "is 1.674e-10, more than the tolerance 1e-10, so roots would print another line"},
+        {"in the middle of a number", upTo("\n13\tx = 1.4142"),
+         "line 68: the report ends early, in the middle of the line of step 13 of the secant section"},
+        {"before the last line end", report.substr(0, report.size() - 1),
+         "line 68: the report ends early, in the middle of the line of step 13 of the secant section"},
+        {"an empty secant section without the prompt after it",
+         reportOf(bisectionLines(-5, 5), newtonLines(10), secantLines(9007199254740992.0)),
+         "line 55: the report ends early, after the secant banner: roots follows a secant section without "
+         "steps "
+         "with the pause's prompt, and there is none"},
+        {"after an infinite secant iterate", reportOf(line0, atRoot(), "0\tx = -inf\tf(x) = -nan\n"),
+         "line 11: the report ends early, in the secant section after step 0: x is -inf, from which roots "
+         "takes "
+         "one more step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(c.input);
+        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
+        EXPECT_TRUE(r.methods.empty());
+    }
+}
+
+// The line number that a refusal names.
+int refusedAt(const std::string& error)
+{
+    return error.rfind("line ", 0) == 0 ? std::atoi(error.c_str() + 5) : -1;
+}
+
+// Every report that roots prints, cut after any of its lines, is refused as
+// ending early, at or before the line after the cut. Only the whole report
+// is read.
+TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
+{
+    const std::string reports[] = {
+        realReport() + prompt,
+        withCrLf(realReport()) +
+            "Dr\xc3\xbc"
+            "cken Sie eine beliebige Taste . . . \r\n",
+        reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
+        reportOf(bisectionLines(5, -5), newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) +
+            prompt,
+        reportFrom(-5, 0, -10, -10) + prompt,
+    };
+    for (const std::string& report : reports) {
+        SCOPED_TRACE(report.substr(0, 400));
+        ASSERT_EQ("", read(report).error);
+        int line = 0;
+        // Cut at each line end before the line before the prompt, so that at
+        // least one banner or iteration line is lost.
+        const size_t promptAt = report.rfind('\n', report.size() - 2) + 1;
+        const size_t lastLineAt = report.rfind('\n', promptAt - 2) + 1;
+        for (size_t end = report.find('\n'); end + 1 < lastLineAt; end = report.find('\n', end + 1)) {
+            line++;
+            SCOPED_TRACE("cut after line " + std::to_string(line));
+            const ReadResult r = read(report.substr(0, end + 1));
+            EXPECT_NE(std::string::npos, r.error.find(": the report ends early, ")) << r.error;
+            EXPECT_GE(line + 1, refusedAt(r.error)) << r.error;
+            EXPECT_LE(1, refusedAt(r.error)) << r.error;
+        }
+        EXPECT_GT(line, 3);
+    }
+}
+
 TEST(ConvergenceTest, OneLastLineOfAnyWordsEndsTheReport)
 {
-    const std::string whole = head + line0 + newtonBanner + line0 + secantBanner + line0;
+    const std::string whole = smallest();
     const std::string endings[] = {
         "",
         "\n",
@@ -351,6 +588,130 @@ TEST(ConvergenceTest, OneLastLineOfAnyWordsEndsTheReport)
         EXPECT_EQ("", r.error);
         ASSERT_EQ(3U, r.methods.size());
         EXPECT_EQ(1U, r.methods[2].iterates.size());
+    }
+    // A secant section without steps is told from a cut one by the prompt.
+    for (const std::string& ending : {prompt, std::string("Appuyez sur une touche pour continuer...")}) {
+        const ReadResult r = read(reportOf(line0, atRoot(), secantLines(9007199254740992.0)) + ending);
+        EXPECT_EQ("", r.error);
+        ASSERT_EQ(3U, r.methods.size());
+        EXPECT_TRUE(r.methods[2].iterates.empty());
+    }
+}
+
+// UTF-16 code units of an ASCII or UTF-8 text, in either byte order, after
+// the byte-order mark.
+std::string utf16(const std::string& text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    const auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xff);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        unsigned long code = length == 1 ? c : length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; k < length; k++) {
+            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        }
+        if (code >= 0x10000) {
+            unit(0xd800 + ((code - 0x10000) >> 10));
+            unit(0xdc00 + ((code - 0x10000) & 0x3ff));
+        } else {
+            unit(code);
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string tablesOf(const std::string& input)
+{
+    const ReadResult r = read(input);
+    EXPECT_EQ("", r.error);
+    std::ostringstream out;
+    writeTables(out, r.methods);
+    return out.str();
+}
+
+TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
+{
+    const std::string german =
+        "Dr\xc3\xbc"
+        "cken Sie eine beliebige Taste . . . \r\n";
+    // A prompt with a letter beyond the 16-bit plane, a surrogate pair.
+    const std::string wide = "\xf0\x9f\x98\x80 . . .";
+    const std::string failing =
+        reportOf(bisectionLines(5, -5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt;
+    for (const std::string& report : {realReport() + prompt, failing}) {
+        const std::string expected = tablesOf(report);
+        const std::string crlf = withCrLf(report);
+        // Marked UTF-8, and the UTF-16 that Windows PowerShell 5.1's > writes.
+        for (const std::string& form :
+             {"\xef\xbb\xbf" + report, "\xef\xbb\xbf" + crlf, utf16(crlf, false), utf16(crlf, true)}) {
+            SCOPED_TRACE(form.substr(0, 6));
+            EXPECT_EQ(expected, tablesOf(form));
+        }
+    }
+    // A lone surrogate reads as U+FFFD, and what follows it as itself, a
+    // NUL too: the refusal quotes the same line as for that text in UTF-8.
+    const std::string lone = std::string("\xff\xfe\x0a\x00\x3d\xd8\x00\x00\x41\x00", 10);
+    EXPECT_EQ(read(std::string("\n\xef\xbf\xbd\0A", 6)).error, read(lone).error);
+    EXPECT_EQ(
+        "line 2: expected the bisection banner \"------------- BISECTION "
+        "-----------------------------------------\", found \"????A\"",
+        read(lone).error);
+    // The prompt in other letters than ASCII.
+    for (const bool bigEndian : {false, true}) {
+        EXPECT_EQ(tablesOf(realReport()), tablesOf(utf16(withCrLf(realReport()) + german, bigEndian)));
+        EXPECT_EQ(tablesOf(realReport()), tablesOf(utf16(withCrLf(realReport()) + wide, bigEndian)));
+    }
+}
+
+TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
+{
+    const std::string report = realReport();
+    std::string utf16le;
+    std::string utf16be;
+    std::string utf32le;
+    std::string ebcdic;
+    for (const char c : report) {
+        utf16le += std::string{c, '\0'};
+        utf16be += std::string{'\0', c};
+        utf32le += std::string{c, '\0', '\0', '\0'};
+        // EBCDIC's line feed and hyphen; the rest does not matter here.
+        ebcdic += c == '\n' ? '\x25' : c == '-' ? '\x60' : c;
+    }
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"UTF-32, its mark", std::string("\xff\xfe\0\0", 4) + utf32le, "UTF-32 (little-endian)"},
+        {"UTF-32 big-endian, its mark", std::string("\0\0\xfe\xff", 4), "UTF-32 (big-endian)"},
+        {"UTF-32 without a mark", utf32le, "UTF-32 (little-endian) without its byte-order mark"},
+        {"UTF-16 without a mark", utf16le, "UTF-16 (little-endian) without its byte-order mark"},
+        {"UTF-16 big-endian without a mark", utf16be, "UTF-16 (big-endian) without its byte-order mark"},
+        {"UTF-7", "+/v8" + report, "UTF-7"},
+        {"GB 18030", "\x84\x31\x95\x33" + report, "GB 18030"},
+        {"EBCDIC", ebcdic, "EBCDIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(c.input);
+        EXPECT_EQ(
+            "line 1: the input is in " + c.message +
+                "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
+            r.error);
+        EXPECT_TRUE(r.methods.empty());
+    }
+    // UTF-16 cut in the middle of a code unit, or of a surrogate pair.
+    for (const std::string& tail : {std::string("\x41"), std::string("\x3d\xd8")}) {
+        const ReadResult r = read(utf16(report, false) + tail);
+        EXPECT_NE(std::string::npos, r.error.find(": the input ends in the middle of a UTF-16 character"))
+            << r.error;
     }
 }
 
@@ -386,12 +747,12 @@ TEST(ConvergenceTest, AnOverlongLineIsRefusedAfterReadingLittleOfIt)
     EndlessLine source(head);
     std::istream in(&source);
     const ReadResult r = readReport(in);
-    EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 200", 0))
+    EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 675", 0))
         << r.error;
     EXPECT_TRUE(r.methods.empty());
-    // The banner lines, 201 characters of the long one, and at most one
+    // The banner lines, 676 characters of the long one, and at most one
     // character looked at beyond them.
-    EXPECT_LE(source.served(), head.size() + 202);
+    EXPECT_LE(source.served(), head.size() + 677);
 }
 
 // A report, or a clear refusal: never a partial result.
@@ -407,9 +768,12 @@ void expectReportOrRefusal(const ReadResult& r)
 
 TEST(ConvergenceTest, TruncatedAndRandomInputNeverCrashes)
 {
+    // Cut anywhere, the report is refused; only the whole of it is read.
     const std::string report = realReport();
     for (size_t n = 0; n <= report.size(); n++) {
-        expectReportOrRefusal(read(report.substr(0, n)));
+        const ReadResult r = read(report.substr(0, n));
+        expectReportOrRefusal(r);
+        EXPECT_EQ(n < report.size(), !r.error.empty()) << n;
     }
     // Random bytes, and the report with random bytes changed.
     std::mt19937 random(20261215);
@@ -500,7 +864,10 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
         {"an unknown option", "--plot", "/dev/null", "", 2, nullptr,
          "convergence: unknown option '--plot'\nusage: "},
         {"help", "--help", "/dev/null", "", 0, "usage: ", nullptr},
-        {"help, short", "-h", "/dev/null", "", 0, "usage: ", nullptr},
+        {"help, short", "-h", "/dev/null", "", 0,
+         "usage: roots < /dev/null | convergence [--gnuplot]\n"
+         "       convergence -h | --help | --version\n",
+         nullptr},
         {"a full disk", "", ROOTS_EXPECTED_REPORT, "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
         {"help to a full disk", "--help", "/dev/null", "/dev/full", 1, nullptr,
@@ -523,6 +890,78 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
     }
     EXPECT_NE(std::string::npos,
               (run("", ROOTS_EXPECTED_REPORT), out()).find("\nsecant: 14 steps, order 1.62, "));
+}
+
+// With nothing piped in, at a terminal, one line on standard error says what
+// convergence waits for; then it reads the terminal as it would a pipe.
+TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
+{
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        // The terminal stays on standard input only.
+        std::freopen(path("out.txt").c_str(), "w", stdout);
+        std::freopen(path("err.txt").c_str(), "w", stderr);
+        execl(CONVERGENCE_EXE, CONVERGENCE_EXE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // End of input at the start of a line: an empty report.
+    ASSERT_EQ(1, write(terminal, "\x04", 1));
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    close(terminal);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(2, WEXITSTATUS(status));
+    EXPECT_EQ(
+        "convergence: reading a roots report from the terminal (end with Ctrl-D); give it one with: "
+        "roots < /dev/null | convergence\n"
+        "convergence: not a roots report: line 1: expected the bisection banner "
+        "\"------------- BISECTION -----------------------------------------\", but the input is empty\n",
+        err());
+    EXPECT_EQ("", out());
+}
+
+// Iterates that are not finite have no error to draw; the script leaves them
+// out and says so on the plot, and draws an empty frame when nothing is left.
+TEST(ConvergenceTest, ThePlotSaysWhatItLeavesOut)
+{
+    struct Case {
+        const char* name;
+        std::string report;
+        std::vector<std::string> lines;  // expected in the script
+    };
+    const Case cases[] = {
+        {"a zero derivative and a flat chord",
+         reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)),
+         {"set label 1 'newton: steps 0 (x = -inf), 1 (x = ",
+          "set label 2 'secant: steps 0 (x = -inf), 1 (x = ",
+          "nan) left out, not finite' at graph 0.02, graph 0.11 noenhanced\n",
+          "\nplot $bisection using 1:2"}},
+        {"no steps anywhere",
+         reportOf("", newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) + prompt,
+         {"set label 1 'bisection: no steps, nothing to draw' at graph 0.02, graph 0.05 noenhanced\n",
+          "set label 3 'secant: no steps, nothing to draw'", "\nplot -1 notitle\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(c.report);
+        ASSERT_EQ("", r.error);
+        std::ostringstream out;
+        writeGnuplot(out, r.methods);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::string::npos, out.str().find(line)) << line << "\nin\n" << out.str();
+        }
+        // Only finite errors reach the data.
+        std::istringstream script(out.str());
+        std::string line;
+        while (std::getline(script, line)) {
+            if (!line.empty() && isdigit(static_cast<unsigned char>(line[0]))) {
+                EXPECT_EQ(std::string::npos, line.find("inf")) << line;
+                EXPECT_EQ(std::string::npos, line.find("nan")) << line;
+            }
+        }
+    }
 }
 
 TEST_F(ConvergenceCommandTest, GnuplotRendersThreeMethodsAndTheBracketBound)
@@ -550,6 +989,31 @@ TEST_F(ConvergenceCommandTest, GnuplotRendersThreeMethodsAndTheBracketBound)
     ASSERT_LT(bound, newton);
     EXPECT_NE(std::string::npos, text.substr(bound, newton - bound).find("stroke-dasharray"));
     EXPECT_EQ(std::string::npos, text.substr(midpoints, bound - midpoints).find("stroke-dasharray"));
+#endif
+}
+
+TEST_F(ConvergenceCommandTest, GnuplotDrawsWhatIsFiniteAndSaysWhatItLeftOut)
+{
+#ifndef GNUPLOT_EXE
+    GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+#else
+    const std::string inputs[] = {
+        reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
+        reportOf("", newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) + prompt,
+    };
+    const char* const notes[] = {">newton: steps 0 (x = -inf), 1 (x = ",
+                                 ">bisection: no steps, nothing to draw<"};
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(notes[i]);
+        std::ofstream(path("report.txt"), std::ios::binary) << inputs[i];
+        ASSERT_EQ(0, shell(quoted(CONVERGENCE_EXE) + " --gnuplot < " + quoted(path("report.txt")) + " | " +
+                           quoted(GNUPLOT_EXE) + " > " + quoted(path("plot.svg")) + " 2> " +
+                           quoted(path("gnuplot.txt"))));
+        const std::string svg = readFile(path("plot.svg"));
+        EXPECT_NE(std::string::npos, svg.find("</svg>"));
+        EXPECT_NE(std::string::npos, svg.find(notes[i]));
+        EXPECT_EQ("", readFile(path("gnuplot.txt")));
+    }
 #endif
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -39,6 +41,45 @@ bool inRawMode(const termios& t)
     return (t.c_lflag & (ICANON | ECHO)) == 0;
 }
 
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        n++;
+    }
+    return n;
+}
+
+// Why no pseudo-terminal can be had here (a container or a chroot without
+// /dev/pts, say), or nothing when one can.
+const std::string& noTerminalReason()
+{
+    static const std::string reason = [] {
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            return "no pseudo-terminal can be opened here (openpty: " + std::string(std::strerror(errno)) +
+                   "; in a chroot or container, is /dev/pts mounted?)";
+        }
+        close(master);
+        close(slave);
+        return std::string();
+    }();
+    return reason;
+}
+
+// Every test here needs a pseudo-terminal; without one it is skipped with
+// the reason instead of failing at its first step.
+class TerminalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!noTerminalReason().empty()) {
+            GTEST_SKIP() << noTerminalReason();
+        }
+    }
+};
+
 // How roots meets the terminal.
 enum class Setup {
     // roots leads its own session, the terminal its controlling terminal:
@@ -50,21 +91,54 @@ enum class Setup {
     BackgroundJob,
     // roots leads a session that has no controlling terminal (setsid).
     NotControlling,
+    // An interactive POSIX shell, with job control, leads the session; the
+    // test types the command that starts roots.
+    Shell,
 };
 
 enum class Output { Terminal, Pipe };
 
-[[noreturn]] void execRoots()
+// As an interactive shell starts a job: the signals of the terminal act by
+// default, whatever the test runner ignores or blocks (a background job of a
+// script ignores SIGINT and SIGQUIT, nohup SIGHUP); ignored, if asked, the
+// one that the caller chose to ignore.
+void defaultSignals(int ignoredSignal)
 {
-    // As an interactive shell starts a job: the signals of the terminal act
-    // on roots by default, whatever the test runner ignores or blocks (a
-    // background job of a script ignores SIGINT and SIGQUIT, nohup SIGHUP).
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) {
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) {
         ::signal(sig, SIG_DFL);
+    }
+    if (ignoredSignal != 0) {
+        ::signal(ignoredSignal, SIG_IGN);
     }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The command line that starts roots, as typed at a shell.
+std::string rootsCommand()
+{
+#ifdef ROOTS_EMULATOR
+    return std::string(ROOTS_EMULATOR) + " '" + ROOTS_EXE + "'";
+#else
+    return std::string("'") + ROOTS_EXE + "'";
+#endif
+}
+
+const char* const shellPrompt = "roots-test$ ";
+
+[[noreturn]] void execShell()
+{
+    defaultSignals(0);
+    setenv("PS1", shellPrompt, 1);
+    unsetenv("ENV");  // no start-up file of the user's
+    execl("/bin/sh", "sh", "-i", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+[[noreturn]] void execRoots(int ignoredSignal)
+{
+    defaultSignals(ignoredSignal);
 #ifdef ROOTS_EMULATOR
     execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
 #else
@@ -77,9 +151,10 @@ class TerminalSession {
 public:
     // typedAhead is typed at the terminal before roots starts, as keys meant
     // for the shell that roots must leave alone when it does not wait.
+    // ignoredSignal, if not 0, is ignored by roots' caller (nohup, say).
     explicit TerminalSession(Setup setup = Setup::OwnSession, Output output = Output::Terminal,
-                             const std::string& typedAhead = "")
-        : job_(setup == Setup::ForegroundJob || setup == Setup::BackgroundJob)
+                             const std::string& typedAhead = "", int ignoredSignal = 0)
+        : job_(setup == Setup::ForegroundJob || setup == Setup::BackgroundJob), ignored_signal_(ignoredSignal)
     {
         if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
             return;
@@ -102,6 +177,10 @@ public:
             }
             if (job_) {
                 runAsJob(setup == Setup::ForegroundJob, outPipe[1], statusPipe[1]);
+            }
+            if (setup == Setup::Shell) {
+                attach(-1);
+                execShell();
             }
             attachAndExec(outPipe[1]);
         }
@@ -141,13 +220,16 @@ public:
     bool started() const { return roots_ > 0; }
 
     // Reads what the program shows until text appears or time runs out.
-    bool waitFor(const std::string& text, milliseconds limit)
+    bool waitFor(const std::string& text, milliseconds limit) { return waitForCount(text, 1, limit); }
+
+    // The same, until text has appeared n times.
+    bool waitForCount(const std::string& text, size_t n, milliseconds limit)
     {
         const auto deadline = Clock::now() + limit;
-        while (screen_.find(text) == std::string::npos && Clock::now() < deadline) {
+        while (countOf(screen_, text) < n && Clock::now() < deadline) {
             readScreen(milliseconds(20));
         }
-        return screen_.find(text) != std::string::npos;
+        return countOf(screen_, text) >= n;
     }
 
     // Waits until the terminal's modes satisfy pred, or time runs out.
@@ -234,9 +316,8 @@ public:
     }
 
 private:
-    // In the child: the terminal, or the pipe, becomes roots' standard
-    // streams, and roots starts.
-    [[noreturn]] void attachAndExec(int outPipe) const
+    // In the child: the terminal, or the pipe, becomes the standard streams.
+    void attach(int outPipe) const
     {
         dup2(slave_, 0);
         dup2(outPipe >= 0 ? outPipe : slave_, 1);
@@ -245,7 +326,12 @@ private:
         if (outPipe >= 0) {
             close(outPipe);
         }
-        execRoots();
+    }
+
+    [[noreturn]] void attachAndExec(int outPipe) const
+    {
+        attach(outPipe);
+        execRoots(ignored_signal_);
     }
 
     // In the child, now a session leader with the terminal: acts as a job
@@ -320,6 +406,7 @@ private:
     }
 
     bool job_;
+    int ignored_signal_;
     int master_ = -1;
     int slave_ = -1;
     int out_ = -1;
@@ -355,7 +442,7 @@ void PrintTo(const Ending& e, std::ostream* os)
     *os << e.name;
 }
 
-class PauseTerminalTest : public testing::TestWithParam<Ending> {};
+class PauseTerminalTest : public TerminalTest, public testing::WithParamInterface<Ending> {};
 
 TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
 {
@@ -395,14 +482,18 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
 INSTANTIATE_TEST_SUITE_P(
     Endings, PauseTerminalTest,
     testing::Values(Ending{"a key", "k", 0, 0},
-                    // Without canonical mode the end-of-file key is just a key.
-                    Ending{"ctrl-d", "\x04", 0, 0}, Ending{"escape alone", "\x1b", 0, 0},
+                    // Without canonical mode the end-of-file key is just a key,
+                    // and without IXON so are the keys that stop and start output.
+                    Ending{"ctrl-d", "\x04", 0, 0}, Ending{"ctrl-s", "\x13", 0, 0},
+                    Ending{"ctrl-q", "\x11", 0, 0}, Ending{"escape alone", "\x1b", 0, 0},
                     Ending{"up arrow", "\x1b[A", 0, 0}, Ending{"function key F5", "\x1b[15~", 0, 0},
                     Ending{"non-ASCII letter", "\xc3\xbc", 0, 0}, Ending{"ctrl-c", "\x03", 0, SIGINT},
                     Ending{"sigterm", nullptr, SIGTERM, SIGTERM}, Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
     [](const testing::TestParamInfo<Ending>& info) { return testName(info.param.name); });
 
-TEST(PauseTerminalTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
+using PauseJobControlTest = TerminalTest;
+
+TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
 {
     TerminalSession session(Setup::ForegroundJob);
     ASSERT_TRUE(session.started());
@@ -413,9 +504,11 @@ TEST(PauseTerminalTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "Ctrl-Z did not stop roots";
     EXPECT_TRUE(session.modesAsBefore()) << "the shell got the terminal back changed";
 
-    // As the shell's fg does: the wait goes on in raw mode, and one key ends it.
+    // As the shell's fg does: the wait goes on in raw mode, says again why it
+    // waits, and one key ends it.
     session.signal(SIGCONT);
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    EXPECT_TRUE(session.waitFor(std::string(prompt) + "\r" + prompt, seconds(5))) << session.screen();
     session.type("k");
     ASSERT_TRUE(session.waitForEnd(seconds(10)));
     ASSERT_TRUE(WIFEXITED(session.status()));
@@ -423,7 +516,7 @@ TEST(PauseTerminalTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
     EXPECT_TRUE(session.modesAsBefore());
 }
 
-TEST(PauseTerminalTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
+TEST_F(PauseJobControlTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
 {
     // No shell could continue roots here, so stopping would hang it and the
     // terminal for good; the key after Ctrl-Z must still end the wait.
@@ -438,7 +531,158 @@ TEST(PauseTerminalTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
     ASSERT_TRUE(WIFEXITED(session.status()));
     EXPECT_EQ(1, WEXITSTATUS(session.status()));
     EXPECT_TRUE(session.modesAsBefore());
+    // It never stopped, so nothing more was said: one prompt, one line end.
+    EXPECT_EQ(1U, countOf(session.screen(), prompt)) << session.screen();
 }
+
+// What the shell printed for a command typed after the n-th shell prompt:
+// the lines between its echo and the next prompt.
+std::string shellOutput(const std::string& screen, size_t n)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < n && at != std::string::npos; i++) {
+        at = screen.find(shellPrompt, at);
+        at = at == std::string::npos ? at : at + std::strlen(shellPrompt);
+    }
+    const size_t echoEnd = at == std::string::npos ? at : screen.find("\r\n", at);
+    if (echoEnd == std::string::npos) {
+        return "";
+    }
+    const size_t next = screen.find(shellPrompt, echoEnd);
+    return screen.substr(echoEnd + 2, next == std::string::npos ? std::string::npos : next - echoEnd - 2);
+}
+
+// Types a command line at the shell and waits until the shell has shown its
+// prompt the given number of times in all.
+bool runAtShell(TerminalSession& session, const std::string& line, size_t prompts,
+                milliseconds limit = seconds(10))
+{
+    session.type(line + "\n");
+    return session.waitForCount(shellPrompt, prompts, limit);
+}
+
+TEST_F(PauseJobControlTest, CtrlZAndFgUnderAShellShowThePromptAgain)
+{
+    // A real job-control shell at the terminal, and the keys a user types.
+    TerminalSession session(Setup::Shell);
+    ASSERT_TRUE(session.started());
+    auto command = [&session](const std::string& line, size_t prompts) {
+        return runAtShell(session, line, prompts);
+    };
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 1, seconds(10))) << session.screen();
+    ASSERT_TRUE(command("stty -g", 2)) << session.screen();
+
+    session.type(rootsCommand() + "\n");
+    ASSERT_TRUE(session.waitFor(std::string(lastReportLine) + "\r\n" + prompt, seconds(10)))
+        << session.screen();
+    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    session.type("\x1a");
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 3, seconds(10))) << "Ctrl-Z did not stop roots\n"
+                                                                   << session.screen();
+
+    // fg: the shell names the job, and roots says again why it waits.
+    session.type("fg\n");
+    ASSERT_TRUE(session.waitForCount(prompt, 2, seconds(10))) << session.screen();
+    EXPECT_LT(session.screen().rfind("fg\r\n"), session.screen().rfind(prompt)) << session.screen();
+    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    session.type("k");
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 4, seconds(10))) << "roots went on waiting\n"
+                                                                   << session.screen();
+    ASSERT_TRUE(command("echo \"status=$?\"", 5)) << session.screen();
+    EXPECT_EQ("status=1\r\n", shellOutput(session.screen(), 4));
+
+    // The shell's terminal as it was before roots ran.
+    ASSERT_TRUE(command("stty -g", 6)) << session.screen();
+    EXPECT_EQ(shellOutput(session.screen(), 1), shellOutput(session.screen(), 5));
+    EXPECT_NE("", shellOutput(session.screen(), 1));
+
+    session.type("exit\n");
+    EXPECT_TRUE(session.waitForEnd(seconds(10)));
+}
+
+#ifdef ROOTS_CMAKE
+// The command that starts the run target of this build tree as
+// `cmake --workflow` does: from a cmake process that has the command's input,
+// with standard input from /dev/null and the output shared.
+std::string runTargetCommand()
+{
+    return std::string("'") + ROOTS_CMAKE +
+           "' -E env sh -c 'exec \"$0\" --build \"$1\" --target run </dev/null' '" + ROOTS_CMAKE + "' '" +
+           ROOTS_BUILD_DIR + "'";
+}
+
+// The run target hands roots the input of the command that started it, also
+// through `cmake --workflow`: typed at a terminal roots waits for a key,
+// after `< /dev/null` it does not.
+TEST_F(PauseJobControlTest, RunTargetTakesTheInputOfTheCommand)
+{
+    TerminalSession session(Setup::Shell);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 1, seconds(10))) << session.screen();
+
+    ASSERT_TRUE(runAtShell(session, runTargetCommand() + " < /dev/null", 2, seconds(60)))
+        << "roots waited, with no input\n"
+        << session.screen();
+    EXPECT_EQ(1U, countOf(session.screen(), std::string(prompt) + "\r\n")) << session.screen();
+    ASSERT_TRUE(runAtShell(session, "echo \"status=$?\"", 3)) << session.screen();
+    EXPECT_EQ("status=0\r\n", shellOutput(session.screen(), 2));
+
+    session.type(runTargetCommand() + "\n");
+    ASSERT_TRUE(session.waitForCount(prompt, 2, seconds(60))) << session.screen();
+    EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5))) << "roots did not wait at the terminal";
+    EXPECT_FALSE(session.waitForCount(shellPrompt, 4, milliseconds(300))) << session.screen();
+    session.type("k");
+    ASSERT_TRUE(session.waitForCount(shellPrompt, 4, seconds(30))) << session.screen();
+    ASSERT_TRUE(runAtShell(session, "echo \"status=$?\"", 5)) << session.screen();
+    EXPECT_EQ("status=0\r\n", shellOutput(session.screen(), 4));
+}
+#endif
+
+// A signal that roots' caller ignores stays ignored during the wait: it
+// neither ends nor stops roots nor puts the terminal back early, and a key
+// still ends the wait.
+struct Ignored {
+    const char* name;
+    int signal;
+    const char* keys;  // what sends it at the terminal, or nullptr for kill
+};
+
+void PrintTo(const Ignored& i, std::ostream* os)
+{
+    *os << i.name;
+}
+
+class PauseIgnoredSignalTest : public TerminalTest, public testing::WithParamInterface<Ignored> {};
+
+TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
+{
+    const Ignored& i = GetParam();
+    TerminalSession session(Setup::ForegroundJob, Output::Terminal, "", i.signal);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
+    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+
+    if (i.keys != nullptr) {
+        session.type(i.keys);
+    } else {
+        session.signal(i.signal);
+    }
+    EXPECT_FALSE(session.waitForEnd(milliseconds(500))) << "the ignored signal ended roots";
+    EXPECT_TRUE(session.waitForModes(inRawMode, milliseconds(100))) << "the terminal was put back early";
+
+    session.type("k");
+    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
+    ASSERT_TRUE(WIFEXITED(session.status()));
+    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    EXPECT_TRUE(session.modesAsBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PauseIgnoredSignalTest,
+    testing::Values(Ignored{"ctrl-c", SIGINT, "\x03"}, Ignored{"ctrl-backslash", SIGQUIT, "\x1c"},
+                    Ignored{"sighup under nohup", SIGHUP, nullptr}, Ignored{"sigterm", SIGTERM, nullptr},
+                    Ignored{"ctrl-z", SIGTSTP, "\x1a"}),
+    [](const testing::TestParamInfo<Ignored>& info) { return testName(info.param.name); });
 
 struct NotOurs {
     const char* name;
@@ -451,7 +695,7 @@ void PrintTo(const NotOurs& n, std::ostream* os)
     *os << n.name;
 }
 
-class PauseNotOursTest : public testing::TestWithParam<NotOurs> {};
+class PauseNotOursTest : public TerminalTest, public testing::WithParamInterface<NotOurs> {};
 
 TEST_P(PauseNotOursTest, WritesThePromptAndLeavesTheTerminalAlone)
 {

@@ -1,7 +1,8 @@
 // Whether partial results are carried as plain doubles (the shipped build) or
-// in the x87's 80-bit registers must not change how many steps a method
-// takes nor the iterate it ends on; only the last digits of some residuals
-// may differ. A fault in how the solvers compare or round would show here.
+// wider (in the x87's 80-bit registers, or unrounded inside a fused
+// multiply-add) must not change how many steps a method takes nor the iterate
+// it ends on; only the last digits of some residuals may differ. A fault in
+// how the solvers compare or round would show here.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -33,15 +34,15 @@ std::vector<std::vector<IterationLine>> sections(const std::string& out)
 TEST(PrecisionTest, ExtendedPartialResultsKeepLineCountsAndFinalIterates)
 {
     const ChildResult shipped = runChild(ROOTS_EXE, {});
-    const ChildResult x87 = runChild(ROOTS_X87_EXE, {});
+    const ChildResult wide = runChild(ROOTS_WIDE_EXE, {});
     ASSERT_EQ(1, shipped.status);
-    ASSERT_EQ(1, x87.status);
+    ASSERT_EQ(1, wide.status);
 
     // Otherwise the flags did not take and this test would prove nothing.
-    EXPECT_NE(shipped.out, x87.out) << "the x87 build printed the same digits";
+    EXPECT_NE(shipped.out, wide.out) << "the wider build printed the same digits";
 
     const auto a = sections(shipped.out);
-    const auto b = sections(x87.out);
+    const auto b = sections(wide.out);
     ASSERT_EQ(3U, a.size());
     ASSERT_EQ(a.size(), b.size());
     for (size_t s = 0; s < a.size(); s++) {

@@ -217,8 +217,11 @@ INSTANTIATE_TEST_SUITE_P(ReportTest, OddSurroundingsTest, ::testing::ValuesIn(od
                              return std::string(info.param.name);
                          });
 
+#ifndef _WIN32
 // A locale in the environment must not reach the report: roots never calls
-// setlocale, so a locale with a decimal comma still gets points.
+// setlocale, so a locale with a decimal comma still gets points. On Windows
+// the C runtime takes no locale from the environment in a program that never
+// calls setlocale, so there these cases could not fail and are not built.
 struct LocaleCase {
     const char* name;
     const char* locale;  // must be installed, or the case is skipped
@@ -273,7 +276,6 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"C_UTF_8", "C.UTF-8", false, {"LC_ALL=C.UTF-8"}}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
-#ifndef _WIN32
 TEST(ReportTest, FailedWritesAreQuietAndTheStatusIsStillOne)
 {
     struct Case {

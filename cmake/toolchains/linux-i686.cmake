@@ -1,15 +1,9 @@
-# 32-bit x86 Linux with Debian's multilib compilers; tests run under qemu-i386,
-# which needs no 32-bit support in the kernel (not every kernel has it).
-set(CMAKE_SYSTEM_NAME Linux)
+# 32-bit x86 Linux with Debian's cross compiler (g++-i686-linux-gnu); tests
+# run under qemu-i386, which needs no 32-bit support in the kernel (not every
+# kernel has it).
+set(ROOTS_LINUX_TRIPLE i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER gcc)
-set(CMAKE_CXX_COMPILER g++)
-set(CMAKE_C_FLAGS_INIT -m32)
-set(CMAKE_CXX_FLAGS_INIT -m32)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
-set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-find_program(ROOTS_QEMU_I386 qemu-i386)
-if(ROOTS_QEMU_I386)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ROOTS_QEMU_I386})
-endif()
+set(ROOTS_DEBIAN_ARCH i386)
+set(ROOTS_QEMU qemu-i386)
+set(ROOTS_TARGET_LOADER /lib/ld-linux.so.2)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross-common.cmake)

@@ -12,9 +12,9 @@
 // allow it.
 struct Row {
     int step = 0;
-    long double x = 0;
-    long double error = 0;  // |x - r|
-    int digits = 0;         // correct decimals of x
+    long double x = 0;      // as printed: an infinity or a nan too
+    long double error = 0;  // |x - r|, for a finite x
+    int digits = 0;         // correct decimals of a finite x
 
     // Bisection, measured by its bracket. The printed x is the midpoint of a
     // bracket that holds the root, so |x - r| is at most half its width.
@@ -38,18 +38,31 @@ struct Root {
     long double value;
 };
 
+enum class Outcome {
+    Converged,     // the last iterate is within convergedWithin of a root
+    NotConverged,  // finite iterates, the last one away from every root
+    Diverged,      // an iterate became an infinity or a nan
+    NoSteps,       // roots printed no line for the section
+};
+
 // A method's table and the figures of its summary line: the last estimates
 // that the data allow beside what theory predicts at the root.
 struct Analysis {
-    // The root nearest to the last iterate, and whether that is within
-    // convergedWithin of it. A run that has not converged gets no figures.
+    // The root nearest to the last iterate. Only a run that has converged to
+    // it gets figures.
     Root root;
-    bool converged = false;
+    Outcome outcome = Outcome::NoSteps;
+    // Diverged: the first step whose x is not finite.
+    size_t firstNonFinite = 0;
     std::vector<Row> rows;
+    // Newton and secant only: bisection's errors zigzag and show no order.
     std::optional<double> order;
-    // Bisection: the rate at which the bracket shrinks; Newton and secant:
-    // the asymptotic error constant.
+    // Bisection: the rate at which the errors shrink per step, as the mean
+    // ratio (e[last]/e[first])^(1/steps between them); Newton and secant: the
+    // asymptotic error constant.
     std::optional<double> factor;
+    // Bisection: the same rate from a least-squares fit of ln e against k.
+    std::optional<double> fittedRate;
     double theoryOrder = 0;
     double theoryFactor = 0;
 };
@@ -69,7 +82,9 @@ constexpr long double convergedWithin = 1e-6L;
 
 Analysis analyse(const MethodRun& run);
 
-// "newton: 10 steps, order 1.99, constant 0.768 (theory: order 2, constant 0.768)"
+// "newton: 10 steps, order 1.99, constant 0.768 (theory: order 2, constant 0.768)",
+// or in words what happened: "newton: 2 steps, diverged: x became -inf at
+// step 0 (...)", "bisection: 0 steps: the interval is empty or reversed (...)"
 std::string summaryLine(const MethodRun& run, const Analysis& analysis);
 
 // Per method, a table and then one summary line each.
@@ -77,6 +92,8 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods);
 
 // A gnuplot script, data inline, that draws the errors on a logarithmic axis,
 // and the bound of the bisection bracket dashed, as an SVG on standard output.
+// Iterates that are not finite have no error to draw: the script leaves them
+// out and says so on the plot, as it does for a section without steps.
 void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods);
 
 #endif

@@ -2,8 +2,16 @@
 // each method closes in on its root: a table per method and a summary that
 // sets the measured order beside theory; or, with --gnuplot, a gnuplot
 // script that plots the errors.
+#include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "convergence.h"
 #include "report_reader.h"
@@ -12,7 +20,7 @@ namespace {
 
 const char* const usage =
     "usage: roots < /dev/null | convergence [--gnuplot]\n"
-    "       convergence --help | --version\n"
+    "       convergence -h | --help | --version\n"
     "Reads a roots report on standard input. Prints per method a table of the\n"
     "errors and what they show, then a summary of measured against theoretical\n"
     "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n";
@@ -27,6 +35,35 @@ int finishOutput()
         return 1;
     }
     return 0;
+}
+
+#ifdef _WIN32
+const char* const terminalHint =
+    "convergence: reading a roots report from the keyboard (end with Ctrl-Z, Enter); "
+    "give it one with: roots.exe < NUL | convergence.exe\n";
+#else
+const char* const terminalHint =
+    "convergence: reading a roots report from the terminal (end with Ctrl-D); "
+    "give it one with: roots < /dev/null | convergence\n";
+#endif
+
+// Nothing piped in: without a word the program would seem to hang, and a
+// double-clicked convergence.exe would be a blank window.
+void hintAtTerminal()
+{
+#ifdef _WIN32
+    if (_isatty(_fileno(stdin)) != 0) {
+        std::cerr << terminalHint;
+    } else {
+        // Bytes as they are: text mode would end a UTF-16 report at its
+        // first 0x1A byte and drop carriage returns that the reader handles.
+        _setmode(_fileno(stdin), _O_BINARY);
+    }
+#else
+    if (isatty(STDIN_FILENO) != 0) {
+        std::cerr << terminalHint;
+    }
+#endif
 }
 
 }  // namespace
@@ -55,6 +92,7 @@ int main(int argc, char** argv)
         }
     }
 
+    hintAtTerminal();
     const ReadResult report = readReport(std::cin);
     if (!report.error.empty()) {
         std::cerr << "convergence: not a roots report: " << report.error << "\n";

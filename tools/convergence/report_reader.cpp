@@ -1,10 +1,19 @@
 #include "report_reader.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <regex>
 #include <streambuf>
 #include <string>
 #include <utility>
+
+#include "solvers.h"
 
 namespace {
 
@@ -23,12 +32,19 @@ constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
 
 const char* const iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number>\"";
 
-constexpr size_t longestLine = 200;
+// "%.15f" writes up to 309 digits before the point (DBL_MAX is 1.8e308), a
+// sign, the point and 15 decimals.
+constexpr size_t longestNumber = 1 + 309 + 1 + 15;
+// The longest iteration line: a ten-digit step and two of those numbers.
+constexpr size_t longestLine =
+    10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
+
+constexpr int endOfInput = std::char_traits<char>::eof();
 
 bool isBanner(const std::string& line)
 {
     static const std::regex banner("^-+ [A-Z]+ -+$");
-    return line.rfind("--", 0) == 0 && std::regex_match(line, banner);
+    return line.rfind("--", 0) == 0 && line.size() <= 100 && std::regex_match(line, banner);
 }
 
 bool isDigit(char c)
@@ -52,12 +68,438 @@ std::string shown(const std::string& line)
     return "\"" + text + (line.size() > 80 ? "...\"" : "\"");
 }
 
+std::string scientific(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3Le", value);
+    return text;
+}
+
+// The input's characters as UTF-8: bytes as they come, after a UTF-8
+// byte-order mark if there is one, or decoded from UTF-16 in the byte order
+// that its mark gives. Reads no further ahead than one character.
+class Input {
+public:
+    explicit Input(std::streambuf* bytes) : bytes_(bytes) {}
+
+    // Looks at the first bytes for a byte-order mark or the shape of a wide
+    // encoding. Returns the name of an encoding that it recognises but does
+    // not read, otherwise an empty string.
+    std::string start()
+    {
+        unsigned char b[4] = {};
+        size_t n = 0;
+        for (int c = 0; n < 4 && (c = byte()) != endOfInput; n++) {
+            b[n] = static_cast<unsigned char>(c);
+        }
+        const auto startsWith = [&](std::initializer_list<unsigned> mark) {
+            size_t i = 0;
+            for (const unsigned m : mark) {
+                if (i >= n || b[i] != m) {
+                    return false;
+                }
+                i++;
+            }
+            return true;
+        };
+        size_t mark = 0;
+        if (startsWith({0xef, 0xbb, 0xbf})) {
+            mark = 3;
+        } else if (startsWith({0xff, 0xfe, 0, 0})) {
+            return "UTF-32 (little-endian)";
+        } else if (startsWith({0, 0, 0xfe, 0xff})) {
+            return "UTF-32 (big-endian)";
+        } else if (startsWith({0xff, 0xfe})) {
+            mode_ = Mode::Utf16LittleEndian;
+            mark = 2;
+        } else if (startsWith({0xfe, 0xff})) {
+            mode_ = Mode::Utf16BigEndian;
+            mark = 2;
+        } else if (startsWith({'+', '/', 'v'})) {
+            return "UTF-7";
+        } else if (startsWith({0xf7, 0x64, 0x4c})) {
+            return "UTF-1";
+        } else if (startsWith({0xdd, 0x73, 0x66, 0x73})) {
+            return "UTF-EBCDIC";
+        } else if (startsWith({0x0e, 0xfe, 0xff})) {
+            return "SCSU";
+        } else if (startsWith({0xfb, 0xee, 0x28})) {
+            return "BOCU-1";
+        } else if (startsWith({0x84, 0x31, 0x95, 0x33})) {
+            return "GB 18030";
+        } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+            return "UTF-32 (little-endian) without its byte-order mark";
+        } else if (n == 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) {
+            return "UTF-32 (big-endian) without its byte-order mark";
+        } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) {
+            return "UTF-16 (little-endian) without its byte-order mark";
+        } else if (n == 4 && b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0) {
+            return "UTF-16 (big-endian) without its byte-order mark";
+        } else if ((startsWith({0x25, 0x60}) || startsWith({0x15, 0x60}) || startsWith({0x0d, 0x25, 0x60}))) {
+            // A report begins with a line end and a banner's hyphen.
+            return "EBCDIC";
+        }
+        ahead_.assign(reinterpret_cast<const char*>(b) + mark, n - mark);
+        return "";
+    }
+
+    int peek()
+    {
+        if (mode_ == Mode::Bytes) {
+            if (aheadAt_ < ahead_.size()) {
+                return static_cast<unsigned char>(ahead_[aheadAt_]);
+            }
+            return bytes_ == nullptr ? endOfInput : bytes_->sgetc();
+        }
+        if (decodedAt_ == decoded_.size()) {
+            decode();
+        }
+        return decodedAt_ < decoded_.size() ? static_cast<unsigned char>(decoded_[decodedAt_]) : endOfInput;
+    }
+
+    int get()
+    {
+        const int c = peek();
+        if (c != endOfInput) {
+            if (mode_ != Mode::Bytes) {
+                decodedAt_++;
+            } else if (aheadAt_ < ahead_.size()) {
+                aheadAt_++;
+            } else {
+                bytes_->sbumpc();
+            }
+        }
+        return c;
+    }
+
+    // The UTF-16 input ended with half a code unit, or with a high surrogate
+    // whose pair was cut off.
+    bool endsInACharacter() const { return cut_; }
+
+private:
+    enum class Mode { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
+    int byte()
+    {
+        if (aheadAt_ < ahead_.size()) {
+            return static_cast<unsigned char>(ahead_[aheadAt_++]);
+        }
+        return bytes_ == nullptr ? endOfInput : bytes_->sbumpc();
+    }
+
+    // The next UTF-16 code unit; false at the end of input.
+    bool unit(unsigned& u)
+    {
+        if (holding_) {
+            u = held_;
+            holding_ = false;
+            return true;
+        }
+        const int first = byte();
+        if (first == endOfInput) {
+            return false;
+        }
+        const int second = byte();
+        if (second == endOfInput) {
+            cut_ = true;
+            return false;
+        }
+        const auto a = static_cast<unsigned>(first);
+        const auto b = static_cast<unsigned>(second);
+        u = mode_ == Mode::Utf16LittleEndian ? a | b << 8 : a << 8 | b;
+        return true;
+    }
+
+    // Decodes one character into decoded_ as UTF-8; a lone surrogate becomes
+    // U+FFFD, as it can stand only in the pause's prompt.
+    void decode()
+    {
+        decoded_.clear();
+        decodedAt_ = 0;
+        unsigned u = 0;
+        if (!unit(u)) {
+            return;
+        }
+        unsigned long c = u;
+        if (u >= 0xd800 && u < 0xdc00) {
+            unsigned low = 0;
+            if (!unit(low)) {
+                cut_ = true;
+                return;
+            }
+            if (low >= 0xdc00 && low < 0xe000) {
+                c = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
+            } else {
+                c = 0xfffd;
+                held_ = low;
+                holding_ = true;
+            }
+        } else if (u >= 0xdc00 && u < 0xe000) {
+            c = 0xfffd;
+        }
+        if (c < 0x80) {
+            decoded_ += static_cast<char>(c);
+        } else if (c < 0x800) {
+            decoded_ += static_cast<char>(0xc0 | c >> 6);
+            decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            decoded_ += static_cast<char>(0xe0 | c >> 12);
+            decoded_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+            decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            decoded_ += static_cast<char>(0xf0 | c >> 18);
+            decoded_ += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+            decoded_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+            decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+
+    std::streambuf* bytes_;
+    Mode mode_ = Mode::Bytes;
+    // Bytes read while looking for a byte-order mark, still to be served.
+    std::string ahead_;
+    size_t aheadAt_ = 0;
+    std::string decoded_;
+    size_t decodedAt_ = 0;
+    // A code unit read after a lone high surrogate, to be decoded next.
+    unsigned held_ = 0;
+    bool holding_ = false;
+    bool cut_ = false;
+};
+
+enum class Shape {
+    Whole,   // an iteration line
+    Prefix,  // the start of one, ending before it is complete
+    Other,
+};
+
+// An iteration line as roots' printf writes it: "%d\tx = %.15f\tf(x) = %.15f",
+// where a value may also be inf, -inf, nan or -nan.
+class LineParser {
+public:
+    explicit LineParser(const std::string& line) : s_(line) {}
+
+    Shape parse(Iterate& it)
+    {
+        long double step = 0;
+        // Each part stops at the first that does not match; failed_ keeps how.
+        if (digits(10, step) == Shape::Whole && literal("\tx = ") == Shape::Whole &&
+            number(it.x) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
+            number(it.fx) == Shape::Whole && !done()) {
+            failed_ = Shape::Other;
+        }
+        if (failed_ != Shape::Whole || step > INT_MAX) {
+            return failed_ == Shape::Prefix ? Shape::Prefix : Shape::Other;
+        }
+        it.step = static_cast<int>(step);
+        return Shape::Whole;
+    }
+
+private:
+    bool done() const { return i_ == s_.size(); }
+
+    Shape literal(const char* text)
+    {
+        for (; *text != '\0'; text++, i_++) {
+            if (done()) {
+                return failed_ = Shape::Prefix;
+            }
+            if (s_[i_] != *text) {
+                return failed_ = Shape::Other;
+            }
+        }
+        return Shape::Whole;
+    }
+
+    // At least one and at most `most` digits, without a leading zero unless
+    // it is the only one.
+    Shape digits(size_t most, long double& value)
+    {
+        const size_t from = i_;
+        while (!done() && isDigit(s_[i_]) && i_ - from < most) {
+            i_++;
+        }
+        if (i_ == from) {
+            return failed_ = done() ? Shape::Prefix : Shape::Other;
+        }
+        if (i_ - from > 1 && s_[from] == '0') {
+            return failed_ = Shape::Other;
+        }
+        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        return Shape::Whole;
+    }
+
+    Shape number(long double& value)
+    {
+        const size_t from = i_;
+        const bool negative = !done() && s_[i_] == '-';
+        i_ += negative ? 1 : 0;
+        if (done()) {
+            return failed_ = Shape::Prefix;
+        }
+        if (s_[i_] == 'i' || s_[i_] == 'n') {
+            const bool infinite = s_[i_] == 'i';
+            const Shape s = literal(infinite ? "inf" : "nan");
+            const long double magnitude = infinite ? std::numeric_limits<long double>::infinity()
+                                                   : std::numeric_limits<long double>::quiet_NaN();
+            value = negative ? -magnitude : magnitude;
+            return s;
+        }
+        long double whole = 0;
+        if (digits(309, whole) != Shape::Whole || literal(".") != Shape::Whole) {
+            return failed_;
+        }
+        for (int d = 0; d < 15; d++, i_++) {
+            if (done()) {
+                return failed_ = Shape::Prefix;
+            }
+            if (!isDigit(s_[i_])) {
+                return failed_ = Shape::Other;
+            }
+        }
+        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        // 309 digits reach beyond the largest double, which printf never does.
+        if (std::fabs(value) > DBL_MAX) {
+            return failed_ = Shape::Other;
+        }
+        return Shape::Whole;
+    }
+
+    const std::string& s_;
+    size_t i_ = 0;
+    Shape failed_ = Shape::Whole;
+};
+
+std::string valueText(long double value)
+{
+    if (std::isnan(value)) {
+        return std::signbit(value) ? "-nan" : "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    return scientific(value);
+}
+
+// Whether roots stops after a section's last printed line, as far as the
+// printed values tell.
+enum class Stop {
+    Goes,    // roots prints another line
+    Stops,   // roots prints no other line
+    Either,  // the printed values cannot tell
+};
+
+// The answer and why, the words made only for a message: the reader asks
+// at every line.
+struct Verdict {
+    Stop stop;
+    const char* before = "";
+    bool valued = false;
+    long double value = 0;
+    const char* after = "";
+
+    std::string why() const { return before + (valued ? valueText(value) : std::string()) + after; }
+};
+
+// The loop tests of roots' solvers on printed values. A printed x is within
+// half a unit of its 15th decimal of the double it stands for, and roots
+// rounds a midpoint or a difference once more; so a step or width seen in
+// the printed values may differ from roots' own by this slack, and only
+// beyond it does the test tell.
+Verdict byStep(Method method, long double step, long double x, long double before)
+{
+    const long double slack = 1e-15L + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
+    const bool bisection = method == Method::Bisection;
+    const char* const what = bisection ? "the bracket is " : "its last step, |x[k] - x[k-1]|, is ";
+    if (std::isnan(step)) {
+        return {Stop::Stops, "its last step is not a number"};
+    }
+    if (step <= tolerans - slack) {
+        return {Stop::Stops, what, true, step,
+                bisection ? " wide, within the tolerance 1e-10" : ", within the tolerance 1e-10"};
+    }
+    if (step > tolerans + slack) {
+        return {Stop::Goes, what, true, step,
+                bisection ? " wide, more than the tolerance 1e-10" : ", more than the tolerance 1e-10"};
+    }
+    return {Stop::Either, what, true, step, bisection ? " wide" : ""};
+}
+
+// Newton's and the secant method's first step leaves from a start value that
+// is not printed. Had that step been no longer than the tolerance, the start
+// s lay within it of x, and f(s) = -step * slope at s (the derivative for
+// Newton, f(s + 1) - f(s) for the first chord); so |f(x)| could not exceed
+// tolerance * (|slope| + |f'|), give or take the rounding of f's evaluation
+// and of the printed residual. A larger residual shows a longer first step.
+Verdict firstStep(Method method, const Iterate& it)
+{
+    const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
+                       ", shows a first step longer than the tolerance 1e-10"};
+    if (!std::isfinite(it.fx)) {
+        return goes;
+    }
+    const auto x = static_cast<double>(it.x);
+    const long double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
+    const long double ax = std::fabs(it.x);
+    const long double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
+    const long double bound =
+        1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation +
+        5e-16L;
+    if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
+        return goes;
+    }
+    return {Stop::Either};
+}
+
+Verdict verdict(Method method, const std::vector<Iterate>& iterates)
+{
+    if (iterates.empty()) {
+        return {Stop::Stops, "no steps"};
+    }
+    const Iterate& last = iterates.back();
+    if (std::isnan(last.x)) {
+        return {Stop::Stops, "x is ", true, last.x};
+    }
+    if (method == Method::Bisection) {
+        // A midpoint of inf moves x1 there, leaving a width of -inf or nan;
+        // one of -inf moves x1 to -inf, and the width stays inf for ever.
+        if (std::isinf(last.x)) {
+            return last.x > 0
+                       ? Verdict{Stop::Stops, "its midpoint is inf"}
+                       : Verdict{Stop::Goes, "its midpoint is -inf, from which the bracket never narrows"};
+        }
+        if (iterates.size() == 1) {
+            // The first bracket's width is not printed.
+            return {Stop::Either};
+        }
+        const long double before = iterates[iterates.size() - 2].x;
+        // The next midpoint lies half the new bracket's width away: the width
+        // after this step is the distance between the last two midpoints.
+        return byStep(method, std::fabs(last.x - before), last.x, before);
+    }
+    if (std::isinf(last.x)) {
+        return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
+    }
+    if (iterates.size() == 1) {
+        return firstStep(method, last);
+    }
+    const long double before = iterates[iterates.size() - 2].x;
+    return byStep(method, std::fabs(before - last.x), last.x, before);
+}
+
 class Reader {
 public:
-    explicit Reader(std::istream& in) : in_(in) {}
+    explicit Reader(std::istream& in) : input_(in.rdbuf()) {}
 
     ReadResult read()
     {
+        const std::string encoding = input_.start();
+        if (!encoding.empty()) {
+            fail(
+                "the input is in " + encoding +
+                    "; convergence reads a report in UTF-8 (or ASCII), or in UTF-16 with its byte-order mark",
+                1);
+        }
         std::string line;
         while (result_.error.empty() && next(line)) {
             handle(line);
@@ -82,41 +524,45 @@ private:
         if (atEnd()) {
             return false;
         }
-        std::streambuf* const buffer = in_.rdbuf();
         lineNumber_++;
-        int c = buffer->sbumpc();
-        while (c != std::char_traits<char>::eof() && c != '\n' && line.size() <= longestLine) {
+        int c = input_.get();
+        while (c != endOfInput && c != '\n' && line.size() <= longestLine) {
             line += static_cast<char>(c);
-            c = buffer->sbumpc();
+            c = input_.get();
         }
         complete_ = c == '\n';
         // A line cut short keeps its carriage return: it is refused as it is.
-        const bool whole = complete_ || c == std::char_traits<char>::eof();
+        const bool whole = complete_ || c == endOfInput;
         if (whole && !line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         return true;
     }
 
-    bool atEnd() const
+    bool atEnd() { return input_.peek() == endOfInput; }
+
+    void fail(const std::string& what, int line)
     {
-        std::streambuf* const buffer = in_.rdbuf();
-        return buffer == nullptr || buffer->sgetc() == std::char_traits<char>::eof();
+        result_.error = "line " + std::to_string(line) + ": " + what;
     }
 
-    // The secant section has begun and has at least one iteration line.
-    bool secantUnderway() const { return next_ == sectionCount && !result_.methods.back().iterates.empty(); }
+    void fail(const std::string& what) { fail(what, lineNumber_); }
 
-    void fail(const std::string& what)
-    {
-        result_.error = "line " + std::to_string(lineNumber_) + ": " + what;
-    }
+    void endsEarly(const std::string& where, int line) { fail("the report ends early, " + where, line); }
 
     std::string expectedBanner() const
     {
         return next_ < sectionCount
                    ? std::string("the ") + sections[next_].name + " banner " + shown(sections[next_].banner)
                    : "nothing after the secant section but the pause's prompt";
+    }
+
+    MethodRun& current() { return result_.methods.back(); }
+
+    std::string iterationExpected(const std::string& line)
+    {
+        return "expected an iteration line " + std::string(iterationShape) + " with step " +
+               std::to_string(current().iterates.size()) + ", found " + shown(line);
     }
 
     void handle(const std::string& line)
@@ -126,100 +572,200 @@ private:
             // keeps the pattern matching below to short inputs.
             fail("expected a line of a report, found a line longer than " + std::to_string(longestLine) +
                  " characters");
-        } else if (promptSeen_) {
-            fail("expected nothing after the pause's prompt, found " +
-                 (line.empty() ? std::string("an empty line") : shown(line)));
+        } else if (promptLine_ != 0) {
+            afterPrompt(line);
         } else if (line.empty()) {
-            blankBefore_ = true;
+            blankLine_ = blankLine_ != 0 ? blankLine_ : lineNumber_;
         } else if (isBanner(line)) {
             banner(line);
         } else if (line.rfind("Press any key", 0) == 0) {
-            prompt();
+            prompt(line, false);
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shown(line));
-        } else if (secantUnderway() && !isDigit(line[0]) && atEnd()) {
+        } else if (!complete_ && next_ < sectionCount &&
+                   std::string(sections[next_].banner).rfind(line, 0) == 0) {
+            endsEarly("in the middle of the " + std::string(sections[next_].name) + " banner", lineNumber_);
+        } else if (next_ == sectionCount && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
             // The pause's prompt in the user's language: cmd.exe's PAUSE
             // speaks it, so its words cannot be known. It must be the last
-            // line, and a line that starts like an iteration line is a
-            // truncated one rather than a prompt.
-            promptSeen_ = true;
+            // line (or come before a second report, refused as such), and a
+            // line that starts like an iteration line is one rather than a
+            // prompt.
+            prompt(line, true);
         } else {
             iteration(line);
         }
     }
 
+    // Whether the current section may end here; refuses it otherwise.
+    bool sectionMayEnd()
+    {
+        if (result_.methods.empty()) {
+            return true;
+        }
+        const MethodRun& run = current();
+        const Verdict v = verdict(run.method, run.iterates);
+        if (v.stop == Stop::Goes) {
+            fail("the " + run.name + " section ends early, after step " +
+                     std::to_string(run.iterates.size() - 1) + ": " + v.why() +
+                     ", so roots would print another line",
+                 lastIterationLine_ + 1);
+            return false;
+        }
+        return true;
+    }
+
+    void secondReport(int begins)
+    {
+        fail("a second report begins at line " + std::to_string(begins) +
+             "; convergence reads one report at a time");
+    }
+
     void banner(const std::string& line)
     {
+        if (next_ > 0 && line == sections[0].banner) {
+            // roots writes an empty line before its first banner.
+            secondReport(blankLine_ != 0 ? blankLine_ : lineNumber_);
+            return;
+        }
         if (next_ >= sectionCount || line != sections[next_].banner) {
             fail("expected " + expectedBanner() + ", found the unknown banner " + shown(line));
             return;
         }
-        if (!result_.methods.empty() && result_.methods.back().iterates.empty()) {
-            fail("expected an iteration line of the " + result_.methods.back().name +
-                 " section before the next banner");
+        if (!sectionMayEnd()) {
             return;
         }
         result_.methods.push_back({sections[next_].method, sections[next_].name, {}});
         next_++;
-        blankBefore_ = false;
+        blankLine_ = 0;
     }
 
-    void prompt()
+    void prompt(const std::string& line, bool foreign)
     {
-        if (next_ < sectionCount || result_.methods.back().iterates.empty()) {
+        if (next_ < sectionCount) {
             fail("expected " + expectedBanner() + " before the pause's prompt");
             return;
         }
-        promptSeen_ = true;
+        if (foreign && verdict(current().method, current().iterates).stop == Stop::Goes) {
+            // The section needs another line, and this is no iteration line.
+            fail(iterationExpected(line));
+            return;
+        }
+        if (!sectionMayEnd()) {
+            return;
+        }
+        promptLine_ = lineNumber_;
+        // A line in other words than the prompt, if anything but a second
+        // report follows it.
+        promptError_ = foreign ? iterationExpected(line) : "";
+    }
+
+    void afterPrompt(const std::string& line)
+    {
+        if (line.empty() && blankAfterPrompt_ == 0) {
+            blankAfterPrompt_ = lineNumber_;
+        } else if (blankAfterPrompt_ != 0 && line == sections[0].banner) {
+            secondReport(blankAfterPrompt_);
+        } else {
+            nothingAfterPrompt(line);
+        }
+    }
+
+    void nothingAfterPrompt(const std::string& line)
+    {
+        if (!promptError_.empty()) {
+            fail(promptError_, promptLine_);
+        } else if (blankAfterPrompt_ != 0) {
+            fail("expected nothing after the pause's prompt, found an empty line", blankAfterPrompt_);
+        } else {
+            fail("expected nothing after the pause's prompt, found " + shown(line));
+        }
     }
 
     void iteration(const std::string& line)
     {
-        static const std::regex shape(
-            R"(^(0|[1-9][0-9]{0,8})\tx = (-?[0-9]{1,20}\.[0-9]{15})\tf\(x\) = (-?[0-9]{1,20}\.[0-9]{15})$)");
-        std::vector<Iterate>& iterates = result_.methods.back().iterates;
+        MethodRun& run = current();
+        std::vector<Iterate>& iterates = run.iterates;
         const int expectedStep = static_cast<int>(iterates.size());
-        std::smatch m;
-        if (!std::regex_match(line, m, shape)) {
-            fail("expected an iteration line " + std::string(iterationShape) + " with step " +
-                 std::to_string(expectedStep) + ", found " + shown(line));
+        Iterate it;
+        const Shape shape = LineParser(line).parse(it);
+        if (!complete_ && (shape == Shape::Prefix || shape == Shape::Whole)) {
+            endsEarly("in the middle of the line of step " + std::to_string(expectedStep) + " of the " +
+                          run.name + " section",
+                      lineNumber_);
             return;
         }
-        if (!complete_) {
-            fail("expected the end of the iteration line " + shown(line) + ", but the input ends in it");
+        if (shape != Shape::Whole) {
+            fail(iterationExpected(line));
             return;
         }
-        const int step = std::atoi(m[1].str().c_str());
-        if (step != expectedStep) {
-            fail("expected step " + std::to_string(expectedStep) + ", found step " + std::to_string(step));
+        if (it.step != expectedStep) {
+            fail("expected step " + std::to_string(expectedStep) + ", found step " + std::to_string(it.step));
             return;
         }
-        if (blankBefore_ && !iterates.empty()) {
+        if (blankLine_ != 0 && !iterates.empty()) {
             fail("expected step " + std::to_string(expectedStep) + " or a banner after the empty line");
             return;
         }
-        iterates.push_back({step, std::strtold(m[2].str().c_str(), nullptr)});
-        blankBefore_ = false;
+        if (!iterates.empty()) {
+            const Verdict v = verdict(run.method, iterates);
+            if (v.stop == Stop::Stops) {
+                fail("expected the end of the " + run.name + " section, found step " +
+                     std::to_string(expectedStep) + ": roots stops after step " +
+                     std::to_string(expectedStep - 1) + ", where " + v.why());
+                return;
+            }
+        }
+        iterates.push_back(it);
+        lastIterationLine_ = lineNumber_;
+        blankLine_ = 0;
     }
 
     void finish()
     {
-        if (next_ < sectionCount) {
-            lineNumber_++;
-            fail("expected " + expectedBanner() + ", but the input ends");
-        } else if (result_.methods.back().iterates.empty()) {
-            lineNumber_++;
-            fail("expected an iteration line of the secant section, but the input ends");
+        if (input_.endsInACharacter()) {
+            fail("the input ends in the middle of a UTF-16 character", std::max(lineNumber_, 1));
+        } else if (promptLine_ != 0) {
+            if (blankAfterPrompt_ != 0) {
+                nothingAfterPrompt("");
+            }
+        } else if (result_.methods.empty()) {
+            if (lineNumber_ == 0) {
+                fail("expected " + expectedBanner() + ", but the input is empty", 1);
+            } else {
+                endsEarly("before " + expectedBanner(), lineNumber_ + 1);
+            }
+        } else if (const Verdict v = verdict(current().method, current().iterates); v.stop == Stop::Goes) {
+            endsEarly("in the " + current().name + " section after step " +
+                          std::to_string(current().iterates.size() - 1) + ": " + v.why() +
+                          ", so roots would print another line",
+                      lastIterationLine_ + 1);
+        } else if (next_ < sectionCount) {
+            endsEarly("after the " + current().name + (current().iterates.empty() ? " banner" : " section") +
+                          ": expected " + expectedBanner(),
+                      lineNumber_ + 1);
+        } else if (current().iterates.empty()) {
+            endsEarly(
+                "after the secant banner: roots follows a secant section without steps with the pause's "
+                "prompt, "
+                "and there is none",
+                lineNumber_ + 1);
         }
     }
 
-    std::istream& in_;
+    Input input_;
     ReadResult result_;
     size_t next_ = 0;
     int lineNumber_ = 0;
+    int lastIterationLine_ = 0;
     bool complete_ = true;
-    bool blankBefore_ = false;
-    bool promptSeen_ = false;
+    // The first empty line since the last banner or iteration line, or 0.
+    int blankLine_ = 0;
+    // The line of the pause's prompt, or of a last line taken for it, and
+    // of an empty line after it.
+    int promptLine_ = 0;
+    int blankAfterPrompt_ = 0;
+    std::string promptError_;
 };
 
 }  // namespace

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
-// One iteration line of a roots report.
+// One iteration line of a roots report. The values are as printed: finite,
+// or an infinity or a nan where roots' arithmetic gave one.
 struct Iterate {
     int step = 0;
     long double x = 0;
+    long double fx = 0;
 };
 
 enum class Method { Bisection, Newton, Secant };
 
 // One section: which method, its name as the summary writes it, and its
-// iterates.
+// iterates, of which there may be none.
 struct MethodRun {
     Method method = Method::Bisection;
     std::string name;
@@ -29,9 +31,12 @@ struct ReadResult {
 };
 
 // Reads a report as roots writes it, strictly: the three sections in their
-// order, steps numbered from 0 without gaps, and after the last one at most
+// order, steps numbered from 0 without gaps, each section ending where roots'
+// own stop rule holds on the printed values, and after the last one at most
 // the pause's prompt, in any language: one last line, with or without its
-// line end. Accepts CR LF line ends. Stops at the first line that is not
+// line end. Accepts CR LF line ends, and UTF-8 with or without its
+// byte-order mark or UTF-16 with one in either byte order; other encodings
+// it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
 ReadResult readReport(std::istream& in);
 
