@@ -257,7 +257,8 @@
         break;
       }
       report += result.text;
-      done.push({id: request.id, kind: 'section', method: s.method, text: result.text, capped: false});
+      done.push({id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: false,
+        steps: result.steps});
     }
     done.forEach(receive);
     if (i < request.sections.length || countLines(report) > mainThreadLines) {
@@ -291,6 +292,9 @@
       return;
     }
     if (message.kind === 'section') {
+      if (window.rootsSteps) {
+        window.rootsSteps.section(current.id, message, current.report.length);
+      }
       current.report += message.text;
       reportElement.textContent = current.report;
       const name = ['bisection', 'Newton', 'secant'][message.method];
@@ -323,6 +327,9 @@
     }
     downloadButton.disabled = false;
     reportElement.removeAttribute('aria-busy');
+    if (window.rootsSteps) {
+      window.rootsSteps.done(current.id);
+    }
     reportElement.dataset.state = 'done';
   }
 
@@ -452,11 +459,11 @@
     legend.className = 'legend';
     for (const s of series) {
       const points = s.data.map(([step, value]) => px(step).toFixed(1) + ',' + py(value).toFixed(1)).join(' ');
-      const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : '')}, svg);
+      const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title}, svg);
       svgElement('polyline', {points}, g);
       if (s.points) {
         for (const [step, value] of s.data) {
-          svgElement('circle', {cx: px(step).toFixed(1), cy: py(value).toFixed(1), r: 2.5}, g);
+          svgElement('circle', {cx: px(step).toFixed(1), cy: py(value).toFixed(1), r: 2.5, 'data-step': step}, g);
         }
       }
       const item = document.createElement('li');

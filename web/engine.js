@@ -115,6 +115,13 @@ function rootsEngine(scope) {
       return decoder.decode(all);
     }
 
+    // Each step of the latest section: its iterate and what it was made
+    // from, three numbers a step (see roots_web.cpp).
+    function takeSteps() {
+      const count = instance.exports.roots_step_count();
+      return new Float64Array(memory().buffer, instance.exports.roots_steps(), 3 * count).slice();
+    }
+
     make();
 
     return {
@@ -131,6 +138,7 @@ function rootsEngine(scope) {
         limit = fewer ? Math.min(fewer, cap) : cap;
         capOn = true;
         let capped = false;
+        let steps;
         try {
           instance.exports.roots_section(method, a, b);
         } catch (e) {
@@ -138,11 +146,16 @@ function rootsEngine(scope) {
             throw e;
           }
           capped = true;
-          make();
         } finally {
           capOn = false;
+          // Read before a capped run's instance is replaced: the steps are
+          // whole up to the call that was cut.
+          steps = takeSteps();
         }
-        return {text: take(out), capped};
+        if (capped) {
+          make();
+        }
+        return {text: take(out), capped, steps};
       },
 
       // What `convergence` (or `convergence --gnuplot`) prints for this text:
@@ -170,7 +183,8 @@ function rootsEngine(scope) {
     const list = request.sections.map((s) => () => {
       const result = engine.section(s.method, s.a, s.b);
       report += result.text;
-      return {id: request.id, kind: 'section', method: s.method, text: result.text, capped: result.capped};
+      return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: result.capped,
+        steps: result.steps};
     });
     list.push(() => {
       const tables = engine.convergence(report, false);

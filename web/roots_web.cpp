@@ -8,8 +8,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "convergence.h"
+#include "iteration_line.h"
 #include "report.h"
 #include "report_reader.h"
 #include "solvers.h"
@@ -25,10 +27,28 @@ ROOTS_EXPORT("roots_start") double rootsStart(int field)
     return field >= 0 && field < 4 ? values[field] : 0;
 }
 
+namespace {
+
+// Each step of the latest section, three numbers a step as the solver
+// reported them (its iterate and what it was made from): for drawing.
+std::vector<double> steps;
+
+void keepStep(double x, double a, double b)
+{
+    steps.push_back(x);
+    steps.push_back(a);
+    steps.push_back(b);
+}
+
+}  // namespace
+
 // One section of the report, 0 bisection (on [a, b]), 1 Newton (from a),
-// 2 secant (from a), flushed.
+// 2 secant (from a), flushed. Afterwards roots_steps and roots_step_count
+// tell what each of its steps was made from.
 ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
 {
+    steps.clear();
+    setStepObserver(keepStep);
     if (method == 0) {
         writeBisectionSection(a, b);
     } else if (method == 1) {
@@ -37,6 +57,16 @@ ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
         writeSecantSection(a);
     }
     std::fflush(stdout);
+}
+
+ROOTS_EXPORT("roots_steps") const double* rootsSteps()
+{
+    return steps.data();
+}
+
+ROOTS_EXPORT("roots_step_count") std::size_t rootsStepCount()
+{
+    return steps.size() / 3;
 }
 
 // For drawing: the cubic and its derivative as the solvers evaluate them.
