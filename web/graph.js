@@ -90,10 +90,10 @@ function rootsGraph(container, evaluate) {
     if (value === 0) {
       return '0';
     }
-    const digits = Math.max(1, Math.min(17, Math.ceil(Math.log10(Math.abs(value) / step)) + 1));
+    const places = Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step));
     let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7 && step >= 1e-6
       ? value.toFixed(Math.max(0, Math.ceil(-Math.log10(step))))
-      : value.toPrecision(digits);
+      : value.toExponential(Math.max(0, Math.min(16, places)));
     text = text.replace(/e\+?/, 'e');
     return text.replace('-', '\u2212');
   }
@@ -239,14 +239,15 @@ function rootsGraph(container, evaluate) {
       element('path', {
         d: 'M' + edge.toFixed(PLACES) + ' ' + y.toFixed(PLACES) + 'l' + 12 * d + ' -8v16z',
       }, arrow);
+      // Below the axis, where the roots' names are not; above it if the
+      // axis is at the bottom.
+      const below = y + 22 < top + plotHeight;
       const label = element('text', {
-        x: edge + 16 * d, y: y - 10, class: toRight ? 'edge-label right' : 'edge-label',
+        x: edge + 16 * d, y: below ? y + 22 : y - 12, class: toRight ? 'edge-label right' : 'edge-label',
       }, arrow);
       if (label) {
-        label.textContent = m.name + ' = ' + m.printed + (toRight ? ' \u2192' : '');
-        if (!toRight) {
-          label.textContent = '\u2190 ' + label.textContent;
-        }
+        const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;
+        label.textContent = toRight ? m.name + ' = ' + value + ' \u2192' : '\u2190 ' + m.name + ' = ' + value;
       }
     }
   }

@@ -662,6 +662,9 @@ test('screenshots at 1280x800 and 390x844', async (browser) => {
   await page.close();
 });
 
+// The step-by-step graph (steps_test.js).
+require('./steps_test.js')({test, openPage, setFragment, pageInScheme, axeSource, options, fs, os, path, assert});
+
 async function main() {
   const browser = await launch();
   let failed = 0;
