@@ -343,6 +343,16 @@ test('opens from file:// and shows the report byte for byte', async (browser) =>
   assert.equal(await page.evaluate(() => location.protocol), 'file:');
   assert.equal(view.report, expectedReport);
   assert.deepEqual(view.fields, ['-5', '5', '10', '10']);
+  // Text that can be selected is text that can be copied. (Chromium's
+  // selection leaves out the last line end of a pre; the download has it.)
+  const selected = await page.evaluate(() => {
+    const selection = window.getSelection();
+    selection.selectAllChildren(document.getElementById('report'));
+    const text = selection.toString();
+    selection.removeAllRanges();
+    return text;
+  });
+  assert.ok(selected === expectedReport || selected + '\n' === expectedReport, 'the selected text differs');
   assert.match(view.status, /^Done: bisection 37 lines, Newton 10 lines, secant 14 lines\.$/);
   assertTablesMatchNative(view, expectedReport, 'the report');
   // The plot: one line per method and the bracket bound, dashed.
