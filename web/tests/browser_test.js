@@ -343,6 +343,16 @@ test('opens from file:// and shows the report byte for byte', async (browser) =>
   assert.equal(await page.evaluate(() => location.protocol), 'file:');
   assert.equal(view.report, expectedReport);
   assert.deepEqual(view.fields, ['-5', '5', '10', '10']);
+  // Text that can be selected is text that can be copied. (Chromium's
+  // selection leaves out the last line end of a pre; the download has it.)
+  const selected = await page.evaluate(() => {
+    const selection = window.getSelection();
+    selection.selectAllChildren(document.getElementById('report'));
+    const text = selection.toString();
+    selection.removeAllRanges();
+    return text;
+  });
+  assert.ok(selected === expectedReport || selected + '\n' === expectedReport, 'the selected text differs');
   assert.match(view.status, /^Done: bisection 37 lines, Newton 10 lines, secant 14 lines\.$/);
   assertTablesMatchNative(view, expectedReport, 'the report');
   // The plot: one line per method and the bracket bound, dashed.
@@ -647,6 +657,36 @@ test('axe-core finds no violations at 1280x800 and 390x844, light and dark; noth
     }
   }
   assert.equal(backgrounds.size, 2, 'the dark scheme changes the colours');
+});
+
+test('works as well served by a static web server', async (browser) => {
+  const http = require('http');
+  const types = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript'};
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    const file = path.join(options.page, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(name)] || 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  try {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(origin + '/index.html#secant=-1');
+    await waitForRunAfter(page, 0);
+    assert.equal((await shown(page)).report, nativeReport('-5', '5', '10', '-1'));
+    assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !/^(blob|data):/.test(u)), []);
+    await page.close();
+  } finally {
+    server.close();
+  }
 });
 
 test('screenshots at 1280x800 and 390x844', async (browser) => {
