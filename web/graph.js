@@ -170,6 +170,21 @@ function rootsGraph(container, evaluate) {
         }
       }
     }
+    // Heights, named inside the left edge.
+    const yStep = niceStep(span(y0, y1), 2);
+    if (Number.isFinite(yStep) && yStep > 0) {
+      const first = Math.ceil(y0 / yStep);
+      for (let i = first; i * yStep <= y1 && i - first < 12; i++) {
+        const v = i * yStep;
+        element('line', {x1: left, x2: left + plotWidth, y1: Y(v), y2: Y(v)}, grid);
+        if (Y(v) > top + 12 && Y(v) < top + plotHeight - 4) {
+          const label = element('text', {x: left + 4, y: Y(v) - 3, class: 'tick y'}, svg);
+          if (label) {
+            label.textContent = tickText(v, yStep);
+          }
+        }
+      }
+    }
     element('rect', {x: left, y: top, width: plotWidth, height: plotHeight, class: 'frame'}, svg);
     element('line', {x1: left, x2: left + plotWidth, y1: Y(0), y2: Y(0), class: 'axis'}, svg);
 

@@ -10,6 +10,14 @@
   const NAMES = ['Bisection', 'Newton', 'Secant'];
   const TABLE_NAMES = ['bisection', 'newton', 'secant'];
   const LINE = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/;
+  const LEGENDS = [
+    'Blue: f. Grey bar: the bracket before the step, its ends a and b; green: the half kept, where f changes sign. ' +
+        'Ring: the midpoint, the step\u2019s x. Diamonds: the roots.',
+    'Blue: f. Red: the tangent at the previous iterate, from f\u2032; ring: where it meets the axis, the step\u2019s x. ' +
+        'Diamonds: the roots.',
+    'Blue: f. Red: the chord through the two previous iterates; ring: where it meets the axis, the step\u2019s x. ' +
+        'Diamonds: the roots.',
+  ];
   const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
 
   const $ = (id) => document.getElementById(id);
@@ -203,6 +211,7 @@
       unmark($('tables'));
       markPlot(method, -1);
       says.textContent = NAMES[method] + (s ? ' wrote no lines for these starting data.' : ' did not run.');
+      $('graph-legend').textContent = '';
       return;
     }
     const k = Math.min(stepOf[method], count - 1);
@@ -216,6 +225,7 @@
     markTables(method, k);
     markPlot(method, k);
     says.textContent = saying(method, s, k);
+    $('graph-legend').textContent = LEGENDS[method];
   }
 
   function go(to) {
