@@ -362,7 +362,11 @@ function rootsGraph(container, evaluate) {
     if (!model) {
       return;
     }
-    container.setPointerCapture(event.pointerId);
+    try {
+      container.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // A pointer that is no longer down: nothing to follow.
+    }
     pointers.set(event.pointerId, event.clientX);
     pinch = null;
   });

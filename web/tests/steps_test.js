@@ -262,6 +262,35 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     await page.mouse.up();
     const dragged = await windowOf();
     assert.ok(dragged[0] > wheeled[0], 'a drag to the left moves the window right');
+    if (options.browser === 'chromium') {
+      // A finger does the same (Firefox's driver cannot touch headless).
+      await page.touchscreen.touchStart(box.x, box.y);
+      await page.touchscreen.touchMove(box.x + 60, box.y);
+      await page.touchscreen.touchMove(box.x + 120, box.y);
+      await page.touchscreen.touchEnd();
+      const touched = await windowOf();
+      assert.ok(touched[0] < dragged[0], 'a finger drawn to the right moves the window left');
+    }
+    // Two fingers moving apart zoom in, as the page sees them: pointer
+    // events of two touches.
+    const pinched = await page.evaluate((x, y) => {
+      const graph = document.getElementById('graph');
+      const svg = () => graph.querySelector('svg');
+      const before = Number(svg().dataset.x1) - Number(svg().dataset.x0);
+      const send = (type, id, at) => graph.dispatchEvent(new PointerEvent(type, {
+        pointerId: id, pointerType: 'touch', isPrimary: id === 11, clientX: at, clientY: y, bubbles: true,
+      }));
+      send('pointerdown', 11, x - 20);
+      send('pointerdown', 12, x + 20);
+      for (let d = 20; d <= 80; d += 20) {
+        send('pointermove', 11, x - d);
+        send('pointermove', 12, x + d);
+      }
+      send('pointerup', 11, x - 80);
+      send('pointerup', 12, x + 80);
+      return before / (Number(svg().dataset.x1) - Number(svg().dataset.x0));
+    }, box.x, box.y);
+    assert.ok(pinched > 2, 'a pinch zooms in: ' + pinched);
     await page.focus('#graph');
     await page.keyboard.press('ArrowRight');
     const followed = await windowOf();
@@ -329,7 +358,7 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     await page.close();
   });
 
-  test('graph: axe-core finds no violations in the step-by-step section at 1280x800 and 390x844, light and dark', async (browser) => {
+  test('graph: axe-core finds no violations with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
     for (const scheme of ['light', 'dark']) {
       const {page, close} = await pageInScheme(browser, scheme, '');
       try {
