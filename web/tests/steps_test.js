@@ -365,6 +365,8 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
         await page.addScriptTag({content: axeSource});
         for (const [width, height] of [[1280, 800], [390, 844]]) {
           await page.setViewport({width, height});
+          // The graph is drawn again at its new width a moment after a resize.
+          await new Promise((resolve) => setTimeout(resolve, 300));
           await page.focus('#graph');
           await page.keyboard.press('ArrowRight');
           const result = await page.evaluate(async () => {
