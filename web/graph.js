@@ -106,7 +106,7 @@ function rootsGraph(container, evaluate) {
     const m = model;
     const [x0, x1] = chosen || followWindow(m);
     shownWindow = [x0, x1];
-    const width = Math.round(Math.max(300, Math.min(800, container.clientWidth || 800)));
+    const width = Math.round(Math.max(300, Math.min(1000, container.clientWidth || 800)));
     const height = Math.round(Math.max(260, Math.min(420, width * 0.55)));
     const left = 8;
     const right = 8;

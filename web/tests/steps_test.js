@@ -369,6 +369,9 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
           await new Promise((resolve) => setTimeout(resolve, 300));
           await page.focus('#graph');
           await page.keyboard.press('ArrowRight');
+          // Drawn at the width it is shown at, so its text keeps its size.
+          const drawn = await page.$eval('#graph svg', (svg) => [svg.viewBox.baseVal.width, svg.getBoundingClientRect().width]);
+          assert.ok(Math.abs(drawn[0] - drawn[1]) <= 1 || (drawn[0] === 300 && drawn[1] < 300), 'drawn ' + drawn[0] + ' wide, shown ' + drawn[1]);
           const result = await page.evaluate(async () => {
             const r = await axe.run(document, {resultTypes: ['violations']});
             return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
