@@ -481,10 +481,13 @@ test('the address holds the fields; back and forward work; a link opens its case
     await clearField(page, selector);
     await page.type(selector, text);
   };
-  let before = await runNumber(page);
   await type('#bisection-from', '-1.2');
   await type('#bisection-to', '0.5');
   await type('#newton', '-10');
+  // Leaving the first two fields has run the page twice already; counted
+  // from before them, the wait could end with the second of those runs,
+  // before the one that Enter starts.
+  let before = await runNumber(page);
   await page.keyboard.press('Enter');
   await waitForRunAfter(page, before);
   let view = await shown(page);
