@@ -11,7 +11,9 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
   const METHODS = ['Bisection', 'Newton', 'Secant'];
 
   async function chooseMethod(page, method) {
-    await page.click('input[name="step-method"][value="' + METHODS.indexOf(method) + '"]');
+    const radio = 'input[name="step-method"][value="' + METHODS.indexOf(method) + '"]';
+    await page.click(radio);
+    assert.ok(await page.$eval(radio, (r) => r.checked), method + ' chosen');
   }
 
   // The graph as drawn, in its own coordinates: each element's numbers
@@ -334,7 +336,10 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     await setFragment(page, '#bisection=-1.7e308,1.7e308');
     const widest = await drawing(page);
     assert.ok(widest.bracket.length === 1 && widest.iterate.length === 1, 'the bracket and its midpoint are drawn');
+    // On the graph: End elsewhere would scroll the page.
+    await page.focus('#graph');
     await page.keyboard.press('End');
+    assert.match((await drawing(page)).says, /^Bisection, step 1058: /);
     await assertNoBrokenNumbers(page, 'the widest interval');
 
     // Next to the vanishing derivative the first step lands near -1.18e16:
