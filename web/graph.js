@@ -301,7 +301,9 @@ function rootsGraph(container, evaluate) {
     const c = Number.isFinite(about) ? about : x0 / 2 + x1 / 2;
     const lo = c - (c - x0) / factor;
     const hi = c + (x1 - c) / factor;
-    if (Number.isFinite(lo) && Number.isFinite(hi) && hi > lo && span(lo, hi) > Math.abs(c) * 1e-15) {
+    // No closer than the doubles allow, and never so close that the window
+    // has no width.
+    if (Number.isFinite(lo) && Number.isFinite(hi) && hi > lo && span(lo, hi) > Math.max(Math.abs(c) * 1e-15, 1e-300)) {
       chosen = clampWindow(lo, hi);
       draw();
     }
