@@ -351,6 +351,25 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     assert.deepEqual(far.arrows, ['\u2190 x\u2080 = -1.18496e16']);
     assert.ok(far.window[1] - far.window[0] < 10, 'the window keeps the start and the roots in view');
     await assertNoBrokenNumbers(page, 'a far step');
+    // Zoomed in on the last step as far as it goes, and out as far as the
+    // doubles go.
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    // Keys sent inside the page: thousands of them, each redrawing.
+    const press = (key, times) => page.$eval('#graph', (graph, k, n) => {
+      for (let i = 0; i < n; i++) {
+        graph.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true, cancelable: true}));
+      }
+    }, key, times);
+    await press('+', 60);
+    await assertNoBrokenNumbers(page, 'zoomed in');
+    const closest = await drawing(page);
+    assert.ok(closest.window[1] > closest.window[0], 'the window keeps a width');
+    await press('-', 2000);
+    await assertNoBrokenNumbers(page, 'zoomed out');
+    const widest2 = await drawing(page);
+    assert.ok(widest2.window[0] >= -Number.MAX_VALUE && widest2.window[1] <= Number.MAX_VALUE && widest2.window[1] > 1e307,
+        'zoomed out to ' + widest2.window);
 
     // No lines, and a method that did not run.
     await setFragment(page, '#newton=9007199254740992');
