@@ -26,5 +26,6 @@ void findBisection(double x1, double x2)
         } else {
             x1 = x;
         }
+        noteStep(x, x1, x2);
     }
 }

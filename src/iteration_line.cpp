@@ -10,3 +10,19 @@ void printIteration(int say, double x)
     // the double, which is what a reader checks one method against another by.
     std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, x, f(x));
 }
+
+namespace {
+StepObserver stepObserver = nullptr;
+}
+
+void setStepObserver(StepObserver observer)
+{
+    stepObserver = observer;
+}
+
+void noteStep(double x, double a, double b)
+{
+    if (stepObserver != nullptr) {
+        stepObserver(x, a, b);
+    }
+}

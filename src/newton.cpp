@@ -22,6 +22,7 @@ void findNewton(double x)
         x_eski = x;
         x = x_eski - f(x_eski) / fp(x_eski);
         printIteration(say, x);
+        noteStep(x, x_eski, x_eski);
         say++;
     }
 }

@@ -23,6 +23,7 @@ void findSecant(double x)
         // which digits get printed.
         x = x_eski - (f(x_eski) * (x_eski - x_eeski)) / (f(x_eski) - f(x_eeski));
         printIteration(say, x);
+        noteStep(x, x_eski, x_eeski);
         say++;
     }
 }

@@ -3,7 +3,8 @@
 // tolerance that ends every loop.
 //
 // Each solver takes its starting data by value, prints one iteration line per
-// step and returns nothing: what it finds exists only as printed text.
+// step and returns nothing: what it finds exists only as printed text, and
+// in what it tells a step observer if one is set (iteration_line.h).
 #ifndef ROOTS_SOLVERS_H
 #define ROOTS_SOLVERS_H
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "iteration_line.h"
 #include "solvers.h"
 #include "support/stdout_capture.h"
 
@@ -179,6 +180,90 @@ TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
         EXPECT_GT(std::fabs(x(n - 2) - x(n - 3)), tolerans);
         EXPECT_NEAR(std::sqrt(2.0), x(n - 1), 1e-15);
     }
+}
+
+struct NotedStep {
+    double x;
+    double a;
+    double b;
+};
+
+std::vector<NotedStep> notedSteps;
+
+void noteInto(double x, double a, double b)
+{
+    notedSteps.push_back({x, a, b});
+}
+
+// Runs a solver with the step observer set, and checks that it reports one
+// step per printed line with the iterate that the line prints.
+std::vector<NotedStep> observe(const std::function<void()>& run)
+{
+    notedSteps.clear();
+    setStepObserver(noteInto);
+    const std::vector<IterationLine> lines = parseIterationLines(captureStdout(run));
+    setStepObserver(nullptr);
+    EXPECT_EQ(lines.size(), notedSteps.size());
+    for (size_t i = 0; i < lines.size() && i < notedSteps.size(); i++) {
+        char printed[400];
+        std::snprintf(printed, sizeof printed, "%.15f", notedSteps[i].x);
+        EXPECT_EQ(lines[i].x, printed) << "step " << i;
+    }
+    return notedSteps;
+}
+
+// The page draws each step from what the solver reports: Newton's tangent
+// point, the secant's chord through the two previous iterates (the first
+// through the start and the start + 1), bisection's bracket after halving.
+TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
+{
+    const std::vector<NotedStep> newton = observe([] { findNewton(10); });
+    ASSERT_EQ(10U, newton.size());
+    EXPECT_EQ(10, newton[0].a);
+    EXPECT_EQ(6.610062893081761, newton[0].x);
+    for (size_t k = 0; k < newton.size(); k++) {
+        EXPECT_EQ(newton[k].a, newton[k].b);
+        EXPECT_EQ(k == 0 ? 10 : newton[k - 1].x, newton[k].a) << "step " << k;
+        EXPECT_EQ(newton[k].a - f(newton[k].a) / fp(newton[k].a), newton[k].x) << "step " << k;
+    }
+
+    const std::vector<NotedStep> secant = observe([] { findSecant(10); });
+    ASSERT_EQ(14U, secant.size());
+    EXPECT_EQ(10, secant[0].a);
+    EXPECT_EQ(11, secant[0].b);
+    EXPECT_EQ(6.92, secant[0].x);
+    EXPECT_EQ(6.92, secant[1].a);
+    EXPECT_EQ(10, secant[1].b);
+    for (size_t k = 2; k < secant.size(); k++) {
+        EXPECT_EQ(secant[k - 1].x, secant[k].a) << "step " << k;
+        EXPECT_EQ(secant[k - 2].x, secant[k].b) << "step " << k;
+    }
+
+    const std::vector<NotedStep> bisection = observe([] { findBisection(-5, 5); });
+    ASSERT_EQ(37U, bisection.size());
+    double from = -5;
+    double to = 5;
+    for (size_t k = 0; k < bisection.size(); k++) {
+        const NotedStep& s = bisection[k];
+        EXPECT_EQ((from + to) / 2, s.x) << "step " << k;
+        // One end is the midpoint, the other an end of the bracket before,
+        // and f changes sign on what is kept unless the midpoint is a root.
+        EXPECT_TRUE((s.a == from && s.b == s.x) || (s.a == s.x && s.b == to)) << "step " << k;
+        EXPECT_LE(f(s.a) * f(s.b), 0) << "step " << k;
+        from = s.a;
+        to = s.b;
+    }
+    EXPECT_EQ(0, bisection[0].x);
+    EXPECT_EQ(0, bisection[0].a);
+    EXPECT_EQ(5, bisection[0].b);
+
+    // Infinite and nan steps are reported as they are.
+    const std::vector<NotedStep> flat = observe([] { findNewton(fpZero); });
+    ASSERT_EQ(2U, flat.size());
+    EXPECT_EQ(-inf, flat[0].x);
+    EXPECT_EQ(fpZero, flat[0].a);
+    EXPECT_EQ(-inf, flat[1].a);
+    EXPECT_TRUE(std::isnan(flat[1].x));
 }
 
 }  // namespace

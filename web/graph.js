@@ -1,0 +1,420 @@
+// The graph of f around one step of one method: the curve, the three roots,
+// and what the step was made from (bisection's bracket and the half it kept,
+// Newton's tangent, the secant's chord) meeting the axis at the iterate. f
+// and f' are the module's own; every point of the step comes from the
+// solver (see stepper.js). Nothing that is not a finite number is drawn: a
+// coordinate that would be one leaves its element out.
+function rootsGraph(container, evaluate) {
+  'use strict';
+
+  const SVG = 'http://www.w3.org/2000/svg';
+  const ROOTS = [[-Math.SQRT2, '\u2212\u221a2'], [-1, '\u22121'], [Math.SQRT2, '\u221a2']];
+  const PLACES = 2;
+
+  let model = null;
+  // The window the user chose by zooming or moving, or null for the one
+  // that follows the step.
+  let chosen = null;
+  let shownWindow = null;
+
+  function element(name, attributes, parent) {
+    for (const value of Object.values(attributes)) {
+      if (typeof value === 'number' && !Number.isFinite(value)) {
+        return null;
+      }
+    }
+    const e = document.createElementNS(SVG, name);
+    for (const [k, v] of Object.entries(attributes)) {
+      e.setAttribute(k, typeof v === 'number' ? String(Number(v.toFixed(PLACES))) : v);
+    }
+    parent.appendChild(e);
+    return e;
+  }
+
+  function finite(values) {
+    return values.filter((v) => Number.isFinite(v));
+  }
+
+  // Halves first, so that a window as wide as the doubles go has a width.
+  function span(lo, hi) {
+    return hi / 2 - lo / 2;
+  }
+
+  // Each end weighed on its own, so that nothing overflows on the way.
+  function lerp(lo, hi, s) {
+    return lo * (1 - s) + hi * s;
+  }
+
+  function clampWindow(lo, hi) {
+    const max = Number.MAX_VALUE;
+    return [Math.max(-max, lo), Math.min(max, hi)];
+  }
+
+  // The window that follows the step: what it was made from and the
+  // iterate, with room around them. An iterate a thousand times farther
+  // away than the step's own scale is left out, and shown by an arrow.
+  function followWindow(m) {
+    const used = finite(m.used);
+    if (used.length === 0) {
+      return [-3, 3];
+    }
+    let lo = Math.min(...used);
+    let hi = Math.max(...used);
+    const scale = Math.max(1, span(lo, hi) * 2, Math.abs(lo), Math.abs(hi));
+    if (Number.isFinite(m.x) && Math.abs(m.x / 2 - (lo / 2 + hi / 2) / 2) <= 500 * scale) {
+      lo = Math.min(lo, m.x);
+      hi = Math.max(hi, m.x);
+    }
+    let half = span(lo, hi);
+    const middle = lo / 2 + hi / 2;
+    const least = Math.max(Math.abs(middle) * 1e-13, 1e-300);
+    if (used.length === 1 && !(Number.isFinite(m.x) && lo !== hi)) {
+      half = Math.max(half, 2);
+    }
+    half = Math.max(half * 1.3, least);
+    return clampWindow(middle - half, middle + half);
+  }
+
+  function niceStep(range, count) {
+    const raw = range / count;
+    const power = Math.pow(10, Math.floor(Math.log10(raw)));
+    for (const m of [1, 2, 5, 10]) {
+      if (m * power >= raw) {
+        return m * power;
+      }
+    }
+    return 10 * power;
+  }
+
+  function tickText(value, step) {
+    if (value === 0) {
+      return '0';
+    }
+    const places = Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step));
+    let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7 && step >= 1e-6
+      ? value.toFixed(Math.max(0, Math.ceil(-Math.log10(step))))
+      : value.toExponential(Math.max(0, Math.min(16, places)));
+    text = text.replace(/e\+?/, 'e');
+    return text.replace('-', '\u2212');
+  }
+
+  function draw() {
+    container.textContent = '';
+    if (!model) {
+      return;
+    }
+    const m = model;
+    const [x0, x1] = chosen || followWindow(m);
+    shownWindow = [x0, x1];
+    const width = Math.round(Math.max(300, Math.min(1000, container.clientWidth || 800)));
+    const height = Math.round(Math.max(260, Math.min(420, width * 0.55)));
+    const left = 8;
+    const right = 8;
+    const top = 10;
+    const bottom = 34;
+    const plotWidth = width - left - right;
+    const plotHeight = height - top - bottom;
+
+    // f over the window, one sample every two pixels, and the heights of
+    // what the step was made from; the axis always in view.
+    const samples = [];
+    const count = Math.ceil(plotWidth / 2);
+    for (let i = 0; i <= count; i++) {
+      const t = lerp(x0, x1, i / count);
+      samples.push([t, evaluate.f(t)]);
+    }
+    const heights = [0];
+    for (const [t, y] of samples) {
+      heights.push(y);
+    }
+    for (const p of m.points) {
+      if (p[0] >= x0 && p[0] <= x1) {
+        heights.push(p[1]);
+      }
+    }
+    const ys = finite(heights);
+    let y0 = Math.min(...ys);
+    let y1 = Math.max(...ys);
+    if (y0 === y1) {
+      y0 -= 1;
+      y1 += 1;
+    }
+    const pad = span(y0, y1) * 0.16;
+    [y0, y1] = clampWindow(y0 - pad, y1 + pad);
+
+    const X = (t) => left + ((t / 2 - x0 / 2) / span(x0, x1)) * plotWidth;
+    const Y = (v) => top + ((y1 / 2 - v / 2) / span(y0, y1)) * plotHeight;
+
+    const svg = element('svg', {
+      viewBox: '0 0 ' + width + ' ' + height,
+      class: 'graph',
+      role: 'img',
+      'aria-labelledby': 'graph-title',
+      'data-x0': String(x0), 'data-x1': String(x1), 'data-y0': String(y0), 'data-y1': String(y1),
+      'data-left': String(left), 'data-top': String(top),
+      'data-width': String(plotWidth), 'data-height': String(plotHeight),
+    }, container);
+    const title = element('title', {id: 'graph-title'}, svg);
+    title.textContent = m.title;
+
+    const grid = element('g', {class: 'grid'}, svg);
+    const xStep = niceStep(span(x0, x1), width < 500 ? 1.5 : 3);
+    if (Number.isFinite(xStep) && xStep > 0) {
+      const first = Math.ceil(x0 / xStep);
+      for (let i = first; i * xStep <= x1 && i - first < 20; i++) {
+        const t = i * xStep;
+        element('line', {x1: X(t), x2: X(t), y1: top, y2: top + plotHeight}, grid);
+        const label = element('text', {x: X(t), y: height - 12, class: 'tick x'}, svg);
+        if (label) {
+          label.textContent = tickText(t, xStep);
+        }
+      }
+    }
+    // Heights, named inside the left edge.
+    const yStep = niceStep(span(y0, y1), 2);
+    if (Number.isFinite(yStep) && yStep > 0) {
+      const first = Math.ceil(y0 / yStep);
+      for (let i = first; i * yStep <= y1 && i - first < 12; i++) {
+        const v = i * yStep;
+        element('line', {x1: left, x2: left + plotWidth, y1: Y(v), y2: Y(v)}, grid);
+        if (Y(v) > top + 12 && Y(v) < top + plotHeight - 4) {
+          const label = element('text', {x: left + 4, y: Y(v) - 3, class: 'tick y'}, svg);
+          if (label) {
+            label.textContent = tickText(v, yStep);
+          }
+        }
+      }
+    }
+    element('rect', {x: left, y: top, width: plotWidth, height: plotHeight, class: 'frame'}, svg);
+    element('line', {x1: left, x2: left + plotWidth, y1: Y(0), y2: Y(0), class: 'axis'}, svg);
+
+    const inside = (t) => t >= x0 && t <= x1;
+    const curve = samples.filter(([, y]) => Number.isFinite(y))
+                         .map(([t, y]) => X(t).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES));
+    if (curve.length > 1) {
+      element('polyline', {points: curve.join(' '), class: 'curve'}, svg);
+    }
+
+    const marks = element('g', {class: 'roots'}, svg);
+    for (const [r, name] of ROOTS) {
+      if (inside(r)) {
+        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
+        const label = element('text', {x: X(r), y: Y(0) - 9, class: 'root-label'}, marks);
+        if (label) {
+          label.textContent = name;
+        }
+      }
+    }
+
+    const step = element('g', {class: 'step'}, svg);
+    if (m.bracket) {
+      const band = (lo, hi, name) => {
+        const a = Math.max(x0, lo);
+        const b = Math.min(x1, hi);
+        if (a <= b) {
+          element('rect', {x: X(a), width: Math.max(1, X(b) - X(a)), y: Y(0) - 4, height: 8, class: name}, step);
+        }
+      };
+      band(m.bracket[0], m.bracket[1], 'bracket');
+      if (m.kept) {
+        band(m.kept[0], m.kept[1], 'kept');
+      }
+    }
+    if (m.line) {
+      // The tangent or the chord, through a point with a slope, cut to the
+      // window.
+      const cut = clip(m.line.x, m.line.y, m.line.slope, x0, x1, y0, y1);
+      if (cut) {
+        element('line', {x1: X(cut[0]), y1: Y(cut[1]), x2: X(cut[2]), y2: Y(cut[3]), class: 'through'}, step);
+      }
+    }
+    for (const [t, y, name] of m.points) {
+      if (inside(t) && Number.isFinite(y) && y >= y0 && y <= y1) {
+        element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
+        element('circle', {cx: X(t), cy: Y(y), r: 4, class: 'used'}, step);
+        const label = element('text', {x: X(t) + 6, y: Y(y) - 6, class: 'point-label'}, step);
+        if (label) {
+          label.textContent = name;
+        }
+      }
+    }
+    if (Number.isFinite(m.x) && inside(m.x)) {
+      element('circle', {cx: X(m.x), cy: Y(0), r: 5, class: 'iterate'}, step);
+      const label = element('text', {x: X(m.x), y: Y(0) + 18, class: 'iterate-label'}, step);
+      if (label) {
+        label.textContent = m.name;
+      }
+    } else if (!Number.isNaN(m.x)) {
+      // Off the window, or infinite: an arrow at the edge toward it.
+      const toRight = m.x > x1;
+      const edge = toRight ? left + plotWidth - 4 : left + 4;
+      const d = toRight ? -1 : 1;
+      const y = Y(0);
+      const arrow = element('g', {class: 'off-window'}, svg);
+      element('path', {
+        d: 'M' + edge.toFixed(PLACES) + ' ' + y.toFixed(PLACES) + 'l' + 12 * d + ' -8v16z',
+      }, arrow);
+      // Below the axis, where the roots' names are not; above it if the
+      // axis is at the bottom.
+      const below = y + 22 < top + plotHeight;
+      const label = element('text', {
+        x: edge + 16 * d, y: below ? y + 22 : y - 12, class: toRight ? 'edge-label right' : 'edge-label',
+      }, arrow);
+      if (label) {
+        const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;
+        label.textContent = toRight ? m.name + ' = ' + value + ' \u2192' : '\u2190 ' + m.name + ' = ' + value;
+      }
+    }
+  }
+
+  // The part of the line through (ax, ay) with this slope inside the
+  // window, or null: the line is followed from one end of the window to the
+  // other and kept where its height is inside.
+  function clip(ax, ay, slope, x0, x1, y0, y1) {
+    if (![ax, ay, slope].every(Number.isFinite)) {
+      return null;
+    }
+    const at = (t) => ay + slope * (t - ax);
+    let ta = x0;
+    let tb = x1;
+    if (slope !== 0) {
+      const ty0 = ax + (y0 - ay) / slope;
+      const ty1 = ax + (y1 - ay) / slope;
+      ta = Math.max(ta, Math.min(ty0, ty1));
+      tb = Math.min(tb, Math.max(ty0, ty1));
+    } else if (ay < y0 || ay > y1) {
+      return null;
+    }
+    if (!(ta <= tb)) {
+      return null;
+    }
+    return [ta, at(ta), tb, at(tb)];
+  }
+
+  // Zooming by a factor about a point of the window (its middle unless
+  // given), and moving by a fraction of its width.
+  function zoom(factor, about) {
+    if (!shownWindow) {
+      return;
+    }
+    const [x0, x1] = shownWindow;
+    const c = Number.isFinite(about) ? about : x0 / 2 + x1 / 2;
+    const lo = c - (c - x0) / factor;
+    const hi = c + (x1 - c) / factor;
+    // No closer than the doubles allow, and never so close that the window
+    // has no width.
+    if (Number.isFinite(lo) && Number.isFinite(hi) && hi > lo && span(lo, hi) > Math.max(Math.abs(c) * 1e-15, 1e-300)) {
+      chosen = clampWindow(lo, hi);
+      draw();
+    }
+  }
+
+  function move(fraction) {
+    if (!shownWindow) {
+      return;
+    }
+    const [x0, x1] = shownWindow;
+    const by = span(x0, x1) * fraction * 2;
+    if (Number.isFinite(x0 + by) && Number.isFinite(x1 + by)) {
+      chosen = [x0 + by, x1 + by];
+      draw();
+    }
+  }
+
+  function reset() {
+    chosen = null;
+    draw();
+  }
+
+  // Data x of a point on screen.
+  function dataX(clientX) {
+    const svg = container.querySelector('svg');
+    if (!svg || !shownWindow) {
+      return NaN;
+    }
+    const box = svg.getBoundingClientRect();
+    const scale = box.width / svg.viewBox.baseVal.width;
+    const left = Number(svg.dataset.left);
+    const plotWidth = Number(svg.dataset.width);
+    const fraction = ((clientX - box.left) / scale - left) / plotWidth;
+    return lerp(shownWindow[0], shownWindow[1], fraction);
+  }
+
+  function pixelWidth() {
+    const svg = container.querySelector('svg');
+    if (!svg) {
+      return 1;
+    }
+    const box = svg.getBoundingClientRect();
+    return (box.width / svg.viewBox.baseVal.width) * Number(svg.dataset.width);
+  }
+
+  container.addEventListener('wheel', (event) => {
+    if (!model) {
+      return;
+    }
+    event.preventDefault();
+    zoom(event.deltaY < 0 ? 1.25 : 0.8, dataX(event.clientX));
+  }, {passive: false});
+
+  // Dragging with one pointer moves the window; two pointers pinch it.
+  const pointers = new Map();
+  let pinch = null;
+  container.addEventListener('pointerdown', (event) => {
+    if (!model) {
+      return;
+    }
+    try {
+      container.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // A pointer that is no longer down: nothing to follow.
+    }
+    pointers.set(event.pointerId, event.clientX);
+    pinch = null;
+  });
+  container.addEventListener('pointermove', (event) => {
+    if (!pointers.has(event.pointerId)) {
+      return;
+    }
+    const before = pointers.get(event.pointerId);
+    if (pointers.size === 1) {
+      const dx = event.clientX - before;
+      if (dx !== 0) {
+        move(-dx / pixelWidth());
+      }
+    } else if (pointers.size === 2) {
+      const [a, b] = [...pointers.values()];
+      const apart = Math.abs(a - b);
+      if (pinch !== null && apart > 10 && pinch > 10) {
+        zoom(apart / pinch, dataX((a + b) / 2));
+      }
+      pinch = apart;
+    }
+    pointers.set(event.pointerId, event.clientX);
+  });
+  const release = (event) => {
+    pointers.delete(event.pointerId);
+    pinch = null;
+  };
+  container.addEventListener('pointerup', release);
+  container.addEventListener('pointercancel', release);
+
+  return {
+    // A new step: the window follows it again.
+    show(next) {
+      model = next;
+      chosen = null;
+      draw();
+    },
+    clear() {
+      model = null;
+      chosen = null;
+      shownWindow = null;
+      container.textContent = '';
+    },
+    redraw: draw,
+    zoom,
+    move,
+    reset,
+  };
+}

@@ -1,0 +1,748 @@
+#!/usr/bin/env node
+// The page's tests in a real browser, the same in Chromium and in Firefox:
+// the page opened from disk (file://), its report and tables set against the
+// native programs run now for the same starting data, bad input, the
+// address, the keyboard, the line cap, the worker, accessibility (axe-core)
+// in both colour schemes and at a phone's and a projector's size.
+//
+// node browser_test.js --browser chromium|firefox --page DIR
+//     --native-report PROGRAM --convergence PROGRAM --expected REPORT
+//     [--required] [--screenshots DIR] [--only NAME]
+//
+// Prints "SKIPPED: reason" and exits with 0 where Node's packages or the
+// browser are missing (CTest shows that as skipped), unless --required.
+'use strict';
+
+const assert = require('assert/strict');
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const url = require('url');
+
+function parseArguments(argv) {
+  const options = {required: false};
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i].replace(/^--/, '');
+    if (name === 'required') {
+      options.required = true;
+    } else {
+      options[name] = argv[++i];
+    }
+  }
+  return options;
+}
+
+const options = parseArguments(process.argv.slice(2));
+
+function unavailable(reason) {
+  if (options.required) {
+    console.error('cannot run the browser tests: ' + reason);
+    process.exit(1);
+  }
+  console.log('SKIPPED: ' + reason);
+  process.exit(0);
+}
+
+const modules = path.join(__dirname, '..', 'node_modules');
+let puppeteer;
+let axeSource;
+try {
+  puppeteer = require(path.join(modules, 'puppeteer-core'));
+  axeSource = fs.readFileSync(require.resolve(path.join(modules, 'axe-core', 'axe.min.js')), 'utf8');
+} catch (e) {
+  unavailable('puppeteer-core and axe-core are not installed (run `npm ci` in web/)');
+}
+
+function findProgram(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+const browserName = options.browser;
+const executable = browserName === 'chromium' ? findProgram(['chromium', 'chromium-browser'])
+                                              : findProgram(['firefox-esr', 'firefox']);
+if (!executable) {
+  unavailable(browserName + ' is not installed');
+}
+
+const pageFile = path.join(options.page, 'index.html');
+if (!fs.existsSync(pageFile)) {
+  console.error('no page at ' + pageFile + ': build it first');
+  process.exit(1);
+}
+const pageUrl = url.pathToFileURL(pageFile).href;
+const expectedReport = fs.readFileSync(options.expected, 'latin1');
+
+// ---- the native side, run now ----
+
+function nativeReport(from, to, newton, secant) {
+  const result = childProcess.spawnSync(options['native-report'], [from, to, newton, secant], {encoding: 'latin1'});
+  assert.equal(result.status, 0, 'web_native_report failed: ' + result.stderr);
+  return result.stdout;
+}
+
+function nativeConvergence(report) {
+  const result = childProcess.spawnSync(options.convergence, [], {input: Buffer.from(report, 'latin1'), encoding: 'latin1'});
+  return {status: result.status, out: result.stdout, err: result.stderr};
+}
+
+// ---- the browser ----
+
+let userDataDir = null;
+
+async function launch() {
+  if (browserName === 'chromium') {
+    userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-chromium-'));
+    return puppeteer.launch({
+      executablePath: executable,
+      headless: true,
+      // Debian's Chromium refuses to run as root inside its sandbox.
+      args: ['--no-sandbox', '--user-data-dir=' + userDataDir],
+    });
+  }
+  return puppeteer.launch({browser: 'firefox', executablePath: executable, headless: true});
+}
+
+// The state of the page's latest run, and waiting for the next one to end.
+async function runNumber(page) {
+  return page.$eval('#report', (e) => Number(e.dataset.run || 0));
+}
+
+async function waitForRunAfter(page, previous) {
+  await page.waitForFunction((n) => {
+    const r = document.getElementById('report');
+    return Number(r.dataset.run || 0) > n && r.dataset.state === 'done';
+  }, {timeout: 60000}, previous);
+}
+
+async function openPage(browser, fragment = '', setup = null) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  page.on('dialog', async (d) => {
+    page.problems.push('a dialog opened: ' + d.message());
+    await d.dismiss();
+  });
+  page.on('request', (r) => {
+    if (!/^(file|blob|data):/.test(r.url())) {
+      page.problems.push('a request left the folder: ' + r.url());
+    }
+  });
+  await page.setViewport({width: 1280, height: 800});
+  if (setup) {
+    await page.evaluateOnNewDocument(setup);
+  }
+  await page.goto(pageUrl + fragment);
+  await waitForRunAfter(page, 0);
+  return page;
+}
+
+// Focuses a field and empties it as a user would: select all, delete.
+async function clearField(page, selector) {
+  await page.focus(selector);
+  await page.$eval(selector, (e) => e.select());
+  await page.keyboard.press('Backspace');
+}
+
+async function setFragment(page, fragment) {
+  const before = await runNumber(page);
+  await page.evaluate((f) => {
+    location.hash = f;
+  }, fragment);
+  await waitForRunAfter(page, before);
+}
+
+async function shown(page) {
+  return page.evaluate(() => ({
+    report: document.getElementById('report').textContent,
+    tables: document.getElementById('tables').textContent,
+    convergenceError: document.getElementById('convergence-error').textContent,
+    status: document.getElementById('status').textContent,
+    alerts: document.getElementById('alerts').textContent,
+    fields: ['bisection-from', 'bisection-to', 'newton', 'secant'].map((id) => document.getElementById(id).value),
+    invalid: ['bisection-from', 'bisection-to', 'newton', 'secant'].filter(
+        (id) => document.getElementById(id).getAttribute('aria-invalid') === 'true'),
+    hash: location.hash,
+  }));
+}
+
+// The analysis computes in long double: on x86 the 80-bit format, in
+// WebAssembly IEEE quad. Next to an x of about 1, an error of 1e-15 keeps
+// only about four significant digits in 80 bits, the four that the tables
+// print, so there the native tables can differ in a last digit. Where they
+// differ, the page's figure must be what exact arithmetic on the printed
+// decimals gives (either neighbour where that is an exact tie, which the
+// binary value of the decimal x decides), and the native one a unit off.
+const SCALE = 60;
+const ONE = 10n ** BigInt(SCALE);
+const SQRT2 = '1.414213562373095048801688724209698078569671875376948073176679737990732';
+
+function scaled(text) {
+  const negative = text.startsWith('-');
+  const [whole, fraction = ''] = text.replace(/^[-+]/, '').split('.');
+  const value = BigInt(whole + (fraction + '0'.repeat(SCALE)).slice(0, SCALE));
+  return negative ? -value : value;
+}
+
+const ROOTS = {'sqrt(2)': scaled(SQRT2), '-sqrt(2)': -scaled(SQRT2), '-1': scaled('-1')};
+const abs = (v) => (v < 0n ? -v : v);
+
+function exponentForm(digits, exponent) {
+  return digits[0] + '.' + digits.slice(1) + 'e' + (exponent < 0 ? '-' : '+') + String(Math.abs(exponent)).padStart(2, '0');
+}
+
+// What printf("%.3Le") may print for this exact value: four digits, rounded
+// to nearest; both neighbours for an exact tie.
+function printedExactly(value) {
+  const text = value.toString();
+  const exponent = text.length - 1 - SCALE;
+  const head = BigInt(text.slice(0, 4));
+  const rest = text.slice(4).replace(/0+$/, '');
+  const form = (h) => (h === 10000n ? exponentForm('1000', exponent + 1) : exponentForm(h.toString(), exponent));
+  if (rest === '5') {
+    return [form(head), form(head + 1n)];
+  }
+  return [form(rest !== '' && rest[0] >= '5' ? head + 1n : head)];
+}
+
+const toDouble = (value) => {
+  const text = abs(value).toString().padStart(SCALE + 1, '0');
+  return (value < 0n ? -1 : 1) * Number(text.slice(0, -SCALE) + '.' + text.slice(-SCALE));
+};
+
+// The same after the value has become the nearest double, as the bound and
+// the step length do.
+function printedAsDouble(value) {
+  const [digits, exponent] = toDouble(value).toExponential(3).split('e');
+  return [exponentForm(digits.replace('.', ''), Number(exponent))];
+}
+
+// Correct decimals: the largest d <= 15 with 2e <= 10^-d; 15 below the
+// printed resolution.
+function exactDigits(error) {
+  if (error * 2n * 10n ** 15n < ONE) {
+    return ['15'];
+  }
+  let d = 0;
+  while (d < 15 && error * 2n * 10n ** BigInt(d + 1) <= ONE) {
+    d++;
+  }
+  return [String(d)];
+}
+
+function lastDigitApart(a, b) {
+  const [ma, ea = ''] = a.split('e');
+  const [mb, eb = ''] = b.split('e');
+  const decimals = (ma.split('.')[1] || '').length;
+  return ea === eb && decimals === (mb.split('.')[1] || '').length &&
+      Math.abs(Number(ma.replace('.', '')) - Number(mb.replace('.', ''))) === 1;
+}
+
+let lastDigitDifferences = 0;
+
+function compareTables(page, native, what) {
+  if (page === native) {
+    return;
+  }
+  const p = page.split('\n');
+  const n = native.split('\n');
+  assert.equal(p.length, n.length, what + ': the tables differ from native convergence in length');
+  let root = null;
+  let method = null;
+  let first = 0;
+  const explainedIn = new Set();
+  const x = (k) => scaled(p[first + k].trim().split(/\s+/)[1]);
+  const error = (k) => abs(x(k) - root);
+  const step = (k) => abs(x(k + 1) - x(k));
+  for (let i = 0; i < p.length; i++) {
+    const heading = /^(bisection|newton|secant),.* (-?sqrt\(2\)|-1)( =|$)/.exec(p[i]);
+    if (heading) {
+      root = ROOTS[heading[2]];
+      method = heading[1];
+      first = i + 2;
+    }
+    if (p[i] === n[i]) {
+      continue;
+    }
+    const pt = p[i].trim().split(/\s+/);
+    const nt = n[i].trim().split(/\s+/);
+    const where = what + ', table line ' + (i + 1) + ':\n  page   ' + p[i] + '\n  native ' + n[i];
+    const summary = /^(bisection|newton|secant): /.exec(p[i]);
+    if (summary) {
+      // The summary repeats the last figures of a table shown to differ.
+      assert.ok(explainedIn.has(summary[1]) && pt.length === nt.length, 'an unexplained difference in ' + where);
+      pt.forEach((t, c) => assert.ok(t === nt[c] || lastDigitApart(t.replace(/,$/, ''), nt[c].replace(/,$/, '')), where));
+      continue;
+    }
+    assert.ok(i >= first && pt.length === nt.length && method, 'an unexplained difference in ' + where);
+    const k = i - first;
+    for (let c = 0; c < pt.length; c++) {
+      if (pt[c] === nt[c]) {
+        continue;
+      }
+      let exact;
+      if (c === 2) {
+        exact = printedExactly(error(k));
+      } else if (c === 3) {
+        exact = exactDigits(error(k));
+      } else if (method === 'bisection' && c === 4) {
+        exact = printedAsDouble(k === 0 ? 2n * step(0) : step(k - 1));
+      } else if (method === 'bisection' && c === 5) {
+        exact = printedAsDouble(step(k));
+      } else if (method !== 'bisection' && c === 4) {
+        const [a, b, e] = [error(k - 2), error(k - 1), error(k)].map(toDouble);
+        exact = [(Math.log(e / b) / Math.log(b / a)).toFixed(3)];
+      } else if (method !== 'bisection' && c === 5) {
+        const below = method === 'newton' ? error(k - 1) * error(k - 1) : error(k - 1) * error(k - 2);
+        exact = [toDouble((error(k) * ONE * ONE) / below).toFixed(3)];
+      } else {
+        assert.fail('an unexplained difference in column ' + (c + 1) + ' of ' + where);
+      }
+      assert.ok(exact.includes(pt[c]), 'the page is not exact (' + exact.join(' or ') + ') in ' + where);
+      assert.ok(c === 3 ? Math.abs(Number(pt[c]) - Number(nt[c])) === 1 : lastDigitApart(pt[c], nt[c]),
+          'more than a last digit apart in ' + where);
+      explainedIn.add(method);
+      lastDigitDifferences++;
+    }
+  }
+}
+
+function assertTablesMatchNative(view, report, what) {
+  const native = nativeConvergence(report);
+  if (native.status === 0) {
+    compareTables(view.tables, native.out, what);
+    assert.equal(view.convergenceError, '', what);
+  } else {
+    assert.equal(native.status, 2, what + ': native convergence: ' + native.err);
+    assert.equal(view.convergenceError, native.err.trim(), what + ': the refusal differs from native convergence');
+    assert.equal(view.tables, '', what);
+  }
+}
+
+// ---- the tests ----
+
+const tests = [];
+function test(name, body) {
+  tests.push({name, body});
+}
+
+test('opens from file:// and shows the report byte for byte', async (browser) => {
+  const page = await openPage(browser);
+  const view = await shown(page);
+  assert.equal(await page.evaluate(() => location.protocol), 'file:');
+  assert.equal(view.report, expectedReport);
+  assert.deepEqual(view.fields, ['-5', '5', '10', '10']);
+  // Text that can be selected is text that can be copied. (Chromium's
+  // selection leaves out the last line end of a pre; the download has it.)
+  const selected = await page.evaluate(() => {
+    const selection = window.getSelection();
+    selection.selectAllChildren(document.getElementById('report'));
+    const text = selection.toString();
+    selection.removeAllRanges();
+    return text;
+  });
+  assert.ok(selected === expectedReport || selected + '\n' === expectedReport, 'the selected text differs');
+  assert.match(view.status, /^Done: bisection 37 lines, Newton 10 lines, secant 14 lines\.$/);
+  assertTablesMatchNative(view, expectedReport, 'the report');
+  // The plot: one line per method and the bracket bound, dashed.
+  const plot = await page.evaluate(() => ({
+    series: [...document.querySelectorAll('#plot svg .series')].map((g) => ({
+      dashed: g.classList.contains('dashed'),
+      points: g.querySelector('polyline').getAttribute('points').trim().split(/\s+/).length,
+      dasharray: getComputedStyle(g.querySelector('polyline')).strokeDasharray,
+    })),
+    legend: [...document.querySelectorAll('#plot .legend li')].map((li) => li.textContent),
+    exponents: [...document.querySelectorAll('#plot svg .tick.y tspan')].map((t) => t.textContent),
+  }));
+  assert.deepEqual(plot.legend, ['bisection (to sqrt(2))', 'bisection bracket bound (dashed)',
+    'newton (to sqrt(2))', 'secant (to sqrt(2))']);
+  assert.deepEqual(plot.series.map((s) => s.dashed), [false, true, false, false]);
+  assert.notEqual(plot.series[1].dasharray, 'none');
+  assert.equal(plot.series[0].dasharray, 'none');
+  // Every bisection step, its bound at every step, and the errors of the
+  // others above the printed resolution (Newton's last is below it).
+  assert.deepEqual(plot.series.map((s) => s.points), [37, 37, 9, 12]);
+  assert.ok(plot.exponents.length >= 4, 'a logarithmic axis labelled in powers of ten');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// Starting data as typed (the fragment) and as the native program takes them.
+const cases = [
+  {fragment: '', native: ['-5', '5', '10', '10']},
+  {fragment: '#newton=-1.2152504370215302', native: ['-5', '5', '-1.2152504370215302', '10'], lines: [37, 2, 14]},
+  {fragment: '#newton=0.5485837703548635', native: ['-5', '5', '0.5485837703548635', '10'], lines: [37, 99, 14]},
+  {fragment: '#secant=0', native: ['-5', '5', '10', '0']},
+  {fragment: '#newton=9007199254740992', native: ['-5', '5', '9007199254740992', '10'], lines: [37, 0, 14]},
+  {fragment: '#bisection=2,5', native: ['2', '5', '10', '10'], lines: [35, 10, 14]},
+  {fragment: '#bisection=5,-5', native: ['5', '-5', '10', '10'], lines: [0, 10, 14]},
+  {fragment: '#secant=-1', native: ['-5', '5', '10', '-1'], lines: [37, 10, 1]},
+  {fragment: '#bisection=-1.2,0.5&newton=-10', native: ['-1.2', '0.5', '-10', '10']},
+  {fragment: '#bisection=-1.7e308,1.7e308', native: ['-1.7e308', '1.7e308', '10', '10'], lines: [1059, 10, 14]},
+  // Numbers as people type them.
+  {fragment: '#bisection=%E2%88%925,%205%20&newton=1e-3&secant=.5', native: ['-5', '5', '1e-3', '.5']},
+  {fragment: '#bisection=-1.5,-1.25&newton=+1.7e308&secant=-0.75', native: ['-1.5', '-1.25', '1.7e308', '-0.75']},
+  {fragment: '#bisection=0,1e-300&newton=1E2&secant=-1.4142135623730951',
+    native: ['0', '1e-300', '1E2', '-1.4142135623730951']},
+  // A negative zero, a number that underflows to zero, the largest double.
+  {fragment: '#bisection=-0,1e-400&newton=-0&secant=1.7976931348623157e308',
+    native: ['-0', '1e-400', '-0', '1.7976931348623157e308']},
+];
+
+test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
+  const page = await openPage(browser);
+  // The named cases are links on the page.
+  const links = await page.$$eval('#cases a', (as) => as.map((a) => a.getAttribute('href')));
+  for (const link of links) {
+    assert.ok(cases.some((c) => c.fragment === link || (c.fragment === '' && link === '#bisection=-5,5&newton=10&secant=10')),
+        'a test case for the link ' + link);
+  }
+  for (const c of cases.concat([{fragment: '#bisection=-5,5&newton=10&secant=10', native: ['-5', '5', '10', '10']}])) {
+    if (c.fragment) {
+      await setFragment(page, c.fragment);
+    }
+    const view = await shown(page);
+    const native = nativeReport(...c.native);
+    assert.equal(view.report, native, c.fragment + ': the report differs from the native one');
+    assert.deepEqual(view.invalid, [], c.fragment);
+    assert.equal(view.alerts, '', c.fragment);
+    if (c.lines) {
+      const counts = c.lines.map((n, i) => ['bisection', 'Newton', 'secant'][i] + ' ' + n.toLocaleString('en') +
+          (n === 1 ? ' line' : ' lines'));
+      assert.equal(view.status, 'Done: ' + counts.join(', ') + '.', c.fragment);
+    }
+    assertTablesMatchNative(view, native, c.fragment);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('bad input names the field and what was typed, as text, and that method does not run', async (browser) => {
+  const page = await openPage(browser);
+  const bad = [
+    ['', 'is empty'],
+    ['abc', 'is not a number'],
+    ['1/2', 'is not a number'],
+    ['1e999', 'is too large: it overflows to infinity'],
+    ['1.8e308', 'is too large: it overflows to infinity'],
+    ['0x10', 'is not a number'],
+    ['1,5', 'is not a number'],
+    ['inf', 'is not a number'],
+    ['nan', 'is not a number'],
+    ['<img src=x onerror=alert(1)>', 'is not a number'],
+  ];
+  for (const [typed, why] of bad) {
+    const before = await runNumber(page);
+    await clearField(page, '#newton');
+    await page.type('#newton', typed);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    const view = await shown(page);
+    const role = await page.$eval('#alerts', (e) => e.getAttribute('role'));
+    assert.equal(role, 'alert');
+    assert.ok(view.alerts.includes('Newton\'s method, start: \u201c' + typed + '\u201d ' + why),
+        'the alert for ' + JSON.stringify(typed) + ': ' + view.alerts);
+    assert.deepEqual(view.invalid, ['newton']);
+    assert.ok(!view.report.includes('NEWTON'), 'Newton ran for ' + typed);
+    assert.equal(view.report, nativeReport('-5', '5', '-', '10'));
+    assert.equal(await page.$eval('#newton', (e) => e.getAttribute('aria-describedby')), 'newton-error');
+  }
+  // A link with markup in it: shown as those characters, nothing run.
+  await setFragment(page, '#newton=<img src=x onerror=alert(1)>&bisection=1,x');
+  const view = await shown(page);
+  assert.ok(view.alerts.includes('\u201c<img src=x onerror=alert(1)>\u201d'));
+  assert.ok(view.alerts.includes('Bisection interval, to: \u201cx\u201d is not a number'));
+  assert.deepEqual(view.invalid, ['bisection-to', 'newton']);
+  assert.equal(await page.$$eval('img', (e) => e.length), 0);
+  assert.equal(view.report, nativeReport('-', '-', '-', '10'));
+  // Partial reports are not reports: the convergence tool says so.
+  assertTablesMatchNative(view, view.report, 'partial report');
+  // Put right, the alert goes.
+  await setFragment(page, '#newton=10');
+  assert.equal((await shown(page)).alerts, '');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the address holds the fields; back and forward work; a link opens its case', async (browser) => {
+  const page = await openPage(browser);
+  const type = async (selector, text) => {
+    await clearField(page, selector);
+    await page.type(selector, text);
+  };
+  await type('#bisection-from', '-1.2');
+  await type('#bisection-to', '0.5');
+  await type('#newton', '-10');
+  // Leaving the first two fields has run the page twice already; counted
+  // from before them, the wait could end with the second of those runs,
+  // before the one that Enter starts.
+  let before = await runNumber(page);
+  await page.keyboard.press('Enter');
+  await waitForRunAfter(page, before);
+  let view = await shown(page);
+  assert.equal(view.hash, '#bisection=-1.2,0.5&newton=-10&secant=10');
+  assert.equal(view.report, nativeReport('-1.2', '0.5', '-10', '10'));
+
+  before = await runNumber(page);
+  await type('#secant', '\u22120.5');
+  await page.keyboard.press('Tab');
+  await waitForRunAfter(page, before);
+  view = await shown(page);
+  assert.equal(view.hash, '#bisection=-1.2,0.5&newton=-10&secant=%E2%88%920.5');
+  assert.equal(view.report, nativeReport('-1.2', '0.5', '-10', '-0.5'));
+
+  // Each field left or Enter pressed made one step in the history.
+  for (const fields of [['-1.2', '0.5', '-10', '10'], ['-1.2', '0.5', '10', '10'], ['-1.2', '5', '10', '10'],
+    ['-5', '5', '10', '10']]) {
+    before = await runNumber(page);
+    await page.evaluate(() => history.back());
+    await waitForRunAfter(page, before);
+    view = await shown(page);
+    assert.deepEqual(view.fields, fields);
+    assert.equal(view.report, nativeReport(...fields));
+  }
+  assert.equal(view.report, expectedReport);
+  before = await runNumber(page);
+  await page.evaluate(() => history.forward());
+  await waitForRunAfter(page, before);
+  assert.deepEqual((await shown(page)).fields, ['-1.2', '5', '10', '10']);
+
+  // The shared link, opened afresh, shows the same.
+  const fresh = await openPage(browser, '#bisection=-1.2,0.5&newton=-10&secant=%E2%88%920.5');
+  view = await shown(fresh);
+  assert.deepEqual(view.fields, ['-1.2', '0.5', '-10', '\u22120.5']);
+  assert.equal(view.report, nativeReport('-1.2', '0.5', '-10', '-0.5'));
+  assert.deepEqual(page.problems.concat(fresh.problems), []);
+  await fresh.close();
+  await page.close();
+});
+
+test('the keyboard reaches and works everything, with a visible focus', async (browser) => {
+  const page = await openPage(browser);
+  const reached = [];
+  // Up to the last control: beyond it Tab leaves the page for the
+  // browser's own controls.
+  while (!reached.includes('tables') && reached.length < 40) {
+    await page.keyboard.press('Tab');
+    const focus = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return {
+        id: e.id || e.getAttribute('href') || e.tagName,
+        outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2,
+        style: style.outlineStyle + ' ' + style.outlineWidth + ' ' + e.matches(':focus-visible'),
+      };
+    });
+    assert.ok(focus.outline, 'no visible focus on ' + focus.id + ': ' + focus.style);
+    reached.push(focus.id);
+  }
+  for (const id of ['bisection-from', 'bisection-to', 'newton', 'secant', '#newton=-1.2152504370215302', 'download',
+    'report', 'tables']) {
+    assert.ok(reached.includes(id), id + ' is not reached by Tab: ' + reached.join(' '));
+  }
+  // A case link taken with Enter runs its case.
+  await page.focus('#cases a[href="#secant=-1"]');
+  let before = await runNumber(page);
+  await page.keyboard.press('Enter');
+  await waitForRunAfter(page, before);
+  assert.equal((await shown(page)).report, nativeReport('-5', '5', '10', '-1'));
+  // The download, by the keyboard, is the report's exact text.
+  await page.evaluate(() => {
+    const create = URL.createObjectURL;
+    window.downloaded = null;
+    URL.createObjectURL = (blob) => {
+      window.downloaded = {blob, type: blob.type};
+      return create.call(URL, blob);
+    };
+    HTMLAnchorElement.prototype.click = function () {
+      window.downloaded.name = this.download;
+    };
+  });
+  await page.focus('#download');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.downloaded && window.downloaded.name);
+  const download = await page.evaluate(async () => ({
+    text: await window.downloaded.blob.text(),
+    name: window.downloaded.name,
+    type: window.downloaded.type,
+  }));
+  assert.equal(download.name, 'roots-report.txt');
+  assert.equal(download.type, 'text/plain');
+  assert.equal(download.text, nativeReport('-5', '5', '10', '-1'));
+  // Typing in a field and Enter run it.
+  await clearField(page, '#newton');
+  await page.keyboard.type('-10');
+  before = await runNumber(page);
+  await page.keyboard.press('Enter');
+  await waitForRunAfter(page, before);
+  assert.equal((await shown(page)).report, nativeReport('-5', '5', '-10', '-1'));
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('runs off the main thread, and a run that reaches the line cap says so and shows what came before', async (browser) => {
+  const page = await openPage(browser, '', () => {
+    window.ROOTS_LINE_CAP = 20;
+    window.ROOTS_MAIN_THREAD_LINES = 10;
+    const Original = window.Worker;
+    window.workerMessages = 0;
+    window.Worker = class extends Original {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', () => window.workerMessages++);
+      }
+    };
+  });
+  const view = await shown(page);
+  // 20 lines of output: the bisection banner's three and 17 steps.
+  assert.equal(view.report.split('\n').length - 1, 20 + (2 + 10) + (2 + 14));
+  assert.ok(view.report.startsWith(expectedReport.split('\n').slice(0, 20).join('\n') + '\n'));
+  assert.match(view.status, /The bisection run was stopped after 20 lines, which no ordinary start reaches; the lines before that are shown\./);
+  // The other sections ran in a fresh instance, as natively.
+  assert.ok(view.report.endsWith(nativeReport('-', '-', '10', '10')));
+  // Sections and tables came from the worker.
+  assert.ok(await page.evaluate(() => window.workerMessages) >= 4);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// A page in the given colour scheme: Chromium emulates it; Firefox over
+// WebDriver BiDi cannot, so it gets a browser of its own with the preference
+// that overrides the system's scheme.
+async function pageInScheme(browser, scheme, fragment) {
+  if (browserName === 'chromium') {
+    const page = await openPage(browser, fragment);
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    return {page, close: () => page.close()};
+  }
+  const own = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: executable,
+    headless: true,
+    extraPrefsFirefox: {'layout.css.prefers-color-scheme.content-override': scheme === 'dark' ? 0 : 1},
+  });
+  const page = await openPage(own, fragment);
+  return {page, close: () => own.close()};
+}
+
+test('axe-core finds no violations at 1280x800 and 390x844, light and dark; nothing is wider than a phone', async (browser) => {
+  const backgrounds = new Set();
+  for (const scheme of ['light', 'dark']) {
+    // With an alert showing, so that its colours are checked too.
+    const {page, close} = await pageInScheme(browser, scheme, '#newton=abc');
+    try {
+      assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+      backgrounds.add(await page.evaluate(() => getComputedStyle(document.body).backgroundColor));
+      await page.addScriptTag({content: axeSource});
+      for (const [width, height] of [[1280, 800], [390, 844]]) {
+        await page.setViewport({width, height});
+        const result = await page.evaluate(async () => {
+          const r = await axe.run(document, {resultTypes: ['violations']});
+          return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+        });
+        assert.deepEqual(result, [], width + 'x' + height + ' ' + scheme);
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(overflow <= 0, width + 'x' + height + ': the page is ' + overflow + ' px too wide');
+      }
+    } finally {
+      await close();
+    }
+  }
+  assert.equal(backgrounds.size, 2, 'the dark scheme changes the colours');
+});
+
+test('works as well served by a static web server', async (browser) => {
+  const http = require('http');
+  const types = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript'};
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://localhost').pathname) || 'index.html';
+    const file = path.join(options.page, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(name)] || 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  try {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(origin + '/index.html#secant=-1');
+    await waitForRunAfter(page, 0);
+    assert.equal((await shown(page)).report, nativeReport('-5', '5', '10', '-1'));
+    assert.deepEqual(requests.filter((u) => !u.startsWith(origin + '/') && !/^(blob|data):/.test(u)), []);
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
+
+test('screenshots at 1280x800 and 390x844', async (browser) => {
+  const dir = options.screenshots || path.join(os.tmpdir(), 'roots-web-' + browserName);
+  fs.mkdirSync(dir, {recursive: true});
+  const page = await openPage(browser);
+  for (const [width, height] of [[1280, 800], [390, 844]]) {
+    await page.setViewport({width, height});
+    const file = path.join(dir, 'web-' + width + 'x' + height + '.png');
+    await page.screenshot({path: file});
+    assert.ok(fs.statSync(file).size > 10000, file);
+  }
+  await page.close();
+});
+
+// The step-by-step graph (steps_test.js).
+require('./steps_test.js')({test, openPage, setFragment, pageInScheme, axeSource, options, fs, os, path, assert});
+
+async function main() {
+  const browser = await launch();
+  let failed = 0;
+  let ran = 0;
+  try {
+    for (const t of tests) {
+      if (options.only && !t.name.includes(options.only)) {
+        continue;
+      }
+      ran++;
+      const started = Date.now();
+      try {
+        await t.body(browser);
+        console.log('ok    ' + t.name + ' (' + (Date.now() - started) + ' ms)');
+      } catch (e) {
+        failed++;
+        console.log('FAIL  ' + t.name);
+        console.log(String(e.stack || e).replace(/^/gm, '      '));
+      }
+    }
+  } finally {
+    await browser.close();
+    if (userDataDir) {
+      fs.rmSync(userDataDir, {recursive: true, force: true});
+    }
+  }
+  if (lastDigitDifferences) {
+    console.log(lastDigitDifferences + ' figures of the tables differ from native convergence in the last digit; ' +
+        'in each the page has the exact value and native 80-bit long double is one unit off');
+  }
+  console.log(browserName + ': ' + (ran - failed) + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

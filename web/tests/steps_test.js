@@ -1,0 +1,431 @@
+// The step-by-step graph's tests, part of browser_test.js's suite and run in
+// each browser as it is: the drawn tangent and chord read back from the SVG
+// into the graph's own coordinates and crossing the axis at the printed
+// iterates; bisection's bracket and the half it keeps; the stepper by keyboard,
+// buttons and pointer, and its marks in the report, the tables and the error
+// plot; the steps that leave the number line; axe-core on the graph; and the
+// screenshots of each method mid-way.
+'use strict';
+
+module.exports = function stepsTests({test, openPage, setFragment, pageInScheme, axeSource, options, fs, os, path, assert}) {
+  const METHODS = ['Bisection', 'Newton', 'Secant'];
+
+  async function chooseMethod(page, method) {
+    const radio = 'input[name="step-method"][value="' + METHODS.indexOf(method) + '"]';
+    await page.click(radio);
+    assert.ok(await page.$eval(radio, (r) => r.checked), method + ' chosen');
+  }
+
+  // The graph as drawn, in its own coordinates: each element's numbers
+  // turned back from pixels into x and f(x) with the window in the SVG.
+  async function drawing(page) {
+    return page.evaluate(() => {
+      const svg = document.querySelector('#graph svg');
+      if (!svg) {
+        return null;
+      }
+      const d = (name) => Number(svg.dataset[name]);
+      const [x0, x1, y0, y1] = [d('x0'), d('x1'), d('y0'), d('y1')];
+      const [left, top, width, height] = [d('left'), d('top'), d('width'), d('height')];
+      const X = (px) => x0 * (1 - (px - left) / width) + x1 * ((px - left) / width);
+      const Y = (py) => y1 * (1 - (py - top) / height) + y0 * ((py - top) / height);
+      const n = (e, a) => Number(e.getAttribute(a));
+      const line = svg.querySelector('line.through');
+      return {
+        window: [x0, x1, y0, y1],
+        // The data size of one unit of the drawing's rounding (0.01 px).
+        dx: ((x1 - x0) / width) * 0.01,
+        dy: ((y1 - y0) / height) * 0.01,
+        line: line && [X(n(line, 'x1')), Y(n(line, 'y1')), X(n(line, 'x2')), Y(n(line, 'y2'))],
+        iterate: [...svg.querySelectorAll('circle.iterate')].map((c) => X(n(c, 'cx'))),
+        used: [...svg.querySelectorAll('circle.used')].map((c) => [X(n(c, 'cx')), Y(n(c, 'cy'))]),
+        bracket: [...svg.querySelectorAll('rect.bracket')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
+        kept: [...svg.querySelectorAll('rect.kept')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
+        arrows: [...svg.querySelectorAll('.off-window text')].map((t) => t.textContent),
+        says: document.getElementById('step-says').textContent,
+      };
+    });
+  }
+
+  // Where the drawn line meets the axis, and how far the drawing's rounding
+  // of its two ends can move that point.
+  function crossing(view) {
+    const [ax, ay, bx, by] = view.line;
+    const slope = (by - ay) / (bx - ax);
+    const at = ax - ay / slope;
+    const tolerance = 2 * (view.dx + view.dy / Math.abs(slope)) * (1 + Math.abs(at - ax) / Math.abs(bx - ax));
+    return {at, slope, tolerance};
+  }
+
+  // The printed iterates of one section of a report.
+  function printed(report, banner) {
+    const section = report.slice(report.indexOf(banner));
+    const lines = [];
+    for (const line of section.split('\n').slice(1)) {
+      const m = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/.exec(line);
+      if (m) {
+        lines.push({line, x: m[2], fx: m[3]});
+      } else if (lines.length) {
+        break;
+      }
+    }
+    return lines;
+  }
+
+  async function assertNoBrokenNumbers(page, what) {
+    const broken = await page.evaluate(() => {
+      const found = [];
+      for (const e of document.querySelectorAll('svg, svg *')) {
+        for (const a of e.attributes) {
+          if (/NaN|Infinity/.test(a.value)) {
+            found.push(e.tagName + ' ' + a.name + '=' + a.value);
+          }
+        }
+      }
+      return found;
+    });
+    assert.deepEqual(broken, [], what + ': NaN or Infinity drawn');
+  }
+
+  test('graph: Newton\'s first tangent meets the axis at 6.610062893081761, the secant\'s first chord, through 10 and 11, at 6.92, and every step at its printed iterate', async (browser) => {
+    const page = await openPage(browser);
+    const report = await page.$eval('#report', (e) => e.textContent);
+
+    const newton = await drawing(page);
+    assert.match(newton.says, /^Newton, step 0: x = 6\.610062893081761, f\(x\) = 317\.285830535224306$/);
+    const tangent = crossing(newton);
+    assert.ok(Math.abs(tangent.at - 6.610062893081761) <= tangent.tolerance,
+        'the tangent meets the axis at ' + tangent.at + ' (within ' + tangent.tolerance + ')');
+    assert.ok(tangent.tolerance < 0.01, 'the drawing is fine enough to tell: ' + tangent.tolerance);
+    // f'(10) = 318, from the module's fp: the slope drawn.
+    assert.ok(Math.abs(tangent.slope - 318) < 0.5, 'slope ' + tangent.slope);
+    assert.equal(newton.used.length, 1);
+    assert.ok(Math.abs(newton.used[0][0] - 10) <= newton.dx && Math.abs(newton.used[0][1] - 1078) <= newton.dy);
+    assert.ok(Math.abs(newton.iterate[0] - 6.610062893081761) <= newton.dx);
+
+    await chooseMethod(page, 'Secant');
+    const secant = await drawing(page);
+    assert.match(secant.says, /^Secant, step 0: x = 6\.920000000000000, f\(x\) = /);
+    const chord = crossing(secant);
+    assert.ok(Math.abs(chord.at - 6.92) <= chord.tolerance, 'the chord meets the axis at ' + chord.at);
+    // Through (10, f(10)) and (11, f(11)): f(11) = 1428.
+    const through = secant.used.map(([x, y]) => [Math.round(x), Math.round(y)]).sort((a, b) => a[0] - b[0]);
+    assert.deepEqual(through, [[10, 1078], [11, 1428]]);
+    assert.ok(Math.abs(chord.slope - 350) < 0.5, 'slope ' + chord.slope);
+
+    // Every step of both, the window following it in, and bisection's
+    // bracket halved at the printed midpoint, keeping the half where the
+    // next midpoint lies.
+    for (const [method, banner] of [['Newton', '---- NEWTON'], ['Secant', '---- SECANT'], ['Bisection', '---- BISECTION']]) {
+      await chooseMethod(page, method);
+      await page.focus('#graph');
+      await page.keyboard.press('Home');
+      const lines = printed(report, banner);
+      let previous = null;
+      for (let k = 0; k < lines.length; k++) {
+        const view = await drawing(page);
+        const x = Number(lines[k].x);
+        // The printed iterate is the double rounded to 15 decimals.
+        const decimals = 5e-16;
+        assert.equal(view.says, method + ', step ' + k + ': x = ' + lines[k].x + ', f(x) = ' + lines[k].fx);
+        assert.equal(view.iterate.length, 1, method + ' step ' + k + ' marks its iterate');
+        assert.ok(Math.abs(view.iterate[0] - x) <= view.dx + decimals, method + ' step ' + k);
+        if (method === 'Bisection') {
+          const [lo, hi] = view.bracket[0];
+          assert.ok(Math.abs((lo + hi) / 2 - x) <= 2 * view.dx + decimals, 'step ' + k + ': the midpoint of the bracket');
+          const [keptLo, keptHi] = view.kept[0];
+          assert.ok(Math.abs(keptLo - x) <= view.dx + decimals || Math.abs(keptHi - x) <= view.dx + decimals,
+              'step ' + k + ': a half is kept');
+          if (k + 1 < lines.length) {
+            const next = Number(lines[k + 1].x);
+            assert.ok(next >= keptLo - view.dx - decimals && next <= keptHi + view.dx + decimals,
+                'step ' + k + ': the next midpoint is in the kept half');
+          }
+        } else {
+          const c = crossing(view);
+          assert.ok(Math.abs(c.at - x) <= c.tolerance + decimals, method + ' step ' + k + ' crosses at ' + c.at + ', printed ' + x);
+        }
+        if (previous && k > 2 && method !== 'Bisection') {
+          assert.ok(view.window[1] - view.window[0] <= previous[1] - previous[0], method + ' step ' + k + ': the window zooms in');
+        }
+        previous = view.window;
+        await page.keyboard.press('ArrowRight');
+      }
+    }
+    await assertNoBrokenNumbers(page, 'the report');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('graph: the keyboard and the buttons move the step and its marks in the report, the tables and the error plot; the view zooms, moves and resets', async (browser) => {
+    const page = await openPage(browser);
+    const report = await page.$eval('#report', (e) => e.textContent);
+    const newton = printed(report, '---- NEWTON');
+    const marks = () => page.evaluate(() => {
+      const mark = (id) => {
+        const m = document.querySelectorAll('#' + id + ' mark');
+        return m.length === 1 ? {text: m[0].textContent, before: document.getElementById(id).textContent.indexOf(m[0].textContent)} : m.length;
+      };
+      const tables = document.getElementById('tables');
+      const tableMark = tables.querySelector('mark');
+      const points = [...document.querySelectorAll('#plot circle.current')];
+      return {
+        report: mark('report'),
+        reportText: document.getElementById('report').textContent,
+        row: tableMark && tableMark.textContent,
+        rowSection: tableMark && tables.textContent.slice(0, tables.textContent.indexOf(tableMark.textContent)).match(/^(\w+), against/gm).pop(),
+        points: points.map((c) => c.parentNode.dataset.title + ' ' + c.dataset.step),
+        says: document.getElementById('step-says').textContent,
+        focus: document.activeElement.id,
+        count: document.getElementById('step-count').textContent,
+      };
+    });
+    const expectStep = async (k, what) => {
+      const m = await marks();
+      assert.equal(m.says, 'Newton, step ' + k + ': x = ' + newton[k].x + ', f(x) = ' + newton[k].fx, what);
+      assert.equal(m.report.text, newton[k].line, what);
+      assert.ok(m.report.before > report.indexOf('---- NEWTON'), what + ': in the Newton section');
+      assert.equal(m.reportText, report, what + ': the report\'s text is unchanged');
+      assert.match(m.row, new RegExp('^ *' + k + ' +' + newton[k].x.replace('.', '\\.') + ' '), what);
+      assert.equal(m.rowSection, 'newton, against', what);
+      assert.deepEqual(m.points, k < 9 ? ['newton (to sqrt(2)) ' + k] : [], what + ': the point in the error plot');
+      assert.equal(m.count, 'Step ' + k + ' of 9');
+      return m;
+    };
+
+    await page.focus('#graph');
+    await expectStep(0, 'at first');
+    for (const k of [1, 2, 3]) {
+      await page.keyboard.press('ArrowRight');
+      assert.equal((await expectStep(k, '\u2192 to ' + k)).focus, 'graph');
+    }
+    await page.keyboard.press('ArrowLeft');
+    await expectStep(2, '\u2190');
+    await page.keyboard.press('End');
+    await expectStep(9, 'End');
+    await page.keyboard.press('ArrowRight');
+    await expectStep(9, '\u2192 at the last step stays');
+    await page.keyboard.press('Home');
+    await expectStep(0, 'Home');
+    await page.keyboard.press('ArrowLeft');
+    await expectStep(0, '\u2190 at the first step stays');
+    await page.click('#step-next');
+    await expectStep(1, 'Next');
+    await page.click('#step-last');
+    await expectStep(9, 'Last');
+    await page.click('#step-previous');
+    await expectStep(8, 'Previous');
+    await page.click('#step-first');
+    await expectStep(0, 'First');
+
+    // Another method: its own marks.
+    await chooseMethod(page, 'Bisection');
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    const bisection = await marks();
+    assert.match(bisection.says, /^Bisection, step 1: x = 2\.500000000000000, f\(x\) = /);
+    assert.equal(bisection.rowSection, 'bisection, against');
+    assert.deepEqual(bisection.points, ['bisection (to sqrt(2)) 1']);
+
+    // The view: keys, buttons, the wheel and a drag; a new step follows the
+    // step again.
+    const windowOf = () => page.$eval('#graph svg', (s) => [Number(s.dataset.x0), Number(s.dataset.x1)]);
+    const width = (w) => w[1] - w[0];
+    const start = await windowOf();
+    await page.keyboard.press('+');
+    const zoomed = await windowOf();
+    assert.ok(Math.abs(width(zoomed) - width(start) / 1.5) < 1e-9 * width(start), '+ zooms in');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    const moved = await windowOf();
+    assert.ok(moved[0] > zoomed[0] && Math.abs(width(moved) - width(zoomed)) < 1e-9 * width(start), 'Shift+\u2192 moves right');
+    assert.match((await marks()).says, /^Bisection, step 1:/, 'moving keeps the step');
+    await page.keyboard.press('0');
+    assert.deepEqual(await windowOf(), start, '0 resets');
+    await page.click('#view-out');
+    assert.ok(width(await windowOf()) > width(start), 'Zoom out');
+    await page.click('#view-reset');
+    assert.deepEqual(await windowOf(), start, 'Reset view');
+
+    const box = await page.$eval('#graph svg', (s) => {
+      const r = s.getBoundingClientRect();
+      return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.wheel({deltaY: -100});
+    await page.waitForFunction((w) => {
+      const s = document.querySelector('#graph svg');
+      return Number(s.dataset.x1) - Number(s.dataset.x0) < w;
+    }, {timeout: 5000}, width(start));
+    const wheeled = await windowOf();
+    await page.mouse.down();
+    await page.mouse.move(box.x - 100, box.y, {steps: 4});
+    await page.mouse.up();
+    const dragged = await windowOf();
+    assert.ok(dragged[0] > wheeled[0], 'a drag to the left moves the window right');
+    if (options.browser === 'chromium') {
+      // A finger does the same (Firefox's driver cannot touch headless).
+      await page.touchscreen.touchStart(box.x, box.y);
+      await page.touchscreen.touchMove(box.x + 60, box.y);
+      await page.touchscreen.touchMove(box.x + 120, box.y);
+      await page.touchscreen.touchEnd();
+      const touched = await windowOf();
+      assert.ok(touched[0] < dragged[0], 'a finger drawn to the right moves the window left');
+    }
+    // Two fingers moving apart zoom in, as the page sees them: pointer
+    // events of two touches.
+    const pinched = await page.evaluate((x, y) => {
+      const graph = document.getElementById('graph');
+      const svg = () => graph.querySelector('svg');
+      const before = Number(svg().dataset.x1) - Number(svg().dataset.x0);
+      const send = (type, id, at) => graph.dispatchEvent(new PointerEvent(type, {
+        pointerId: id, pointerType: 'touch', isPrimary: id === 11, clientX: at, clientY: y, bubbles: true,
+      }));
+      send('pointerdown', 11, x - 20);
+      send('pointerdown', 12, x + 20);
+      for (let d = 20; d <= 80; d += 20) {
+        send('pointermove', 11, x - d);
+        send('pointermove', 12, x + d);
+      }
+      send('pointerup', 11, x - 80);
+      send('pointerup', 12, x + 80);
+      return before / (Number(svg().dataset.x1) - Number(svg().dataset.x0));
+    }, box.x, box.y);
+    assert.ok(pinched > 2, 'a pinch zooms in: ' + pinched);
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    const followed = await windowOf();
+    await page.keyboard.press('ArrowLeft');
+    assert.deepEqual(await windowOf(), start, 'a new step follows the step again');
+    assert.notDeepEqual(followed, start);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('graph: steps that leave the number line are said in words, never drawn with NaN or Infinity; a far step is an arrow at the edge', async (browser) => {
+    const page = await openPage(browser, '#newton=-1.2152504370215302');
+    const flat = await drawing(page);
+    assert.match(flat.says, /^Newton, step 0: x = -inf: the tangent is flat; f\(x\) = -?nan$/);
+    assert.equal(flat.iterate.length, 0);
+    // The flat tangent is drawn, level with the start.
+    assert.ok(Math.abs(flat.line[1] - flat.line[3]) <= flat.dy, 'a level line');
+    assert.equal(flat.arrows.length, 1);
+    assert.match(flat.arrows[0], /^\u2190 x\u2080 = -inf$/);
+    await assertNoBrokenNumbers(page, 'x = -inf');
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    const after = await drawing(page);
+    assert.match(after.says, /^Newton, step 1: x = -?nan: there is no tangent at x = -inf; f\(x\) = -?nan$/);
+    assert.equal(after.line, null);
+    assert.deepEqual(after.arrows, []);
+    await assertNoBrokenNumbers(page, 'x = nan');
+
+    await setFragment(page, '#secant=0');
+    await chooseMethod(page, 'Secant');
+    const chord = await drawing(page);
+    assert.match(chord.says, /^Secant, step 0: x = -inf: the chord is flat; f\(x\) = -?nan$/);
+    await assertNoBrokenNumbers(page, 'a flat chord');
+
+    // Infinite midpoints: the ends' sum overflows.
+    await setFragment(page, '#bisection=1e308,1.7e308');
+    await chooseMethod(page, 'Bisection');
+    assert.match((await drawing(page)).says, /^Bisection, step 0: x = inf: the sum of the bracket\u2019s ends overflows/);
+    await assertNoBrokenNumbers(page, 'an infinite midpoint');
+    // The widest interval: a window as wide as the doubles go.
+    await setFragment(page, '#bisection=-1.7e308,1.7e308');
+    const widest = await drawing(page);
+    assert.ok(widest.bracket.length === 1 && widest.iterate.length === 1, 'the bracket and its midpoint are drawn');
+    // On the graph: End elsewhere would scroll the page.
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    assert.match((await drawing(page)).says, /^Bisection, step 1058: /);
+    await assertNoBrokenNumbers(page, 'the widest interval');
+
+    // Next to the vanishing derivative the first step lands near -1.18e16:
+    // the window stays where the step starts, an arrow points at it.
+    await setFragment(page, '#newton=0.5485837703548635');
+    await chooseMethod(page, 'Newton');
+    const far = await drawing(page);
+    assert.match(far.says, /^Newton, step 0: x = -11849557481161250\.000000000000000, /);
+    assert.deepEqual(far.arrows, ['\u2190 x\u2080 = -1.18496e16']);
+    assert.ok(far.window[1] - far.window[0] < 10, 'the window keeps the start and the roots in view');
+    await assertNoBrokenNumbers(page, 'a far step');
+    // Zoomed in on the last step as far as it goes, and out as far as the
+    // doubles go.
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    // Keys sent inside the page: thousands of them, each redrawing.
+    const press = (key, times) => page.$eval('#graph', (graph, k, n) => {
+      for (let i = 0; i < n; i++) {
+        graph.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true, cancelable: true}));
+      }
+    }, key, times);
+    await press('+', 60);
+    await assertNoBrokenNumbers(page, 'zoomed in');
+    const closest = await drawing(page);
+    assert.ok(closest.window[1] > closest.window[0], 'the window keeps a width');
+    await press('-', 2000);
+    await assertNoBrokenNumbers(page, 'zoomed out');
+    const widest2 = await drawing(page);
+    assert.ok(widest2.window[0] >= -Number.MAX_VALUE && widest2.window[1] <= Number.MAX_VALUE && widest2.window[1] > 1e307,
+        'zoomed out to ' + widest2.window);
+
+    // No lines, and a method that did not run.
+    await setFragment(page, '#newton=9007199254740992');
+    assert.equal((await drawing(page)), null);
+    assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton wrote no lines for these starting data.');
+    await setFragment(page, '#newton=abc');
+    assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton did not run.');
+    assert.ok(await page.$eval('#step-next', (b) => b.disabled));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('graph: axe-core finds no violations with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
+    for (const scheme of ['light', 'dark']) {
+      const {page, close} = await pageInScheme(browser, scheme, '');
+      try {
+        await page.addScriptTag({content: axeSource});
+        for (const [width, height] of [[1280, 800], [390, 844]]) {
+          await page.setViewport({width, height});
+          // The graph is drawn again at its new width a moment after a resize.
+          await new Promise((resolve) => setTimeout(resolve, 300));
+          await page.focus('#graph');
+          await page.keyboard.press('ArrowRight');
+          // Drawn at the width it is shown at, so its text keeps its size.
+          const drawn = await page.$eval('#graph svg', (svg) => [svg.viewBox.baseVal.width, svg.getBoundingClientRect().width]);
+          assert.ok(Math.abs(drawn[0] - drawn[1]) <= 1 || (drawn[0] === 300 && drawn[1] < 300), 'drawn ' + drawn[0] + ' wide, shown ' + drawn[1]);
+          const result = await page.evaluate(async () => {
+            const r = await axe.run(document, {resultTypes: ['violations']});
+            return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+          });
+          assert.deepEqual(result, [], width + 'x' + height + ' ' + scheme);
+          const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+          assert.ok(overflow <= 0, width + 'x' + height + ': the page is ' + overflow + ' px too wide');
+        }
+      } finally {
+        await close();
+      }
+    }
+  });
+
+  test('screenshots of each method mid-way', async (browser) => {
+    const dir = options.screenshots || path.join(os.tmpdir(), 'roots-web-' + options.browser);
+    fs.mkdirSync(dir, {recursive: true});
+    const page = await openPage(browser);
+    for (const [method, steps] of [['Bisection', 3], ['Newton', 2], ['Secant', 3]]) {
+      await chooseMethod(page, method);
+      await page.focus('#graph');
+      for (let i = 0; i < steps; i++) {
+        await page.keyboard.press('ArrowRight');
+      }
+      await page.evaluate(() => document.activeElement.blur());
+      const section = await page.$('#steps');
+      const file = path.join(dir, 'web-steps-' + method.toLowerCase() + '.png');
+      await section.screenshot({path: file});
+      assert.ok(fs.statSync(file).size > 10000, file);
+    }
+    await page.close();
+  });
+};
