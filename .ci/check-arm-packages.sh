@@ -16,40 +16,9 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 
-work=$PWD/build/check-arm-packages
-rm -rf "$work"
-mkdir -p "$work"
-
-fail() {
-    echo "check-arm-packages: $*" >&2
-    exit 1
-}
-
-# Exactly one file of each kind, from the latest package runs.
-one() {
-    local matches=("$@")
-    if [ ${#matches[@]} -ne 1 ] || [ ! -f "${matches[0]}" ]; then
-        fail "expected one package, found: ${matches[*]}"
-    fi
-    realpath "${matches[0]}"
-}
-
-# What a run with no input prints on POSIX systems: the report, the prompt
-# of the pause and the newline after it.
-expected=$work/expected.txt
-{
-    cat tests/expected/report.txt
-    printf 'Press any key to continue . . . \n'
-} >"$expected"
-
-expect_report() {
-    local what=$1 status=0
-    shift
-    "$@" </dev/null >"$work/out.txt" || status=$?
-    [ "$status" -eq 1 ] || fail "$what: exit status $status instead of 1"
-    cmp "$expected" "$work/out.txt" || fail "$what: not the expected report"
-    echo "ok: $what prints the report and exits with 1"
-}
+check=check-arm-packages
+# shellcheck source=.ci/package-check-common.sh
+. .ci/package-check-common.sh
 
 # $1 the file, $2 what `file` must say of it (a pattern), $3 its name here.
 described() {

@@ -21,46 +21,14 @@ fi
 root=$(realpath "$1")
 cd "$(dirname "$0")/.."
 
-work=$PWD/build/check-packages
-rm -rf "$work"
-mkdir -p "$work"
+check=check-packages
+# shellcheck source=.ci/package-check-common.sh
+. .ci/package-check-common.sh
 
-fail() {
-    echo "check-packages: $*" >&2
-    exit 1
-}
-
-# Exactly one file of each kind, from the latest package runs.
-one() {
-    local matches=("$@")
-    if [ ${#matches[@]} -ne 1 ] || [ ! -f "${matches[0]}" ]; then
-        fail "expected one package, found: ${matches[*]}"
-    fi
-    realpath "${matches[0]}"
-}
 deb=$(one build/package/roots_*_amd64.deb)
 tarball=$(one build/package/roots-*-Linux-x86_64.tar.gz)
 zip64=$(one build/package-windows-x64/roots-*-Windows-x64.zip)
 zip32=$(one build/package-windows-x86/roots-*-Windows-x86.zip)
-
-# What a run with no input prints on POSIX systems: the report, the prompt
-# of the pause and the newline after it.
-expected=$work/expected.txt
-{
-    cat tests/expected/report.txt
-    printf 'Press any key to continue . . . \n'
-} >"$expected"
-
-# Runs "$@" with standard input from /dev/null; checks the output against
-# $expected and the status 1 of a complete run.
-expect_report() {
-    local what=$1 status=0
-    shift
-    "$@" </dev/null >"$work/out.txt" || status=$?
-    [ "$status" -eq 1 ] || fail "$what: exit status $status instead of 1"
-    cmp "$expected" "$work/out.txt" || fail "$what: not the expected report"
-    echo "ok: $what prints the report and exits with 1"
-}
 
 stripped() {
     local description

@@ -647,13 +647,7 @@ test('axe-core finds no violations at 1280x800 and 390x844, light and dark; noth
       await page.addScriptTag({content: axeSource});
       for (const [width, height] of [[1280, 800], [390, 844]]) {
         await page.setViewport({width, height});
-        const result = await page.evaluate(async () => {
-          const r = await axe.run(document, {resultTypes: ['violations']});
-          return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
-        });
-        assert.deepEqual(result, [], width + 'x' + height + ' ' + scheme);
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, width + 'x' + height + ': the page is ' + overflow + ' px too wide');
+        await assertAccessible(page, width + 'x' + height + ' ' + scheme);
       }
     } finally {
       await close();
@@ -705,8 +699,20 @@ test('screenshots at 1280x800 and 390x844', async (browser) => {
   await page.close();
 });
 
+// No axe-core violations (axe-core already added to the page) and nothing
+// wider than the viewport, at the page's current size; label names the case.
+async function assertAccessible(page, label) {
+  const result = await page.evaluate(async () => {
+    const r = await axe.run(document, {resultTypes: ['violations']});
+    return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+  });
+  assert.deepEqual(result, [], label);
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.ok(overflow <= 0, label + ': the page is ' + overflow + ' px too wide');
+}
+
 // The step-by-step graph (steps_test.js).
-require('./steps_test.js')({test, openPage, setFragment, pageInScheme, axeSource, options, fs, os, path, assert});
+require('./steps_test.js')({test, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, os, path, assert});
 
 async function main() {
   const browser = await launch();

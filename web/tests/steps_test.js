@@ -7,7 +7,7 @@
 // screenshots of each method mid-way.
 'use strict';
 
-module.exports = function stepsTests({test, openPage, setFragment, pageInScheme, axeSource, options, fs, os, path, assert}) {
+module.exports = function stepsTests({test, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, os, path, assert}) {
   const METHODS = ['Bisection', 'Newton', 'Secant'];
 
   async function chooseMethod(page, method) {
@@ -396,13 +396,7 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
           // Drawn at the width it is shown at, so its text keeps its size.
           const drawn = await page.$eval('#graph svg', (svg) => [svg.viewBox.baseVal.width, svg.getBoundingClientRect().width]);
           assert.ok(Math.abs(drawn[0] - drawn[1]) <= 1 || (drawn[0] === 300 && drawn[1] < 300), 'drawn ' + drawn[0] + ' wide, shown ' + drawn[1]);
-          const result = await page.evaluate(async () => {
-            const r = await axe.run(document, {resultTypes: ['violations']});
-            return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
-          });
-          assert.deepEqual(result, [], width + 'x' + height + ' ' + scheme);
-          const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-          assert.ok(overflow <= 0, width + 'x' + height + ': the page is ' + overflow + ' px too wide');
+          await assertAccessible(page, width + 'x' + height + ' ' + scheme);
         }
       } finally {
         await close();
