@@ -15,6 +15,15 @@ void findBisection(double x1, double x2)
     // way round writes nothing.
     while (x2 - x1 > tolerans) {
         double x = (x1 + x2) / 2;
+        // The midpoint is the double nearest to the true one, so it is an end
+        // only when the ends are neighbouring doubles. From 2^19 on they lie
+        // more than 1e-10 apart, the width test never ends the loop, and the
+        // same line would follow for ever (as it would after a midpoint of
+        // -inf). Nothing is written for a midpoint that brings no progress:
+        // the last line is the last midpoint that shrank the bracket.
+        if (x == x1 || x == x2) {
+            break;
+        }
         // The line shows the midpoint before it becomes one of the ends.
         printIteration(say, x);
         say++;
