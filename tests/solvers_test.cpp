@@ -12,6 +12,7 @@
 
 #include "iteration_line.h"
 #include "solvers.h"
+#include "support/capped_run.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -67,7 +68,8 @@ TEST(CubicTest, FpIsExactlyZeroAtTheChosenPoint)
 
 std::string fixed15(double x)
 {
-    char text[64];
+    // Up to 309 digits before the point.
+    char text[400];
     std::snprintf(text, sizeof text, "%.15f", x);
     return text;
 }
@@ -128,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         SolverCase{"no sign change", [] { findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
         // f(-1) = 0 at the first midpoint: the zero product moves x1 and the
         // halving goes on.
-        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}}),
+        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}},
+        // f > 0: x1 creeps toward 2^19 by exact halvings of 2^18, and after
+        // 52 of them the bracket is one unit in the last place, 2^-34, wide,
+        // within the tolerance.
+        SolverCase{"[2^18, 2^19], no sign change", [] { findBisection(262144, 524288); }, 52,
+                   {393216, 458752}}),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +160,123 @@ INSTANTIATE_TEST_SUITE_P(Secant, SolverTest,
                              SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
                              SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
                          testName);
+
+// A bracket that cannot shrink. Its midpoint is the double nearest to the
+// true one, so it equals an end exactly where the ends are neighbouring
+// doubles; from 2^19 on those lie more than the tolerance apart, and before
+// bisection stopped there, it wrote the same line for ever.
+struct StuckBisection {
+    const char* name;
+    double x1, x2;
+    // -1 where no simpler derivation than the solver's own gives the count.
+    int lines;
+    // The last x, where derived.
+    double lastX;
+};
+
+void PrintTo(const StuckBisection& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool neighbours(double a, double b)
+{
+    return a < b && std::nextafter(a, inf) == b;
+}
+
+class StuckBisectionTest : public testing::TestWithParam<StuckBisection> {};
+
+TEST_P(StuckBisectionTest, EndsWhereTheMidpointRoundsToAnEnd)
+{
+    const StuckBisection& c = GetParam();
+    const CappedRun run = runCapped([&] { findBisection(c.x1, c.x2); });
+    ASSERT_TRUE(run.ended) << "no end after 10000 steps";
+    const std::vector<IterationLine>& lines = run.lines;
+    ASSERT_EQ(run.steps.size(), lines.size());
+    if (c.lines >= 0) {
+        EXPECT_EQ(static_cast<size_t>(c.lines), lines.size());
+    }
+    if (lines.empty()) {
+        // The first midpoint is already an end.
+        const double x = (c.x1 + c.x2) / 2;
+        EXPECT_TRUE(x == c.x1 || x == c.x2);
+        return;
+    }
+    EXPECT_EQ(fixed15(c.lastX), lines.back().x);
+    // The last bracket is one unit in the last place wide, more than the
+    // tolerance, and its midpoint is one of its ends: no other line follows.
+    const double a = run.steps.back().a;
+    const double b = run.steps.back().b;
+    if (std::isfinite(a)) {
+        EXPECT_TRUE(neighbours(a, b)) << fixed15(a) << " " << fixed15(b);
+        EXPECT_GT(b - a, tolerans);
+    }
+    const double next = (a + b) / 2;
+    EXPECT_TRUE(next == a || next == b);
+}
+
+const double two19 = 524288.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bisection, StuckBisectionTest,
+    testing::Values(
+        // f has one sign on each of these intervals, so every step moves x1,
+        // which creeps toward x2: the last line is x2's neighbour below.
+        // On [2^k, 2^(k+1)] every midpoint is exact until the bracket is one
+        // unit in the last place wide, 2^(k-52), after 52 halvings of 2^k;
+        // then the midpoint ties between the ends and rounds to the even one,
+        // x2. (For k = 18 that unit is below the tolerance: the width test
+        // ends the run, after the same 52 lines, in the table above.)
+        StuckBisection{"[2^19, 2^20]", two19, 2 * two19, 52, std::nextafter(2 * two19, -inf)},
+        StuckBisection{"[2^80, 2^81]", std::ldexp(1.0, 80), std::ldexp(1.0, 81), 52,
+                       std::nextafter(std::ldexp(1.0, 81), -inf)},
+        StuckBisection{"[2^1021, 2^1022]", std::ldexp(1.0, 1021), std::ldexp(1.0, 1022), 52,
+                       std::nextafter(std::ldexp(1.0, 1022), -inf)},
+        StuckBisection{"[-2^20, -2^19]", -2 * two19, -two19, 52, std::nextafter(-two19, -inf)},
+        StuckBisection{"[-2^1022, -2^1021]", -std::ldexp(1.0, 1022), -std::ldexp(1.0, 1021), 52,
+                       std::nextafter(-std::ldexp(1.0, 1021), -inf)},
+        // Ends that are not powers of two; these ran for ever.
+        StuckBisection{"[1e24, 1e25]", 1e24, 1e25, -1, std::nextafter(1e25, -inf)},
+        StuckBisection{"[-1e50, -1e49]", -1e50, -1e49, -1, std::nextafter(-1e49, -inf)},
+        // The ends' sum overflows: a midpoint of -inf becomes x1, and the
+        // next midpoint is -inf again.
+        StuckBisection{"[-1.7e308, -1e308]", -1.7e308, -1e308, 1, -inf},
+        // The first midpoint is an end: no line at all.
+        StuckBisection{"[-inf, 0]", -inf, 0, 0, 0}, StuckBisection{"[0, inf]", 0, inf, 0, 0}),
+    [](const testing::TestParamInfo<StuckBisection>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+                c = '_';
+            }
+        }
+        return name;
+    });
+
+// Intervals [10^(k-1), 10^k] and their negatives, k = 7 to 307: without
+// the midpoint's test, half of them never ended. Each ends with its last
+// bracket one unit in the last place wide, beyond the tolerance.
+TEST(StuckBisectionTest, EveryDecadeFrom1e6On)
+{
+    size_t longest = 0;
+    for (int k = 7; k <= 307; k++) {
+        for (const double sign : {1.0, -1.0}) {
+            const double near = sign * std::pow(10.0, k - 1);
+            const double far = sign * std::pow(10.0, k);
+            SCOPED_TRACE(fixed15(near) + " to " + fixed15(far));
+            const CappedRun run = runCapped([&] { findBisection(std::min(near, far), std::max(near, far)); });
+            ASSERT_TRUE(run.ended);
+            ASSERT_FALSE(run.steps.empty());
+            EXPECT_TRUE(neighbours(run.steps.back().a, run.steps.back().b));
+            EXPECT_GT(run.steps.back().b - run.steps.back().a, tolerans);
+            longest = std::max(longest, run.lines.size());
+        }
+    }
+    // The bracket starts 9 * 10^(k-1) wide and ends one unit in the last
+    // place of a double of 10^(k-1) or more, a unit of at least
+    // 10^(k-1) * 2^-53: at most 9 * 2^53 < 2^57 units, so 57 halvings.
+    EXPECT_LE(longest, 57U);
+}
 
 TEST(SolverTest, ResidualIsPrintedForTheIterateOnItsOwnLine)
 {
