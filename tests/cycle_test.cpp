@@ -77,7 +77,7 @@ namespace {
 TEST(CycleTest, TheScheduleKeepsTheStatesAtPowersOfTwoLessOne)
 {
     // State n is compared with state 2^floor(log2 n) - 1.
-    const std::pair<std::size_t, std::size_t> schedule[] = {{1, 0}, {2, 1},  {3, 1},  {4, 3},   {7, 3},
+    const std::pair<std::size_t, std::size_t> schedule[] = {{1, 0}, {2, 1},  {3, 1},   {4, 3},     {7, 3},
                                                             {8, 7}, {15, 7}, {16, 15}, {1000, 511}};
     for (const auto& [n, kept] : schedule) {
         EXPECT_EQ(kept, keptFor(n)) << n;

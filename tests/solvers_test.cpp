@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         // f > 0: x1 creeps toward 2^19 by exact halvings of 2^18, and after
         // 52 of them the bracket is one unit in the last place, 2^-34, wide,
         // within the tolerance.
-        SolverCase{"[2^18, 2^19], no sign change", [] { findBisection(262144, 524288); }, 52,
-                   {393216, 458752}}),
+        SolverCase{
+            "[2^18, 2^19], no sign change", [] { findBisection(262144, 524288); }, 52, {393216, 458752}}),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
