@@ -663,6 +663,40 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
     EXPECT_EQ("", read(reportOf(lines + iterationLine(n, x2), atRoot(), atRoot())).error);
 }
 
+// The reader's exact checks stand on this: from 8 on, where neighbouring
+// doubles lie more than 1.7e-15 apart, the 15 decimals that roots prints
+// (within 5e-16 of the double) read back as that very double. Below, two
+// neighbours can print alike.
+TEST(ConvergenceTest, APrintedXFrom8OnNamesItsDouble)
+{
+    std::mt19937_64 random(22);
+    std::uniform_real_distribution<double> exponent(3, 1023.99);
+    std::vector<double> xs = {8, std::nextafter(8.0, 16.0), 524288, std::nextafter(524288.0, 0.0), DBL_MAX};
+    for (int i = 0; i < 2000; i++) {
+        const double x = std::exp2(exponent(random));
+        xs.push_back(x);
+        xs.push_back(std::nextafter(x, HUGE_VAL));
+    }
+    std::string lines;
+    for (size_t k = 0; k < xs.size(); k++) {
+        // Negative on every other line, so that no bracket is at its end;
+        // a nan ends the section.
+        lines += iterationLine(k, k % 2 == 0 ? xs[k] : -xs[k]);
+    }
+    lines += std::to_string(xs.size()) + "\tx = nan\tf(x) = nan\n";
+    const ReadResult r = read(reportOf(lines, atRoot(), atRoot()));
+    ASSERT_EQ("", r.error);
+    ASSERT_EQ(xs.size() + 1, r.methods[0].iterates.size());
+    for (size_t k = 0; k < xs.size(); k++) {
+        EXPECT_EQ(k % 2 == 0 ? xs[k] : -xs[k], static_cast<double>(r.methods[0].iterates[k].x)) << k;
+    }
+    char one[32];
+    char next[32];
+    std::snprintf(one, sizeof one, "%.15f", 1.0);
+    std::snprintf(next, sizeof next, "%.15f", std::nextafter(1.0, 2.0));
+    EXPECT_STREQ(one, next);
+}
+
 // Newton's method and the secant method stop after the line whose state (x,
 // or the last two x) equals the one kept at line keptFor(n) of
 // src/no_progress.h: line 1 against line 0, 2 and 3 against 1, 4 to 7
