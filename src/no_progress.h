@@ -6,13 +6,14 @@
 // Brent's cycle detection rather than a history of every state: it keeps one
 // state and a count, so a solver still allocates nothing and takes constant
 // time per step however long it runs, and the rule can be replayed from the
-// printed lines alone. The state of the line numbered n >= 1 (the first one
-// compared being n = 0) is compared with the one kept at line
-// keptFor(n) = 2^floor(log2 n) - 1: line 1 with 0, lines 2 and 3 with 1,
-// lines 4 to 7 with 3, and so on. A cycle is found within about two periods
-// of the first repeat. Only printed states count, so that a reader of the
-// report can check the rule: Newton's start and the secant's first pair
-// (which holds the start) are not printed.
+// printed lines alone. The states are numbered from 0 as printed (Newton's
+// x on line n is state n; the secant's x on lines n and n + 1 is state n),
+// and state n >= 1 is compared with state keptFor(n) = 2^floor(log2 n) - 1:
+// state 1 with 0, states 2 and 3 with 1, states 4 to 7 with 3, and so on. A
+// cycle of period p entered at state m is found at state 2 max(m, p) + p at
+// the latest. Only printed states count, so that a reader of the report can
+// check the rule: Newton's start and the secant's first pair (which holds the
+// start) are not printed.
 #ifndef ROOTS_NO_PROGRESS_H
 #define ROOTS_NO_PROGRESS_H
 

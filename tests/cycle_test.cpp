@@ -5,6 +5,7 @@
 // it defines f, fp and tolerans itself in place of src/function.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -82,11 +83,27 @@ TEST(CycleTest, TheScheduleKeepsTheStatesAtPowersOfTwoLessOne)
     for (const auto& [n, kept] : schedule) {
         EXPECT_EQ(kept, keptFor(n)) << n;
     }
-    // The check itself keeps the same ones: in 0, 1, 2, ... every state is
-    // new; state n finds itself again only at a later n' with keptFor(n') = n.
-    CycleCheck<double> check;
-    for (int n = 0; n < 40; n++) {
-        EXPECT_FALSE(check.repeats(n));
+    // A sequence that enters a cycle of period p at state m is caught at the
+    // first state n that equals state keptFor(n), and by 2 max(m, p) + p;
+    // never before it comes back.
+    for (std::size_t m = 0; m < 20; m++) {
+        for (std::size_t p = 1; p < 20; p++) {
+            const auto state = [&](std::size_t n) {
+                return n < m ? -1.0 - static_cast<double>(n) : static_cast<double>((n - m) % p);
+            };
+            std::size_t first = 1;
+            while (state(first) != state(keptFor(first))) {
+                first++;
+            }
+            CycleCheck<double> check;
+            std::size_t n = 0;
+            while (!check.repeats(state(n))) {
+                n++;
+            }
+            EXPECT_EQ(first, n) << "m = " << m << ", p = " << p;
+            EXPECT_LE(n, 2 * std::max(m, p) + p) << "m = " << m << ", p = " << p;
+            EXPECT_GE(n, m + p);
+        }
     }
     CycleCheck<double> nan;
     for (int n = 0; n < 4; n++) {
