@@ -352,6 +352,12 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
         {"a midpoint that overflows",
          reportFrom(1e308, 1.7e308, 10, 10),
          {"\nbisection: 1 step, diverged: x became inf at step 0 (the midpoint overflowed)\n"}},
+        // -inf becomes the left end, and roots stops before the next
+        // midpoint, -inf again.
+        {"a midpoint that overflows to -inf",
+         reportFrom(-1.7e308, -1e308, 10, 10),
+         {"\nbisection: 1 step, diverged: x became -inf at step 0 (the midpoint overflowed, and so would the "
+          "next one: the bracket cannot shrink)\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
