@@ -608,8 +608,10 @@ void keepBracket(double /*x*/, double a, double b)
 }
 
 // Where the ends of the bracket are neighbouring doubles, its midpoint is
-// one of them and roots stops. The reader finds that bracket from the
-// printed midpoints; here it comes from the solver's step observer.
+// one of them. Where that step would leave the bracket as it was, roots
+// stops; where it closes the bracket onto x2, it prints that line and the
+// width test ends the run, as it always did. The reader finds the bracket
+// from the printed midpoints; here it comes from the solver's step observer.
 TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
 {
     std::vector<std::pair<double, double>> intervals = {
@@ -618,6 +620,8 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
         intervals.emplace_back(std::pow(10.0, k - 1), std::pow(10.0, k));
         intervals.emplace_back(-std::pow(10.0, k), -std::pow(10.0, k - 1));
     }
+    size_t stuck = 0;
+    size_t closed = 0;
     for (const auto& [x1, x2] : intervals) {
         SCOPED_TRACE(scientific(x1) + " to " + scientific(x2));
         setStepObserver(keepBracket);
@@ -627,6 +631,14 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
         ASSERT_EQ("", r.error);
         const MethodRun& run = r.methods[0];
         const size_t n = run.iterates.size();
+        if (lastX1 == lastX2) {
+            // Closed onto x2: an ordinary end, and no stop for no progress.
+            closed++;
+            EXPECT_EQ(lastX2, static_cast<double>(run.iterates.back().x));
+            EXPECT_NE(Outcome::NoProgress, analyse(run).outcome);
+            continue;
+        }
+        stuck++;
         const double width = lastX2 - lastX1;
         ASSERT_EQ(std::nextafter(lastX1, HUGE_VAL), lastX2);
 
@@ -651,22 +663,9 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
                   read(reportOf(goesOn, atRoot(), atRoot())).error);
     }
 
-    // On [-2^1022, -2^1021] x1 creeps up to the neighbour below -2^1021. Had
-    // x2 been the neighbour above -2^1021, half a unit nearer, every midpoint
-    // would have rounded alike, and roots would go on to -2^1021 itself: the
-    // reader takes the section as whole, and with that line too. Whole, it
-    // ended where the bracket cannot shrink.
-    const double x2 = -std::ldexp(1.0, 1021);
-    const std::string lines = bisectionLines(2 * x2, x2);
-    const ReadResult r = read(reportOf(lines, atRoot(), atRoot()));
-    ASSERT_EQ("", r.error);
-    const std::string words = summaryLine(r.methods[0], analyse(r.methods[0]));
-    EXPECT_NE(std::string::npos,
-              words.find("stopped: the bracket cannot shrink below one unit in the last place, " +
-                         scientific(x2 - std::nextafter(x2, -HUGE_VAL)) + ", at x = -2.247e+307"))
-        << words;
-    const size_t n = r.methods[0].iterates.size();
-    EXPECT_EQ("", read(reportOf(lines + iterationLine(n, x2), atRoot(), atRoot())).error);
+    // {2^1021, 2^1022} closes; {1e24, 1e25} is stuck.
+    EXPECT_GT(stuck, 0U);
+    EXPECT_GT(closed, 0U);
 }
 
 // The reader's exact checks stand on this: from 8 on, where neighbouring

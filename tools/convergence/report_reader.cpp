@@ -501,9 +501,10 @@ double printedDouble(const Iterate& it)
 }
 
 // Whether roots halves the bracket [x1, x2] once more: not where its width
-// is within the tolerance, nor where its midpoint is one of its ends (the
-// ends are neighbouring doubles, which from 2^19 on lie more than the
-// tolerance apart).
+// is within the tolerance, nor where its midpoint is one of its ends and the
+// step would leave the bracket as it was (the ends are neighbouring doubles,
+// which from 2^19 on lie more than the tolerance apart). A midpoint equal to
+// x2 without a sign change is taken: it closes the bracket.
 Verdict halves(double x1, double x2)
 {
     const double width = x2 - x1;
@@ -511,7 +512,7 @@ Verdict halves(double x1, double x2)
         return {Stop::Stops, "the bracket is ", true, width, " wide, within the tolerance 1e-10"};
     }
     const double x = (x1 + x2) / 2;
-    if (x == x1 || x == x2) {
+    if (x == x1 || (x == x2 && f(x) * f(x1) < 0)) {
         return {Stop::Stops, "the bracket's ends are neighbouring doubles, ", true, width,
                 " apart: its midpoint is one of them"};
     }
