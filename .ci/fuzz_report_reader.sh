@@ -31,6 +31,20 @@ banner() { printf '\n%s %s %s\n' "$1" "$2" "$3"; }
   banner -------------- SECANT ------------------------------------------- &&
   printf 'Press any key to continue . . . \n'; } >"$seeds/report-failures"
 
+# Sections that roots ends for no progress: a bracket of neighbouring
+# doubles ([2^19, 2^19 + 4 units] in two halvings), and a state that comes
+# back (a made-up Newton cycle; the cubic has none).
+{ banner ------------- BISECTION ----------------------------------------- && echo
+  printf '0\tx = 524288.000000000232831\tf(x) = 144115462952714432.000000000000000\n'
+  printf '1\tx = 524288.000000000349246\tf(x) = 144115462952714528.000000000000000\n'
+  banner -------------- NEWTON ------------------------------------------- &&
+  for k in 0 1 2 3; do
+    if [ $((k % 2)) = 0 ]; then x=16 fx=4318; else x=17 fx=5166; fi
+    printf '%d\tx = %d.000000000000000\tf(x) = %d.000000000000000\n' "$k" "$x" "$fx"
+  done
+  banner -------------- SECANT ------------------------------------------- &&
+  printf '0\tx = -1.000000000000000\tf(x) = 0.000000000000000\n'; } >"$seeds/report-no-progress"
+
 # -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
 # reader has no reason to ask for more at once.
 "$dir/tools/convergence/report_reader_fuzz" -max_total_time="$seconds" -timeout=10 \

@@ -15,6 +15,17 @@ void findBisection(double x1, double x2)
     // way round writes nothing.
     while (x2 - x1 > tolerans) {
         double x = (x1 + x2) / 2;
+        // The midpoint is the double nearest to the true one, so it is an end
+        // only when the ends are neighbouring doubles, which from 2^19 on lie
+        // more than 1e-10 apart. A midpoint equal to x1 moves x1 onto itself,
+        // and one equal to x2 with a sign change moves x2 onto itself: the
+        // bracket stays as it was, the width test never ends the loop, and
+        // the same line would follow for ever. Such a step is not taken, and
+        // nothing is written for it. A midpoint equal to x2 without a sign
+        // change still moves x1 there, closing the bracket, as it always has.
+        if (x == x1 || (x == x2 && f(x) * f(x1) < 0)) {
+            break;
+        }
         // The line shows the midpoint before it becomes one of the ends.
         printIteration(say, x);
         say++;

@@ -6,10 +6,13 @@
 // line of that last short step is written before the test sees it. Nothing
 // guards the division: a zero derivative gives an infinite iterate, the next
 // step a nan one (f is nan at the infinities), and a nan step length ends the
-// loop, so that failure shows as two odd lines rather than a hang.
+// loop, so that failure shows as two odd lines rather than a hang. It also
+// stops when an iterate comes back (no_progress.h), after the line that shows
+// it: from there on the same lines would follow for ever.
 #include <cmath>
 
 #include "iteration_line.h"
+#include "no_progress.h"
 #include "solvers.h"
 
 void findNewton(double x)
@@ -18,11 +21,15 @@ void findNewton(double x)
     // which x + 1 is still distinguishable from x.
     double x_eski = x + 1;
     int say = 0;
+    CycleCheck<double> cycle;
     while (std::fabs(x_eski - x) > tolerans) {
         x_eski = x;
         x = x_eski - f(x_eski) / fp(x_eski);
         printIteration(say, x);
         noteStep(x, x_eski, x_eski);
         say++;
+        if (cycle.repeats(x)) {
+            break;
+        }
     }
 }

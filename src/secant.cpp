@@ -5,10 +5,14 @@
 // The first chord runs through the start value and the start value plus one.
 // As in Newton's method the loop stops on the length of the last step, and
 // nothing guards the division: equal residuals at the two points give an
-// infinite or nan iterate, and a nan step length then ends the loop.
+// infinite or nan iterate, and a nan step length then ends the loop. It also
+// stops when the pair of the last two iterates comes back (no_progress.h),
+// after the line that shows it.
 #include <cmath>
+#include <utility>
 
 #include "iteration_line.h"
+#include "no_progress.h"
 #include "solvers.h"
 
 void findSecant(double x)
@@ -16,6 +20,9 @@ void findSecant(double x)
     double x_eski = x + 1;
     double x_eeski = 0;
     int say = 0;
+    // The pairs (previous, new) of printed iterates; the first pair holds the
+    // start, which is not printed.
+    CycleCheck<std::pair<double, double>> cycle;
     while (std::fabs(x_eski - x) > tolerans) {
         x_eeski = x_eski;
         x_eski = x;
@@ -25,5 +32,8 @@ void findSecant(double x)
         printIteration(say, x);
         noteStep(x, x_eski, x_eeski);
         say++;
+        if (say > 1 && cycle.repeats({x_eski, x})) {
+            break;
+        }
     }
 }

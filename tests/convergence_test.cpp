@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "convergence.h"
+#include "iteration_line.h"
 #include "report_reader.h"
 #include "solvers.h"
 #include "support/stdout_capture.h"
@@ -351,6 +352,12 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
         {"a midpoint that overflows",
          reportFrom(1e308, 1.7e308, 10, 10),
          {"\nbisection: 1 step, diverged: x became inf at step 0 (the midpoint overflowed)\n"}},
+        // -inf becomes the left end, and roots stops before the next
+        // midpoint, -inf again.
+        {"a midpoint that overflows to -inf",
+         reportFrom(-1.7e308, -1e308, 10, 10),
+         {"\nbisection: 1 step, diverged: x became -inf at step 0 (the midpoint overflowed, and so would the "
+          "next one: the bracket cannot shrink)\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,10 +449,11 @@ TEST(ConvergenceTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
         {"an infinite Newton iterate as the last", reportOf(line0, "0\tx = -inf\tf(x) = -nan\n", atRoot()),
          "line 8: the newton section ends early, after step 0: x is -inf, from which roots takes one more "
          "step"},
-        {"a bisection midpoint of -inf", reportOf("0\tx = -inf\tf(x) = -nan\n", atRoot(), atRoot()),
-         "line 5: the bisection section ends early, after step 0: its midpoint is -inf, from which the "
-         "bracket "
-         "never narrows"},
+        // -inf becomes the left end, and the next midpoint is -inf again.
+        {"a line after a bisection midpoint of -inf",
+         reportOf("0\tx = -inf\tf(x) = -nan\n1\tx = -inf\tf(x) = -nan\n", atRoot(), atRoot()),
+         "line 5: expected the end of the bisection section, found step 1: roots stops after step 0, where "
+         "its midpoint is -inf, and the next one, -inf again, is an end"},
         {"a first Newton step that cannot be the last", reportOf(line0, line0, atRoot()),
          "line 8: the newton section ends early, after step 0: its residual, -2.000e+00, shows a first step "
          "longer than the tolerance 1e-10"},
@@ -573,6 +581,193 @@ TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
         }
         EXPECT_GT(line, 3);
     }
+}
+
+// One iteration line as roots prints it.
+std::string iterationLine(size_t step, double x)
+{
+    char text[800];
+    std::snprintf(text, sizeof text, "%zu\tx = %.15f\tf(x) = %.15f\n", step, x, f(x));
+    return text;
+}
+
+std::string scientific(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3e", value);
+    return text;
+}
+
+double lastX1 = 0;
+double lastX2 = 0;
+
+void keepBracket(double /*x*/, double a, double b)
+{
+    lastX1 = a;
+    lastX2 = b;
+}
+
+// Where the ends of the bracket are neighbouring doubles, its midpoint is
+// one of them. Where that step would leave the bracket as it was, roots
+// stops; where it closes the bracket onto x2, it prints that line and the
+// width test ends the run, as it always did. The reader finds the bracket
+// from the printed midpoints; here it comes from the solver's step observer.
+TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
+{
+    std::vector<std::pair<double, double>> intervals = {
+        {1e24, 1e25}, {-1e50, -1e49}, {524288, 1048576}, {std::ldexp(1.0, 1021), std::ldexp(1.0, 1022)}};
+    for (int k = 7; k <= 307; k += 10) {
+        intervals.emplace_back(std::pow(10.0, k - 1), std::pow(10.0, k));
+        intervals.emplace_back(-std::pow(10.0, k), -std::pow(10.0, k - 1));
+    }
+    size_t stuck = 0;
+    size_t closed = 0;
+    for (const auto& [x1, x2] : intervals) {
+        SCOPED_TRACE(scientific(x1) + " to " + scientific(x2));
+        setStepObserver(keepBracket);
+        const std::string lines = bisectionLines(x1, x2);
+        setStepObserver(nullptr);
+        const ReadResult r = read(reportOf(lines, atRoot(), atRoot()) + prompt);
+        ASSERT_EQ("", r.error);
+        const MethodRun& run = r.methods[0];
+        const size_t n = run.iterates.size();
+        if (lastX1 == lastX2) {
+            // Closed onto x2: an ordinary end, and no stop for no progress.
+            closed++;
+            EXPECT_EQ(lastX2, static_cast<double>(run.iterates.back().x));
+            EXPECT_NE(Outcome::NoProgress, analyse(run).outcome);
+            continue;
+        }
+        stuck++;
+        const double width = lastX2 - lastX1;
+        ASSERT_EQ(std::nextafter(lastX1, HUGE_VAL), lastX2);
+
+        const Analysis a = analyse(run);
+        EXPECT_EQ(Outcome::NoProgress, a.outcome);
+        EXPECT_FALSE(a.factor || a.fittedRate || a.order);
+        EXPECT_EQ("bisection: " + std::to_string(n) +
+                      " steps, stopped: the bracket cannot shrink below one unit in the last place, " +
+                      scientific(width) +
+                      ", at x = " + scientific(static_cast<double>(run.iterates.back().x)) +
+                      " (its ends are neighbouring doubles: the midpoint rounds to one of them)",
+                  summaryLine(run, a));
+
+        // The line that roots printed next before it knew this stop: the
+        // midpoint, which is one of the ends.
+        const std::string goesOn = lines + iterationLine(n, (lastX1 + lastX2) / 2);
+        EXPECT_EQ("line " + std::to_string(n + 4) +
+                      ": expected the end of the bisection section, found step " + std::to_string(n) +
+                      ": roots stops after step " + std::to_string(n - 1) +
+                      ", where the bracket's ends are neighbouring doubles, " + scientific(width) +
+                      " apart: its midpoint is one of them",
+                  read(reportOf(goesOn, atRoot(), atRoot())).error);
+    }
+
+    // {2^1021, 2^1022} closes; {1e24, 1e25} is stuck.
+    EXPECT_GT(stuck, 0U);
+    EXPECT_GT(closed, 0U);
+}
+
+// The reader's exact checks stand on this: from 8 on, where neighbouring
+// doubles lie more than 1.7e-15 apart, the 15 decimals that roots prints
+// (within 5e-16 of the double) read back as that very double. Below, two
+// neighbours can print alike.
+TEST(ConvergenceTest, APrintedXFrom8OnNamesItsDouble)
+{
+    std::mt19937_64 random(22);
+    std::uniform_real_distribution<double> exponent(3, 1023.99);
+    std::vector<double> xs = {8, std::nextafter(8.0, 16.0), 524288, std::nextafter(524288.0, 0.0), DBL_MAX};
+    for (int i = 0; i < 2000; i++) {
+        const double x = std::exp2(exponent(random));
+        xs.push_back(x);
+        xs.push_back(std::nextafter(x, HUGE_VAL));
+    }
+    std::string lines;
+    for (size_t k = 0; k < xs.size(); k++) {
+        // Negative on every other line, so that no bracket is at its end;
+        // a nan ends the section.
+        lines += iterationLine(k, k % 2 == 0 ? xs[k] : -xs[k]);
+    }
+    lines += std::to_string(xs.size()) + "\tx = nan\tf(x) = nan\n";
+    const ReadResult r = read(reportOf(lines, atRoot(), atRoot()));
+    ASSERT_EQ("", r.error);
+    ASSERT_EQ(xs.size() + 1, r.methods[0].iterates.size());
+    for (size_t k = 0; k < xs.size(); k++) {
+        EXPECT_EQ(k % 2 == 0 ? xs[k] : -xs[k], static_cast<double>(r.methods[0].iterates[k].x)) << k;
+    }
+    char one[32];
+    char next[32];
+    std::snprintf(one, sizeof one, "%.15f", 1.0);
+    std::snprintf(next, sizeof next, "%.15f", std::nextafter(1.0, 2.0));
+    EXPECT_STREQ(one, next);
+}
+
+// Newton's method and the secant method stop after the line whose state (x,
+// or the last two x) equals the one kept at line keptFor(n) of
+// src/no_progress.h: line 1 against line 0, 2 and 3 against 1, 4 to 7
+// against 3, and so on. No start on the cubic cycles, so these sections are
+// made up; from 8 on a printed x names its double, and the reader can tell.
+TEST(ConvergenceTest, AStateThatComesBackEndsNewtonAndSecantSections)
+{
+    const auto section = [](const std::vector<double>& x) {
+        std::string text;
+        for (size_t k = 0; k < x.size(); k++) {
+            text += iterationLine(k, x[k]);
+        }
+        return text;
+    };
+    // Newton between 16 and 17: line 3 is the first equal to the line it
+    // meets, line 1.
+    const std::vector<double> newton = {16, 17, 16, 17};
+    // The secant round 17, 12, 19, 22, 16, 15: pair 13 (lines 13 and 14) is
+    // the first whose distance to the pair it meets, 7, is a multiple of 6.
+    std::vector<double> secant;
+    for (size_t k = 0; k < 15; k++) {
+        secant.push_back(std::vector<double>{17, 12, 19, 22, 16, 15}[k % 6]);
+    }
+    const std::string newtonWords = "x repeats step 1, a cycle of period 2";
+    const std::string secantWords = "its last two x repeat steps 7 and 8, a cycle of period 6";
+    const ReadResult r = read(reportOf(line0, section(newton), section(secant)) + prompt);
+    ASSERT_EQ("", r.error);
+    const std::string repeating = " (from there on the same steps would come back for ever)";
+    const std::pair<const MethodRun&, std::string> expected[] = {
+        {r.methods[1], "newton: 4 steps, stopped: " + newtonWords + repeating},
+        {r.methods[2], "secant: 15 steps, stopped: " + secantWords + repeating}};
+    for (const auto& [run, words] : expected) {
+        const Analysis a = analyse(run);
+        EXPECT_EQ(Outcome::NoProgress, a.outcome);
+        EXPECT_FALSE(a.order || a.factor);
+        EXPECT_EQ(words, summaryLine(run, a));
+    }
+
+    // A line more is refused; so is a section that ends before the state
+    // meets the one kept, though it printed that x before.
+    std::vector<double> longer = newton;
+    longer.push_back(16);
+    EXPECT_EQ(0U,
+              read(reportOf(line0, section(longer), atRoot()))
+                  .error.rfind("line 11: expected the end of the newton section, found step 4: roots stops "
+                               "after step 3, where " +
+                                   newtonWords,
+                               0))
+        << read(reportOf(line0, section(longer), atRoot())).error;
+    longer = secant;
+    longer.push_back(secant[15 % 6]);
+    EXPECT_NE(std::string::npos, read(reportOf(line0, atRoot(), section(longer)))
+                                     .error.find("roots stops after step 14, where " + secantWords));
+    EXPECT_NE(std::string::npos,
+              read(reportOf(line0, section({16, 17, 16}), atRoot()))
+                  .error.find("line 10: the newton section ends early, after step 2: its last step"));
+
+    // Below 8, two doubles may print alike: 1, 0, 1, 0 may be a cycle, or
+    // not, so the reader takes the section as whole, and a longer one too.
+    // A whole one stopped for the repeat, its steps being far longer than
+    // the tolerance.
+    const ReadResult small = read(reportOf(line0, section({1, 0, 1, 0}), atRoot()) + prompt);
+    ASSERT_EQ("", small.error);
+    EXPECT_EQ("newton: 4 steps, stopped: " + newtonWords + repeating,
+              summaryLine(small.methods[1], analyse(small.methods[1])));
+    EXPECT_EQ("", read(reportOf(line0, section({1, 0, 1, 0, 1, 0}), atRoot()) + prompt).error);
 }
 
 TEST(ConvergenceTest, OneLastLineOfAnyWordsEndsTheReport)

@@ -12,6 +12,7 @@
 
 #include "iteration_line.h"
 #include "solvers.h"
+#include "support/capped_run.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -67,7 +68,8 @@ TEST(CubicTest, FpIsExactlyZeroAtTheChosenPoint)
 
 std::string fixed15(double x)
 {
-    char text[64];
+    // Up to 309 digits before the point.
+    char text[400];
     std::snprintf(text, sizeof text, "%.15f", x);
     return text;
 }
@@ -128,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         SolverCase{"no sign change", [] { findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
         // f(-1) = 0 at the first midpoint: the zero product moves x1 and the
         // halving goes on.
-        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}}),
+        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}},
+        // f > 0: x1 creeps toward 2^19 by exact halvings of 2^18, and after
+        // 52 of them the bracket is one unit in the last place, 2^-34, wide,
+        // within the tolerance.
+        SolverCase{
+            "[2^18, 2^19], no sign change", [] { findBisection(262144, 524288); }, 52, {393216, 458752}}),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +160,151 @@ INSTANTIATE_TEST_SUITE_P(Secant, SolverTest,
                              SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
                              SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
                          testName);
+
+// A bracket of neighbouring doubles. Its midpoint is the double nearest to
+// the true one, so it equals an end exactly there; from 2^19 on those ends lie
+// more than the tolerance apart. Where the midpoint is x1 (or x2 with a sign
+// change) the step would leave the bracket as it was, and bisection wrote the
+// same line for ever: it now stops before that line. Where it is x2 without a
+// sign change, x1 moves onto it and the bracket closes, as it always did.
+struct EdgeBisection {
+    const char* name;
+    double x1, x2;
+    // -1 where no simpler derivation than the solver's own gives the count.
+    int lines;
+    // The last x, where derived.
+    double lastX;
+    bool closes;
+};
+
+void PrintTo(const EdgeBisection& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool neighbours(double a, double b)
+{
+    return a < b && std::nextafter(a, inf) == b;
+}
+
+// Whether bisection's next step would leave [a, b] as it was.
+bool cannotShrink(double a, double b)
+{
+    const double next = (a + b) / 2;
+    return next == a || (next == b && f(next) * f(a) < 0);
+}
+
+class EdgeBisectionTest : public testing::TestWithParam<EdgeBisection> {};
+
+TEST_P(EdgeBisectionTest, EndsAtTheLastMidpointThatMovesAnEnd)
+{
+    const EdgeBisection& c = GetParam();
+    const CappedRun run = runCapped([&] { findBisection(c.x1, c.x2); });
+    ASSERT_TRUE(run.ended) << "no end after 10000 steps";
+    const std::vector<IterationLine>& lines = run.lines;
+    ASSERT_EQ(run.steps.size(), lines.size());
+    if (c.lines >= 0) {
+        EXPECT_EQ(static_cast<size_t>(c.lines), lines.size());
+    }
+    if (lines.empty()) {
+        EXPECT_TRUE(cannotShrink(c.x1, c.x2));
+        return;
+    }
+    EXPECT_EQ(fixed15(c.lastX), lines.back().x);
+    const double a = run.steps.back().a;
+    const double b = run.steps.back().b;
+    if (c.closes) {
+        // x1 moved onto x2, or the width became nan: the width test ends it.
+        EXPECT_FALSE(b - a > tolerans) << fixed15(a) << " " << fixed15(b);
+        return;
+    }
+    // One unit in the last place wide, more than the tolerance, and no step
+    // can shrink it: no other line follows.
+    if (std::isfinite(a)) {
+        EXPECT_TRUE(neighbours(a, b)) << fixed15(a) << " " << fixed15(b);
+        EXPECT_GT(b - a, tolerans);
+    }
+    EXPECT_TRUE(cannotShrink(a, b));
+}
+
+const double two19 = 524288.0;
+
+INSTANTIATE_TEST_SUITE_P(Bisection, EdgeBisectionTest,
+                         testing::Values(
+                             // f has one sign on each of these intervals, so every step moves x1,
+                             // which creeps toward x2. On [2^k, 2^(k+1)] every midpoint is exact
+                             // until the bracket is one unit in the last place wide, 2^(k-52),
+                             // after 52 halvings of 2^k; then the midpoint ties between the ends
+                             // and rounds to the even one, x2: a 53rd line, and x1 moves there.
+                             // (For k = 18 that unit is below the tolerance: the width test ends
+                             // the run after 52 lines, in the table above.) The same holds for
+                             // the negative intervals, whose x2 is the even end too.
+                             EdgeBisection{"[2^19, 2^20]", two19, 2 * two19, 53, 2 * two19, true},
+                             EdgeBisection{"[2^80, 2^81]", std::ldexp(1.0, 80), std::ldexp(1.0, 81), 53,
+                                           std::ldexp(1.0, 81), true},
+                             EdgeBisection{"[2^1021, 2^1022]", std::ldexp(1.0, 1021), std::ldexp(1.0, 1022),
+                                           53, std::ldexp(1.0, 1022), true},
+                             EdgeBisection{"[-2^20, -2^19]", -2 * two19, -two19, 53, -two19, true},
+                             EdgeBisection{"[-2^1022, -2^1021]", -std::ldexp(1.0, 1022),
+                                           -std::ldexp(1.0, 1021), 53, -std::ldexp(1.0, 1021), true},
+                             // Ends whose last bracket has x1 as its even end: these ran for ever.
+                             EdgeBisection{"[1e24, 1e25]", 1e24, 1e25, -1, std::nextafter(1e25, -inf), false},
+                             EdgeBisection{"[-1e50, -1e49]", -1e50, -1e49, -1, std::nextafter(-1e49, -inf),
+                                           false},
+                             // The ends' sum overflows: a midpoint of -inf becomes x1, and the
+                             // next midpoint is -inf again.
+                             EdgeBisection{"[-1.7e308, -1e308]", -1.7e308, -1e308, 1, -inf, false},
+                             // The first midpoint is x1: no line at all.
+                             EdgeBisection{"[-inf, 0]", -inf, 0, 0, 0, false},
+                             // The first midpoint is x2 = inf, f is nan there, and x1 moves to
+                             // inf: a width of nan ends the run after that one line.
+                             EdgeBisection{"[0, inf]", 0, inf, 1, inf, true}),
+                         [](const testing::TestParamInfo<EdgeBisection>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+// Intervals [10^(k-1), 10^k] and their negatives, k = 7 to 307: before the
+// test for a step that cannot shrink the bracket, about half of them never
+// ended. Each ends with its last bracket either closed onto x2, as before, or
+// one unit in the last place wide, beyond the tolerance, and stuck.
+TEST(EdgeBisectionTest, EveryDecadeFrom1e6OnEnds)
+{
+    size_t longest = 0;
+    size_t stuck = 0;
+    for (int k = 7; k <= 307; k++) {
+        for (const double sign : {1.0, -1.0}) {
+            const double near = sign * std::pow(10.0, k - 1);
+            const double far = sign * std::pow(10.0, k);
+            SCOPED_TRACE(fixed15(near) + " to " + fixed15(far));
+            const CappedRun run = runCapped([&] { findBisection(std::min(near, far), std::max(near, far)); });
+            ASSERT_TRUE(run.ended);
+            ASSERT_FALSE(run.steps.empty());
+            const double a = run.steps.back().a;
+            const double b = run.steps.back().b;
+            if (a == b) {
+                continue;
+            }
+            stuck++;
+            EXPECT_TRUE(neighbours(a, b));
+            EXPECT_GT(b - a, tolerans);
+            EXPECT_TRUE(cannotShrink(a, b));
+            longest = std::max(longest, run.lines.size());
+        }
+    }
+    // Both endings occur: which one depends on how the last midpoint rounds.
+    EXPECT_GT(stuck, 0U);
+    EXPECT_LT(stuck, 602U);
+    // The bracket starts 9 * 10^(k-1) wide and ends one unit in the last
+    // place of a double of 10^(k-1) or more, a unit of at least
+    // 10^(k-1) * 2^-53: at most 9 * 2^53 < 2^57 units, so 57 halvings.
+    EXPECT_LE(longest, 57U);
+}
 
 TEST(SolverTest, ResidualIsPrintedForTheIterateOnItsOwnLine)
 {

@@ -249,7 +249,12 @@ std::string divergenceReason(const MethodRun& run, size_t k)
     }
     switch (run.method) {
         case Method::Bisection:
-            return std::isnan(x) ? "the midpoint of an interval from -inf to inf" : "the midpoint overflowed";
+            if (std::isnan(x)) {
+                return "the midpoint of an interval from -inf to inf";
+            }
+            // -inf becomes the left end, and the next midpoint is -inf again.
+            return x < 0 ? "the midpoint overflowed, and so would the next one: the bracket cannot shrink"
+                         : "the midpoint overflowed";
         case Method::Newton:
             if (std::isnan(x)) {
                 return "f overflowed, and the step f(x)/f'(x) was not a number";
@@ -271,6 +276,25 @@ const char* noStepsReason(Method method)
     return method == Method::Bisection
                ? "the interval is empty or reversed (its width x2 - x1 is not above the tolerance 1e-10)"
                : "the start does not move (x + 1 equals x, as for |x| from 2^53 on, or x is not finite)";
+}
+
+// Why roots ended a run that could make no progress.
+std::string noProgressReason(const MethodRun& run, const Analysis& a)
+{
+    const NoProgress end = noProgress(run);
+    if (end.kind == NoProgress::Kind::Bracket) {
+        return "the bracket cannot shrink below one unit in the last place" +
+               (end.width > 0 ? ", " + format("%.3Le", end.width) + "," : std::string()) +
+               " at x = " + format("%.3Le", a.rows.back().x) +
+               " (its ends are neighbouring doubles: the midpoint rounds to one of them)";
+    }
+    const std::string period = ", a cycle of period " + std::to_string(end.period) +
+                               " (from there on the same steps would come back for ever)";
+    if (run.method == Method::Secant) {
+        return "its last two x repeat steps " + std::to_string(end.repeats) + " and " +
+               std::to_string(end.repeats + 1) + period;
+    }
+    return "x repeats step " + std::to_string(end.repeats) + period;
 }
 
 // Right-aligned in a column of at least this width.
@@ -300,6 +324,9 @@ Analysis analyse(const MethodRun& run)
     a.outcome = !finite                                             ? Outcome::Diverged
                 : std::fabs(last - a.root.value) <= convergedWithin ? Outcome::Converged
                                                                     : Outcome::NotConverged;
+    if (a.outcome == Outcome::NotConverged && noProgress(run).kind != NoProgress::Kind::None) {
+        a.outcome = Outcome::NoProgress;
+    }
     a.rows.reserve(run.iterates.size());
     for (const Iterate& it : run.iterates) {
         const long double error = std::fabs(it.x - a.root.value);
@@ -349,6 +376,8 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         case Outcome::NotConverged:
             return head + ", not converged: the last x is " + errorText(a.rows.back().error) +
                    " from the nearest root, " + a.root.name;
+        case Outcome::NoProgress:
+            return head + ", stopped: " + noProgressReason(run, a);
         case Outcome::Converged:
             break;
     }
@@ -377,6 +406,7 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
                     << format("%.15Lf", a.root.value) << "\n";
                 break;
             case Outcome::NotConverged:
+            case Outcome::NoProgress:
                 out << run.name << ", not converged; errors against the root nearest to its last x, "
                     << a.root.name << "\n";
                 break;

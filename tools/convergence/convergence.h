@@ -41,6 +41,7 @@ struct Root {
 enum class Outcome {
     Converged,     // the last iterate is within convergedWithin of a root
     NotConverged,  // finite iterates, the last one away from every root
+    NoProgress,    // away from every root, where roots could make no progress (noProgress)
     Diverged,      // an iterate became an infinity or a nan
     NoSteps,       // roots printed no line for the section
 };
@@ -84,7 +85,9 @@ Analysis analyse(const MethodRun& run);
 
 // "newton: 10 steps, order 1.99, constant 0.768 (theory: order 2, constant 0.768)",
 // or in words what happened: "newton: 2 steps, diverged: x became -inf at
-// step 0 (...)", "bisection: 0 steps: the interval is empty or reversed (...)"
+// step 0 (...)", "bisection: 0 steps: the interval is empty or reversed (...)",
+// "bisection: 51 steps, stopped: the bracket cannot shrink below one unit in
+// the last place at x = 1.000e+25 (...)"
 std::string summaryLine(const MethodRun& run, const Analysis& analysis);
 
 // Per method, a table and then one summary line each.

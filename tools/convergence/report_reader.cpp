@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "no_progress.h"
 #include "solvers.h"
 
 namespace {
@@ -409,9 +410,29 @@ struct Verdict {
     bool valued = false;
     long double value = 0;
     const char* after = "";
+    // A state that comes back: the lines it repeats, and the cycle's period.
+    size_t repeatsFrom = 0;
+    size_t repeats = 0;
+    size_t period = 0;
 
-    std::string why() const { return before + (valued ? valueText(value) : std::string()) + after; }
+    std::string why() const
+    {
+        if (period > 0) {
+            return before + (repeatsFrom < repeats ? std::to_string(repeatsFrom) + " and " : std::string()) +
+                   std::to_string(repeats) + ", a cycle of period " + std::to_string(period);
+        }
+        return before + (valued ? valueText(value) : std::string()) + after;
+    }
 };
+
+// roots goes on only where both of its tests let it.
+Verdict eitherStops(const Verdict& a, const Verdict& b)
+{
+    if (a.stop == Stop::Stops || b.stop == Stop::Goes) {
+        return a;
+    }
+    return b.stop == Stop::Stops || a.stop == Stop::Goes ? b : Verdict{Stop::Either};
+}
 
 // The loop tests of roots' solvers on printed values. A printed x is within
 // half a unit of its 15th decimal of the double it stands for, and roots
@@ -463,6 +484,185 @@ Verdict firstStep(Method method, const Iterate& it)
     return {Stop::Either};
 }
 
+// From 8 on, neighbouring doubles lie more than 1.7e-15 apart, so a printed
+// x, within 5e-16 of its double, names that double exactly. Below, two
+// doubles may print alike.
+constexpr double namedExactlyFrom = 8;
+
+bool namesItsDouble(const Iterate& it)
+{
+    return std::isfinite(it.x) && std::fabs(it.x) >= namedExactlyFrom;
+}
+
+// The double that a printed x stands for: exactly that one where it names one.
+double printedDouble(const Iterate& it)
+{
+    return static_cast<double>(it.x);
+}
+
+// Whether roots halves the bracket [x1, x2] once more: not where its width
+// is within the tolerance, nor where its midpoint is one of its ends and the
+// step would leave the bracket as it was (the ends are neighbouring doubles,
+// which from 2^19 on lie more than the tolerance apart). A midpoint equal to
+// x2 without a sign change is taken: it closes the bracket.
+Verdict halves(double x1, double x2)
+{
+    const double width = x2 - x1;
+    if (!(width > tolerans)) {
+        return {Stop::Stops, "the bracket is ", true, width, " wide, within the tolerance 1e-10"};
+    }
+    const double x = (x1 + x2) / 2;
+    if (x == x1 || (x == x2 && f(x) * f(x1) < 0)) {
+        return {Stop::Stops, "the bracket's ends are neighbouring doubles, ", true, width,
+                " apart: its midpoint is one of them"};
+    }
+    return {Stop::Goes, "the bracket is ", true, width, " wide, and its midpoint lies inside it"};
+}
+
+// How many of the last lines lastBrackets looks at: enough for the far end
+// of a bracket halved that often to be found or pinned down, few enough that
+// the reader's work per line stays bounded.
+constexpr size_t bracketLookBack = 64;
+
+// The brackets that bisection can hold after its last printed midpoint m,
+// from the printed midpoints alone where they name their doubles; none where
+// they do not give them. Each midpoint becomes the end of the next bracket on
+// its side, so the bracket that m halved was [p, e] (or [e, p]), p the
+// midpoint before m and e, beyond m, the latest earlier midpoint on that
+// side. Where none of the lines looked at lies there, e is older, and it
+// was the far end of each of those steps: the doubles e that give every one
+// of their midpoints remain. Each is replayed through roots' step.
+std::vector<std::pair<double, double>> lastBrackets(const std::vector<Iterate>& iterates)
+{
+    const size_t n = iterates.size();
+    size_t first = n;
+    while (first > 0 && n - first <= bracketLookBack && namesItsDouble(iterates[first - 1])) {
+        first--;
+    }
+    if (n - first < 2) {
+        return {};
+    }
+    const double m = printedDouble(iterates[n - 1]);
+    const double p = printedDouble(iterates[n - 2]);
+    const auto beyond = [&](double x) { return m > p ? x > p : x < p; };
+    std::vector<double> ends;
+    for (size_t j = n - 2; j-- > first && ends.empty();) {
+        if (beyond(printedDouble(iterates[j]))) {
+            ends.push_back(printedDouble(iterates[j]));
+        }
+    }
+    const auto farEnd = [&](double e) {
+        for (size_t j = first + 1; j < n; j++) {
+            if ((printedDouble(iterates[j - 1]) + e) / 2 != printedDouble(iterates[j])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const double mirror = m + (m - p);
+    if (ends.empty() && std::isfinite(mirror)) {
+        // The midpoint grows with e, so those doubles lie next to one
+        // another, around the mirror image of p in m. Many of them (e near 0,
+        // far below m) tell nothing.
+        constexpr size_t most = 16;
+        double e = mirror;
+        for (size_t k = 0; k < most / 2; k++) {
+            e = std::nextafter(e, -HUGE_VAL);
+        }
+        for (size_t k = 0; k <= most && ends.empty(); k++, e = std::nextafter(e, HUGE_VAL)) {
+            if (farEnd(e)) {
+                ends.push_back(e);
+            }
+        }
+        const double found = ends.empty() ? mirror : ends[0];
+        for (const double towards : {-HUGE_VAL, HUGE_VAL}) {
+            for (e = std::nextafter(found, towards); !ends.empty() && farEnd(e);
+                 e = std::nextafter(e, towards)) {
+                if (ends.size() == most) {
+                    return {};
+                }
+                ends.push_back(e);
+            }
+        }
+    }
+    std::vector<std::pair<double, double>> brackets;
+    for (const double e : ends) {
+        double x1 = std::min(p, e);
+        double x2 = std::max(p, e);
+        if ((x1 + x2) / 2 != m) {
+            // Not a bisection's midpoints.
+            return {};
+        }
+        if (f(m) * f(x1) < 0) {
+            x2 = m;
+        } else {
+            x1 = m;
+        }
+        brackets.emplace_back(x1, x2);
+    }
+    return brackets;
+}
+
+// Bisection's own tests on the brackets that it can hold; Either where those
+// are not known, or disagree.
+Verdict byBracket(const std::vector<Iterate>& iterates)
+{
+    const std::vector<std::pair<double, double>> brackets = lastBrackets(iterates);
+    Verdict v{Stop::Either};
+    for (size_t i = 0; i < brackets.size(); i++) {
+        const Verdict next = halves(brackets[i].first, brackets[i].second);
+        if (i > 0 && next.stop != v.stop) {
+            return {Stop::Either};
+        }
+        v = next;
+    }
+    return v;
+}
+
+// Newton's and the secant method's stop when their state comes back
+// (no_progress.h): the last line's x, or the secant's pair of its last two,
+// against the one kept at the line that the schedule gives. Printed values
+// that differ stand for different doubles; alike, for the same one only
+// where they name their doubles.
+struct Repeat {
+    Stop stop = Stop::Goes;
+    size_t from = 0;    // the first line of the state repeated
+    size_t period = 0;  // lines from it to the last one's state
+};
+
+Repeat repeated(Method method, const std::vector<Iterate>& iterates)
+{
+    // The secant's states are the pairs of lines (k - 1, k), numbered from
+    // 0 by the first pair that holds no start value.
+    const size_t held = method == Method::Secant ? 2 : 1;
+    if (iterates.size() < held + 1) {
+        return {};
+    }
+    const size_t state = iterates.size() - held;
+    const size_t kept = keptFor(state);
+    bool named = true;
+    for (size_t i = 0; i < held; i++) {
+        const Iterate& a = iterates[kept + i];
+        const Iterate& b = iterates[state + i];
+        if (!(a.x == b.x)) {
+            return {};
+        }
+        named = named && namesItsDouble(a);
+    }
+    return {named ? Stop::Stops : Stop::Either, kept, state - kept};
+}
+
+Verdict byRepeat(Method method, const std::vector<Iterate>& iterates)
+{
+    const Repeat r = repeated(method, iterates);
+    const bool secant = method == Method::Secant;
+    Verdict v{r.stop, secant ? "its last two x repeat steps " : "x repeats step "};
+    v.repeatsFrom = r.from;
+    v.repeats = r.from + (secant ? 1 : 0);
+    v.period = r.period;
+    return v;
+}
+
 Verdict verdict(Method method, const std::vector<Iterate>& iterates)
 {
     if (iterates.empty()) {
@@ -474,15 +674,19 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
     }
     if (method == Method::Bisection) {
         // A midpoint of inf moves x1 there, leaving a width of -inf or nan;
-        // one of -inf moves x1 to -inf, and the width stays inf for ever.
+        // one of -inf moves x1 to -inf, and the next midpoint, -inf again, is
+        // an end.
         if (std::isinf(last.x)) {
-            return last.x > 0
-                       ? Verdict{Stop::Stops, "its midpoint is inf"}
-                       : Verdict{Stop::Goes, "its midpoint is -inf, from which the bracket never narrows"};
+            return last.x > 0 ? Verdict{Stop::Stops, "its midpoint is inf"}
+                              : Verdict{Stop::Stops,
+                                        "its midpoint is -inf, and the next one, -inf again, is an end"};
         }
         if (iterates.size() == 1) {
             // The first bracket's width is not printed.
             return {Stop::Either};
+        }
+        if (const Verdict exact = byBracket(iterates); exact.stop != Stop::Either) {
+            return exact;
         }
         const long double before = iterates[iterates.size() - 2].x;
         // The next midpoint lies half the new bracket's width away: the width
@@ -496,7 +700,8 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         return firstStep(method, last);
     }
     const long double before = iterates[iterates.size() - 2].x;
-    return byStep(method, std::fabs(before - last.x), last.x, before);
+    return eitherStops(byStep(method, std::fabs(before - last.x), last.x, before),
+                       byRepeat(method, iterates));
 }
 
 class Reader {
@@ -785,4 +990,43 @@ private:
 ReadResult readReport(std::istream& in)
 {
     return Reader(in).read();
+}
+
+NoProgress noProgress(const MethodRun& run)
+{
+    NoProgress end;
+    const std::vector<Iterate>& iterates = run.iterates;
+    if (run.method == Method::Bisection) {
+        // Of the brackets that the printed values leave, roots held one at
+        // which it stops, the section being whole.
+        for (const auto& [x1, x2] : lastBrackets(iterates)) {
+            const double x = (x1 + x2) / 2;
+            if (halves(x1, x2).stop == Stop::Goes) {
+                continue;
+            }
+            if (!(x2 - x1 > tolerans && (x == x1 || x == x2))) {
+                return {};
+            }
+            end.width = end.kind == NoProgress::Kind::Bracket && end.width != x2 - x1 ? 0 : x2 - x1;
+            end.kind = NoProgress::Kind::Bracket;
+        }
+        return end;
+    }
+    const Repeat r = repeated(run.method, iterates);
+    if (r.stop == Stop::Goes) {
+        return end;
+    }
+    if (r.stop == Stop::Either) {
+        // Printed alike, though perhaps different doubles: roots stopped for
+        // the repeat if its step test cannot have ended the section there.
+        const long double x = iterates.back().x;
+        const long double before = iterates[iterates.size() - 2].x;
+        if (byStep(run.method, std::fabs(before - x), x, before).stop != Stop::Goes) {
+            return end;
+        }
+    }
+    end.kind = NoProgress::Kind::Cycle;
+    end.repeats = r.from;
+    end.period = r.period;
+    return end;
 }

@@ -1,6 +1,7 @@
 #ifndef ROOTS_CONVERGENCE_REPORT_READER_H
 #define ROOTS_CONVERGENCE_REPORT_READER_H
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -39,5 +40,24 @@ struct ReadResult {
 // it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
 ReadResult readReport(std::istream& in);
+
+// What ended a section of a report that readReport accepted, where roots
+// stopped because it could make no progress: a bisection bracket whose ends
+// are neighbouring doubles (its midpoint is one of them), or Newton's x or
+// the secant's last two x coming back (src/no_progress.h). Kind::None for a
+// section ended by the tolerance, by a value that is not a number, or where
+// the printed values do not show it.
+struct NoProgress {
+    enum class Kind { None, Bracket, Cycle };
+    Kind kind = Kind::None;
+    // Bracket: the last bracket's width, one unit in the last place of its
+    // ends; 0 where the printed values leave it open.
+    double width = 0;
+    // Cycle: the step of the x that the last line repeats (for the secant,
+    // the first of the two), and the cycle's period in steps.
+    size_t repeats = 0;
+    size_t period = 0;
+};
+NoProgress noProgress(const MethodRun& run);
 
 #endif

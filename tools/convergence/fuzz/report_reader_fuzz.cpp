@@ -3,7 +3,8 @@
 // keep its contract: a whole report, or a refusal that names a line within
 // the input, and never a partial result. A report cut short must not pass
 // for a whole one: cut at any line end before its last banner or iteration
-// line, an accepted report must be refused as one that ends early. Marked
+// line, an accepted report must be refused as one that ends early (but where
+// the printed values leave it open whether roots stopped there). Marked
 // UTF-8 and UTF-16 must read as the same text in UTF-8 does. What it accepts
 // must also go through the tables and the plot script.
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "convergence.h"
+#include "no_progress.h"
 #include "report_reader.h"
 
 namespace {
@@ -164,6 +166,18 @@ bool stepAtTheTolerance(const std::vector<Iterate>& iterates, size_t last)
     return std::fabs(step - 1e-10L) <= 1e-14L + 8 * 2.3e-16L * (std::fabs(a) + std::fabs(b));
 }
 
+// Or the secant's last two x print as the pair that they meet in the
+// schedule of src/no_progress.h: alike in print, they may stand for the same
+// doubles, and roots stops where its state comes back.
+bool pairAsKept(const std::vector<Iterate>& iterates, size_t last)
+{
+    if (last < 2) {
+        return false;
+    }
+    const size_t kept = keptFor(last - 1);
+    return iterates[kept].x == iterates[last - 1].x && iterates[kept + 1].x == iterates[last].x;
+}
+
 // Cut at every line end before its last banner or iteration line, a report
 // loses a line that roots printed; each cut must be refused as ending early,
 // but where the printed values leave it open whether roots stopped there.
@@ -196,7 +210,8 @@ void checkCuts(const std::string& text, const ReadResult& whole, const std::vect
             // Only a cut inside the secant section, after at least one of its
             // lines, whose last kept step may have been roots' last.
             require(numberedBefore > secantStart && numberedBefore <= secantStart + secant.size() &&
-                        stepAtTheTolerance(secant, numberedBefore - secantStart - 1),
+                        (stepAtTheTolerance(secant, numberedBefore - secantStart - 1) ||
+                         pairAsKept(secant, numberedBefore - secantStart - 1)),
                     "a cut-off report read as a whole one");
         } else {
             checkRefusal(cut, i + 1);
