@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <istream>
 #include <limits>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +35,7 @@ std::string realReport()
 
 ReadResult read(const std::string& text)
 {
-    std::istringstream in(text);
-    return readReport(in);
+    return readReport(text);
 }
 
 std::string withCrLf(const std::string& text)
@@ -208,9 +205,7 @@ std::vector<std::string> tableOf(const std::string& text, const std::string& tit
 
 TEST(ConvergenceTest, TablesAndSummary)
 {
-    std::ostringstream out;
-    writeTables(out, read(realReport()).methods);
-    const std::string text = out.str();
+    const std::string text = formatTables(read(realReport()).methods);
 
     const std::vector<std::string> bisection = tableOf(text, "bisection, against the root sqrt(2)");
     ASSERT_EQ(38U, bisection.size());
@@ -260,14 +255,13 @@ TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(reportFrom(c.x1, c.x2, c.newtonStart, c.secantStart));
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeTables(out, r.methods);
+        const std::string out = formatTables(r.methods);
         for (const MethodRun& run : r.methods) {
             SCOPED_TRACE(run.name);
             const Analysis a = analyse(run);
             EXPECT_EQ(Outcome::Converged, a.outcome);
             EXPECT_STREQ(c.root, a.root.name);
-            EXPECT_FALSE(tableOf(out.str(), run.name + ", against the root " + c.root + " = ").empty());
+            EXPECT_FALSE(tableOf(out, run.name + ", against the root " + c.root + " = ").empty());
             ASSERT_TRUE(a.factor.has_value());
             if (run.method == Method::Bisection) {
                 // Measured from the errors, near but not at the bracket's 0.5.
@@ -356,12 +350,11 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(c.report);
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeTables(out, r.methods);
+        const std::string out = formatTables(r.methods);
         for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.str().find(line)) << line << "\nin\n" << out.str();
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
         }
-        EXPECT_EQ(std::string::npos, out.str().find("-0.000"));
+        EXPECT_EQ(std::string::npos, out.find("-0.000"));
     }
 }
 
@@ -635,9 +628,7 @@ std::string tablesOf(const std::string& input)
 {
     const ReadResult r = read(input);
     EXPECT_EQ("", r.error);
-    std::ostringstream out;
-    writeTables(out, r.methods);
-    return out.str();
+    return formatTables(r.methods);
 }
 
 TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
@@ -720,38 +711,33 @@ TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
     }
 }
 
-// A stream of one line that never ends (up to a limit, so that a reader that
+// A source of one line that never ends (up to a limit, so that a reader that
 // does not stop fails rather than hangs), counting what it hands out.
-class EndlessLine : public std::streambuf {
+class EndlessLine : public ByteSource {
 public:
     explicit EndlessLine(std::string start) : start_(std::move(start)) {}
     size_t served() const { return served_; }
 
-protected:
-    int_type underflow() override
+    int next() override
     {
         if (served_ >= limit) {
-            return traits_type::eof();
+            return -1;
         }
-        // One character at a time, so that served_ is exact.
-        current_ = served_ < start_.size() ? start_[served_] : '7';
+        const char c = served_ < start_.size() ? start_[served_] : '7';
         served_++;
-        setg(&current_, &current_, &current_ + 1);
-        return traits_type::to_int_type(current_);
+        return static_cast<unsigned char>(c);
     }
 
 private:
     static constexpr size_t limit = 20'000'000;
     std::string start_;
     size_t served_ = 0;
-    char current_ = 0;
 };
 
 TEST(ConvergenceTest, AnOverlongLineIsRefusedAfterReadingLittleOfIt)
 {
     EndlessLine source(head);
-    std::istream in(&source);
-    const ReadResult r = readReport(in);
+    const ReadResult r = readReport(source);
     EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 675", 0))
         << r.error;
     EXPECT_TRUE(r.methods.empty());
@@ -952,13 +938,12 @@ TEST(ConvergenceTest, ThePlotSaysWhatItLeavesOut)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(c.report);
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeGnuplot(out, r.methods);
+        const std::string out = formatGnuplot(r.methods);
         for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.str().find(line)) << line << "\nin\n" << out.str();
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
         }
         // Only finite errors reach the data.
-        std::istringstream script(out.str());
+        std::istringstream script(out);
         std::string line;
         while (std::getline(script, line)) {
             if (!line.empty() && isdigit(static_cast<unsigned char>(line[0]))) {

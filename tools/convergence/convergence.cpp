@@ -366,29 +366,31 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
            ", constant " + plain(a.theoryFactor) + ")";
 }
 
-void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
+std::string formatTables(const std::vector<MethodRun>& methods)
 {
+    std::string out;
     std::vector<std::string> summary;
     for (const MethodRun& run : methods) {
         const Analysis a = analyse(run);
         switch (a.outcome) {
             case Outcome::Converged:
-                out << run.name << ", against the root " << a.root.name << " = "
-                    << format("%.15Lf", a.root.value) << "\n";
+                out += run.name + ", against the root " + a.root.name + " = " +
+                       format("%.15Lf", a.root.value) + "\n";
                 break;
             case Outcome::NotConverged:
-                out << run.name << ", not converged; errors against the root nearest to its last x, "
-                    << a.root.name << "\n";
+                out += run.name + ", not converged; errors against the root nearest to its last x, " +
+                       a.root.name + "\n";
                 break;
             case Outcome::Diverged:
-                out << run.name << ", diverged";
+                out += run.name + ", diverged";
                 if (a.firstNonFinite > 0) {
-                    out << "; errors against the root nearest to its last finite x, " << a.root.name;
+                    out +=
+                        std::string("; errors against the root nearest to its last finite x, ") + a.root.name;
                 }
-                out << "\n";
+                out += "\n";
                 break;
             case Outcome::NoSteps:
-                out << run.name << ", no steps\n";
+                out += run.name + ", no steps\n";
                 break;
         }
         const bool bisection = run.method == Method::Bisection;
@@ -396,9 +398,9 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
                                                      : std::vector<size_t>{5, 18, 16, 6, 6, 8};
         const auto write = [&](const std::vector<std::string>& cells) {
             for (size_t i = 0; i < cells.size(); i++) {
-                out << (i > 0 ? "  " : "") << cell(cells[i], widths[i]);
+                out += (i > 0 ? "  " : "") + cell(cells[i], widths[i]);
             }
-            out << "\n";
+            out += "\n";
         };
         if (bisection) {
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
@@ -418,26 +420,28 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
             }
             write(cells);
         }
-        out << "\n";
+        out += "\n";
         summary.push_back(summaryLine(run, a));
     }
     for (const std::string& s : summary) {
-        out << s << "\n";
+        out += s + "\n";
     }
+    return out;
 }
 
-void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
+std::string formatGnuplot(const std::vector<MethodRun>& methods)
 {
-    out << "# Errors of the roots report, one line per method, and the bound that\n"
-           "# the bisection bracket guarantees.\n"
-           "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
-           "set title 'Convergence on f(x) = x^3 + x^2 - 2x - 2'\n"
-           "set xlabel 'step'\n"
-           "set ylabel '|x - r|'\n"
-           "set logscale y\n"
-           "set format y '10^{%L}'\n"
-           "set grid\n"
-           "set key top right\n";
+    std::string out =
+        "# Errors of the roots report, one line per method, and the bound that\n"
+        "# the bisection bracket guarantees.\n"
+        "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
+        "set title 'Convergence on f(x) = x^3 + x^2 - 2x - 2'\n"
+        "set xlabel 'step'\n"
+        "set ylabel '|x - r|'\n"
+        "set logscale y\n"
+        "set format y '10^{%L}'\n"
+        "set grid\n"
+        "set key top right\n";
     std::vector<std::string> series;
     // What the plot cannot show, said on the plot itself.
     std::vector<std::string> notes;
@@ -448,11 +452,11 @@ void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
         if (points.empty()) {
             return;
         }
-        out << "$" << block << " << EOD\n";
+        out += "$" + block + " << EOD\n";
         for (const auto& [step, value] : points) {
-            out << step << " " << format("%.6Le", value) << "\n";
+            out += std::to_string(step) + " " + format("%.6Le", value) + "\n";
         }
-        out << "EOD\n";
+        out += "EOD\n";
         series.push_back("$" + block + " using 1:2 with " + style + " title '" + title + "'");
     };
     for (size_t i = 0; i < methods.size(); i++) {
@@ -491,20 +495,22 @@ void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
         data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
     }
     for (size_t i = 0; i < notes.size(); i++) {
-        out << "# Not drawn: " << notes[i] << "\n";
-        out << "set label " << i + 1 << " '" << notes[i] << "' at graph 0.02, graph "
-            << format("%.2Lf", 0.05L + 0.06L * static_cast<long double>(i)) << " noenhanced\n";
+        out += "# Not drawn: " + notes[i] + "\n";
+        out += "set label " + std::to_string(i + 1) + " '" + notes[i] + "' at graph 0.02, graph " +
+               format("%.2Lf", 0.05L + 0.06L * static_cast<long double>(i)) + " noenhanced\n";
     }
     if (series.empty()) {
         // Nothing to draw: an empty frame with the notes, which gnuplot
         // draws only with some plot command.
-        out << "unset logscale y\nset format y '%g'\nset xrange [0:1]\nset yrange [0:1]\n"
-               "plot -1 notitle\n";
-        return;
+        out +=
+            "unset logscale y\nset format y '%g'\nset xrange [0:1]\nset yrange [0:1]\n"
+            "plot -1 notitle\n";
+        return out;
     }
-    out << "plot ";
+    out += "plot ";
     for (size_t i = 0; i < series.size(); i++) {
-        out << (i > 0 ? ", \\\n     " : "") << series[i];
+        out += (i > 0 ? ", \\\n     " : "") + series[i];
     }
-    out << "\n";
+    out += "\n";
+    return out;
 }

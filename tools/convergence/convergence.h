@@ -2,7 +2,6 @@
 #define ROOTS_CONVERGENCE_CONVERGENCE_H
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,13 +86,15 @@ Analysis analyse(const MethodRun& run);
 // step 0 (...)", "bisection: 0 steps: the interval is empty or reversed (...)"
 std::string summaryLine(const MethodRun& run, const Analysis& analysis);
 
-// Per method, a table and then one summary line each.
-void writeTables(std::ostream& out, const std::vector<MethodRun>& methods);
+// Per method, a table and then one summary line each: what `convergence`
+// prints. Built as text rather than written to a stream, so that the page's
+// module carries no iostreams.
+std::string formatTables(const std::vector<MethodRun>& methods);
 
 // A gnuplot script, data inline, that draws the errors on a logarithmic axis,
 // and the bound of the bisection bracket dashed, as an SVG on standard output.
 // Iterates that are not finite have no error to draw: the script leaves them
 // out and says so on the plot, as it does for a section without steps.
-void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods);
+std::string formatGnuplot(const std::vector<MethodRun>& methods);
 
 #endif

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -38,7 +37,7 @@ constexpr size_t longestNumber = 1 + 309 + 1 + 15;
 constexpr size_t longestLine =
     10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
 
-constexpr int endOfInput = std::char_traits<char>::eof();
+constexpr int endOfInput = -1;
 
 // Hyphens, a space, a name in capitals, a space, hyphens: any banner of that
 // shape, so that an unknown one is named as such. Scanned by hand because
@@ -87,12 +86,24 @@ std::string scientific(long double value)
     return text;
 }
 
+// A report in memory, as the page and the tests hand it over.
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+
+    int next() override { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : endOfInput; }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
+
 // The input's characters as UTF-8: bytes as they come, after a UTF-8
 // byte-order mark if there is one, or decoded from UTF-16 in the byte order
 // that its mark gives. Reads no further ahead than one character.
 class Input {
 public:
-    explicit Input(std::streambuf* bytes) : bytes_(bytes) {}
+    explicit Input(ByteSource& bytes) : bytes_(bytes) {}
 
     // Looks at the first bytes for a byte-order mark or the shape of a wide
     // encoding. Returns the name of an encoding that it recognises but does
@@ -158,10 +169,16 @@ public:
     int peek()
     {
         if (mode_ == Mode::Bytes) {
-            if (aheadAt_ < ahead_.size()) {
-                return static_cast<unsigned char>(ahead_[aheadAt_]);
+            if (aheadAt_ == ahead_.size()) {
+                // One byte of look-ahead, taken from the source only now.
+                const int c = byte();
+                if (c == endOfInput) {
+                    return endOfInput;
+                }
+                ahead_.assign(1, static_cast<char>(c));
+                aheadAt_ = 0;
             }
-            return bytes_ == nullptr ? endOfInput : bytes_->sgetc();
+            return static_cast<unsigned char>(ahead_[aheadAt_]);
         }
         if (decodedAt_ == decoded_.size()) {
             decode();
@@ -175,10 +192,8 @@ public:
         if (c != endOfInput) {
             if (mode_ != Mode::Bytes) {
                 decodedAt_++;
-            } else if (aheadAt_ < ahead_.size()) {
-                aheadAt_++;
             } else {
-                bytes_->sbumpc();
+                aheadAt_++;
             }
         }
         return c;
@@ -196,7 +211,13 @@ private:
         if (aheadAt_ < ahead_.size()) {
             return static_cast<unsigned char>(ahead_[aheadAt_++]);
         }
-        return bytes_ == nullptr ? endOfInput : bytes_->sbumpc();
+        // A terminal would wait for more after its end of input (Ctrl-D).
+        if (!ended_) {
+            const int c = bytes_.next();
+            ended_ = c == endOfInput;
+            return c;
+        }
+        return endOfInput;
     }
 
     // The next UTF-16 code unit; false at the end of input.
@@ -266,7 +287,8 @@ private:
         }
     }
 
-    std::streambuf* bytes_;
+    ByteSource& bytes_;
+    bool ended_ = false;
     Mode mode_ = Mode::Bytes;
     // Bytes read while looking for a byte-order mark, still to be served.
     std::string ahead_;
@@ -501,7 +523,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
 
 class Reader {
 public:
-    explicit Reader(std::istream& in) : input_(in.rdbuf()) {}
+    explicit Reader(ByteSource& in) : input_(in) {}
 
     ReadResult read()
     {
@@ -782,7 +804,13 @@ private:
 
 }  // namespace
 
-ReadResult readReport(std::istream& in)
+ReadResult readReport(ByteSource& in)
 {
     return Reader(in).read();
+}
+
+ReadResult readReport(std::string_view text)
+{
+    TextSource source(text);
+    return Reader(source).read();
 }

@@ -1,8 +1,8 @@
 #ifndef ROOTS_CONVERGENCE_REPORT_READER_H
 #define ROOTS_CONVERGENCE_REPORT_READER_H
 
-#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One iteration line of a roots report. The values are as printed: finite,
@@ -38,6 +38,20 @@ struct ReadResult {
 // byte-order mark or UTF-16 with one in either byte order; other encodings
 // it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
-ReadResult readReport(std::istream& in);
+ReadResult readReport(std::string_view text);
+
+// Where the reader takes its bytes from when they are not all in memory at
+// once (standard input): one at a time, so that it reads no further than it
+// needs to. No iostreams: they would bring libc++'s locale machinery, most of
+// its size, into the page's WebAssembly module.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The next byte (0 to 255), or -1 at the end of input. Not called again
+    // once it has returned -1.
+    virtual int next() = 0;
+};
+
+ReadResult readReport(ByteSource& in);
 
 #endif

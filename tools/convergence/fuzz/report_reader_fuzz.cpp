@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,7 @@ void require(bool condition, const char* what)
 
 ReadResult read(const std::string& text)
 {
-    std::istringstream in(text);
-    return readReport(in);
+    return readReport(text);
 }
 
 // The text that a byte-order mark announces, as UTF-8. Returns false for an
@@ -87,10 +85,7 @@ bool decoded(const std::string& bytes, std::string& text, bool& whole)
 // another encoding, reading it otherwise than the same text after a mark.
 bool startsLikeAMark(const std::string& text)
 {
-    const ReadResult r = [&] {
-        std::istringstream in(text);
-        return readReport(in);
-    }();
+    const ReadResult r = readReport(text);
     return text.rfind("\xef\xbb\xbf", 0) == 0 || text.rfind("\xff\xfe", 0) == 0 ||
            text.rfind("\xfe\xff", 0) == 0 || r.error.rfind("line 1: the input is in ", 0) == 0;
 }
@@ -226,14 +221,12 @@ void checkReport(const std::string& text, const ReadResult& r, const std::vector
     require(iterates == numbered, "a numbered line that is not an iterate");
     checkCuts(text, r, lines);
 
-    std::ostringstream tables;
-    writeTables(tables, r.methods);
+    const std::string tables = formatTables(r.methods);
     for (const char* summary : {"\nbisection: ", "\nnewton: ", "\nsecant: "}) {
-        require(tables.str().find(summary) != std::string::npos, "a summary line missing");
+        require(tables.find(summary) != std::string::npos, "a summary line missing");
     }
-    std::ostringstream plot;
-    writeGnuplot(plot, r.methods);
-    require(plot.str().find("\nplot ") != std::string::npos, "a plot script without its plot command");
+    require(formatGnuplot(r.methods).find("\nplot ") != std::string::npos,
+            "a plot script without its plot command");
 }
 
 }  // namespace
