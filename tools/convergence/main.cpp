@@ -23,7 +23,20 @@ const char* const usage =
     "       convergence -h | --help | --version\n"
     "Reads a roots report on standard input. Prints per method a table of the\n"
     "errors and what they show, then a summary of measured against theoretical\n"
-    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n";
+    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n"
+    "\n"
+    "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
+    "an exact tie to the even digit; x has d correct decimals when\n"
+    "e < 0.5*10^-d (so e = 0.05 gives 0). The order is\n"
+    "q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]); the constant is e[k+1]/e[k]^2 for\n"
+    "Newton and e[k+1]/(e[k]*e[k-1]) for the secant method (C in\n"
+    "e[k+1] ~ C*e[k]^1.618 is that to the power 1/1.618: 0.849 for 0.768).\n"
+    "Both come only from errors above 5e-14, within half the distance to the\n"
+    "nearest other root, and shrinking; an order only between 1 and 3, a\n"
+    "secant's only where it agrees with the step before within 20%. Elsewhere\n"
+    "the table shows \"-\" and the summary says why. Bisection is measured from\n"
+    "its first bracket whose ends show a sign change; with none, it has no\n"
+    "bracket.\n";
 
 // Standard input a byte at a time through stdio's buffer: at a terminal each
 // line is read as it is typed, so a refusal comes at the line it names.

@@ -79,10 +79,10 @@ std::string shown(const std::string& line)
     return "\"" + text + (line.size() > 80 ? "...\"" : "\"");
 }
 
-std::string scientific(long double value)
+std::string scientific(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3Le", value);
+    std::snprintf(text, sizeof text, "%.3e", value);
     return text;
 }
 
@@ -315,11 +315,12 @@ public:
 
     Shape parse(Iterate& it)
     {
-        long double step = 0;
+        unsigned long long step = 0;
+        Decimal unused;
         // Each part stops at the first that does not match; failed_ keeps how.
         if (digits(10, step) == Shape::Whole && literal("\tx = ") == Shape::Whole &&
-            number(it.x) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
-            number(it.fx) == Shape::Whole && !done()) {
+            number(it.x, it.exactX) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
+            number(it.fx, unused) == Shape::Whole && !done()) {
             failed_ = Shape::Other;
         }
         if (failed_ != Shape::Whole || step > INT_MAX) {
@@ -347,7 +348,7 @@ private:
 
     // At least one and at most `most` digits, without a leading zero unless
     // it is the only one.
-    Shape digits(size_t most, long double& value)
+    Shape digits(size_t most, unsigned long long& value)
     {
         const size_t from = i_;
         while (!done() && isDigit(s_[i_]) && i_ - from < most) {
@@ -359,11 +360,16 @@ private:
         if (i_ - from > 1 && s_[from] == '0') {
             return failed_ = Shape::Other;
         }
-        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        value = 0;
+        for (size_t k = from; k < i_; k++) {
+            value = value * 10 + static_cast<unsigned>(s_[k] - '0');
+        }
         return Shape::Whole;
     }
 
-    Shape number(long double& value)
+    // A finite number goes into exact as printed, and into value as the
+    // nearest double.
+    Shape number(double& value, Decimal& exact)
     {
         const size_t from = i_;
         const bool negative = !done() && s_[i_] == '-';
@@ -374,12 +380,12 @@ private:
         if (s_[i_] == 'i' || s_[i_] == 'n') {
             const bool infinite = s_[i_] == 'i';
             const Shape s = literal(infinite ? "inf" : "nan");
-            const long double magnitude = infinite ? std::numeric_limits<long double>::infinity()
-                                                   : std::numeric_limits<long double>::quiet_NaN();
+            const double magnitude =
+                infinite ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
             value = negative ? -magnitude : magnitude;
             return s;
         }
-        long double whole = 0;
+        unsigned long long whole = 0;
         if (digits(309, whole) != Shape::Whole || literal(".") != Shape::Whole) {
             return failed_;
         }
@@ -391,9 +397,10 @@ private:
                 return failed_ = Shape::Other;
             }
         }
-        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        Decimal::parse(std::string_view(s_).substr(from, i_ - from), exact);
+        value = exact.toDouble();
         // 309 digits reach beyond the largest double, which printf never does.
-        if (std::fabs(value) > DBL_MAX) {
+        if (std::isinf(value)) {
             return failed_ = Shape::Other;
         }
         return Shape::Whole;
@@ -404,7 +411,7 @@ private:
     Shape failed_ = Shape::Whole;
 };
 
-std::string valueText(long double value)
+std::string valueText(double value)
 {
     if (std::isnan(value)) {
         return std::signbit(value) ? "-nan" : "nan";
@@ -429,20 +436,30 @@ struct Verdict {
     Stop stop;
     const char* before = "";
     bool valued = false;
-    long double value = 0;
+    double value = 0;
     const char* after = "";
 
     std::string why() const { return before + (valued ? valueText(value) : std::string()) + after; }
 };
+
+// |a.x - b.x|, from the printed digits exactly where both are finite, so
+// that a message shows the same figure on every platform.
+double distance(const Iterate& a, const Iterate& b)
+{
+    if (std::isfinite(a.x) && std::isfinite(b.x)) {
+        return (a.exactX - b.exactX).abs().toDouble();
+    }
+    return std::fabs(a.x - b.x);
+}
 
 // The loop tests of roots' solvers on printed values. A printed x is within
 // half a unit of its 15th decimal of the double it stands for, and roots
 // rounds a midpoint or a difference once more; so a step or width seen in
 // the printed values may differ from roots' own by this slack, and only
 // beyond it does the test tell.
-Verdict byStep(Method method, long double step, long double x, long double before)
+Verdict byStep(Method method, double step, double x, double before)
 {
-    const long double slack = 1e-15L + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
+    const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
     const bool bisection = method == Method::Bisection;
     const char* const what = bisection ? "the bracket is " : "its last step, |x[k] - x[k-1]|, is ";
     if (std::isnan(step)) {
@@ -472,13 +489,11 @@ Verdict firstStep(Method method, const Iterate& it)
     if (!std::isfinite(it.fx)) {
         return goes;
     }
-    const auto x = static_cast<double>(it.x);
-    const long double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
-    const long double ax = std::fabs(it.x);
-    const long double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
-    const long double bound =
-        1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation +
-        5e-16L;
+    const double x = it.x;
+    const double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
+    const double ax = std::fabs(it.x);
+    const double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
+    const double bound = 1.01 * tolerans * (std::fabs(slope) + std::fabs(fp(x))) + evaluation + 5e-16;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return goes;
     }
@@ -506,10 +521,10 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
             // The first bracket's width is not printed.
             return {Stop::Either};
         }
-        const long double before = iterates[iterates.size() - 2].x;
+        const Iterate& before = iterates[iterates.size() - 2];
         // The next midpoint lies half the new bracket's width away: the width
         // after this step is the distance between the last two midpoints.
-        return byStep(method, std::fabs(last.x - before), last.x, before);
+        return byStep(method, distance(last, before), last.x, before.x);
     }
     if (std::isinf(last.x)) {
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
@@ -517,8 +532,8 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
     if (iterates.size() == 1) {
         return firstStep(method, last);
     }
-    const long double before = iterates[iterates.size() - 2].x;
-    return byStep(method, std::fabs(before - last.x), last.x, before);
+    const Iterate& before = iterates[iterates.size() - 2];
+    return byStep(method, distance(last, before), last.x, before.x);
 }
 
 class Reader {

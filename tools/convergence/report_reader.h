@@ -5,12 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "decimal.h"
+
 // One iteration line of a roots report. The values are as printed: finite,
 // or an infinity or a nan where roots' arithmetic gave one.
 struct Iterate {
     int step = 0;
-    long double x = 0;
-    long double fx = 0;
+    // As the nearest double.
+    double x = 0;
+    double fx = 0;
+    // A finite x exactly as printed: the analysis computes from these digits.
+    Decimal exactX;
 };
 
 enum class Method { Bisection, Newton, Secant };

@@ -90,7 +90,7 @@ bool startsLikeAMark(const std::string& text)
            text.rfind("\xfe\xff", 0) == 0 || r.error.rfind("line 1: the input is in ", 0) == 0;
 }
 
-bool sameValue(long double a, long double b)
+bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
@@ -107,7 +107,8 @@ bool sameRead(const ReadResult& a, const ReadResult& b)
             return false;
         }
         for (size_t k = 0; k < x.size(); k++) {
-            if (x[k].step != y[k].step || !sameValue(x[k].x, y[k].x) || !sameValue(x[k].fx, y[k].fx)) {
+            if (x[k].step != y[k].step || !sameValue(x[k].x, y[k].x) || !sameValue(x[k].fx, y[k].fx) ||
+                !(x[k].exactX == y[k].exactX)) {
                 return false;
             }
         }
@@ -153,10 +154,10 @@ bool stepAtTheTolerance(const std::vector<Iterate>& iterates, size_t last)
         // The first step leaves from a start value that is not printed.
         return true;
     }
-    const long double a = iterates[last].x;
-    const long double b = iterates[last - 1].x;
-    const long double step = std::fabs(a - b);
-    return std::fabs(step - 1e-10L) <= 1e-14L + 8 * 2.3e-16L * (std::fabs(a) + std::fabs(b));
+    const double a = iterates[last].x;
+    const double b = iterates[last - 1].x;
+    const double step = std::fabs(a - b);
+    return std::fabs(step - 1e-10) <= 1e-14 + 8 * 2.3e-16 * (std::fabs(a) + std::fabs(b));
 }
 
 // Cut at every line end before its last banner or iteration line, a report
