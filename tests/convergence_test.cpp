@@ -1155,6 +1155,18 @@ std::string quoted(const std::string& word)
     return text + "'";
 }
 
+// The tool as the shell starts it: in a cross build, through the emulator
+// that runs this test (qemu), since the build machine's shell cannot start
+// the target's programs itself.
+std::string convergenceCommand()
+{
+#ifdef ROOTS_EMULATOR
+    return quoted(ROOTS_EMULATOR) + " " + quoted(CONVERGENCE_EXE);
+#else
+    return quoted(CONVERGENCE_EXE);
+#endif
+}
+
 // The command-line tests, each in a temporary directory of its own, so that
 // parallel runs and other users of the machine do not meet.
 class ConvergenceCommandTest : public testing::Test {
@@ -1179,7 +1191,7 @@ protected:
     // input, its output in out.txt and err.txt; returns its exit status.
     int run(const std::string& arguments, const std::string& input, const std::string& output = "")
     {
-        return shell(quoted(CONVERGENCE_EXE) + " " + arguments + " < " + quoted(input) + " > " +
+        return shell(convergenceCommand() + " " + arguments + " < " + quoted(input) + " > " +
                      quoted(output.empty() ? path("out.txt") : output) + " 2> " + quoted(path("err.txt")));
     }
 
@@ -1249,7 +1261,11 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
         // The terminal stays on standard input only.
         std::freopen(path("out.txt").c_str(), "w", stdout);
         std::freopen(path("err.txt").c_str(), "w", stderr);
+#ifdef ROOTS_EMULATOR
+        execl(ROOTS_EMULATOR, ROOTS_EMULATOR, CONVERGENCE_EXE, static_cast<char*>(nullptr));
+#else
         execl(CONVERGENCE_EXE, CONVERGENCE_EXE, static_cast<char*>(nullptr));
+#endif
         _exit(127);
     }
     // End of input at the start of a line: an empty report.
@@ -1314,7 +1330,7 @@ TEST_F(ConvergenceCommandTest, GnuplotRendersThreeMethodsAndTheBracketBound)
 #ifndef GNUPLOT_EXE
     GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
 #else
-    ASSERT_EQ(0, shell(quoted(CONVERGENCE_EXE) + " --gnuplot < " + quoted(ROOTS_EXPECTED_REPORT) + " | " +
+    ASSERT_EQ(0, shell(convergenceCommand() + " --gnuplot < " + quoted(ROOTS_EXPECTED_REPORT) + " | " +
                        quoted(GNUPLOT_EXE) + " > " + quoted(path("convergence.svg"))));
     const std::string text = readFile(path("convergence.svg"));
     EXPECT_NE(std::string::npos, text.find("<svg"));
@@ -1351,7 +1367,7 @@ TEST_F(ConvergenceCommandTest, GnuplotDrawsWhatIsFiniteAndSaysWhatItLeftOut)
     for (size_t i = 0; i < 2; i++) {
         SCOPED_TRACE(notes[i]);
         std::ofstream(path("report.txt"), std::ios::binary) << inputs[i];
-        ASSERT_EQ(0, shell(quoted(CONVERGENCE_EXE) + " --gnuplot < " + quoted(path("report.txt")) + " | " +
+        ASSERT_EQ(0, shell(convergenceCommand() + " --gnuplot < " + quoted(path("report.txt")) + " | " +
                            quoted(GNUPLOT_EXE) + " > " + quoted(path("plot.svg")) + " 2> " +
                            quoted(path("gnuplot.txt"))));
         const std::string svg = readFile(path("plot.svg"));
