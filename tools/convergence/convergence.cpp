@@ -84,12 +84,11 @@ double errorConstant(const Decimal& root)
 // decimals, so no more can be claimed.
 int correctDigits(const Decimal& error)
 {
-    for (int d = 15; d >= 0; d--) {
-        if (error < halfUnits()[static_cast<size_t>(d)]) {
-            return d;
-        }
+    int d = 0;
+    while (d < 15 && error < halfUnits()[static_cast<size_t>(d) + 1]) {
+        d++;
     }
-    return 0;
+    return d;
 }
 
 bool clear(const Decimal& value)

@@ -1,5 +1,6 @@
 #include "decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -242,10 +243,77 @@ int Decimal::compare(const Decimal& other) const
     if (negative() != other.negative()) {
         return negative() ? -1 : 1;
     }
-    const int scale = std::max(scale_, other.scale_);
-    const int c = compareMagnitudes(raised(scale - scale_), other.raised(scale - other.scale_));
+    // Only the one with fewer decimals needs raising.
+    const int c = scale_ == other.scale_ ? compareMagnitudes(magnitude_, other.magnitude_)
+                  : scale_ < other.scale_
+                      ? compareMagnitudes(raised(other.scale_ - scale_), other.magnitude_)
+                      : compareMagnitudes(magnitude_, other.raised(scale_ - other.scale_));
     return negative() ? -c : c;
 }
+
+namespace {
+
+// Whether a is at least 2^64 = 18 446744073 709551616.
+bool atLeast2To64(const Limbs& a)
+{
+    return a.size() > 3 ||
+           (a.size() == 3 &&
+            (a[2] > 18 || (a[2] == 18 && (a[1] > 446744073 || (a[1] == 446744073 && a[0] >= 709551616)))));
+}
+
+std::uint64_t toUint64(const Limbs& a)
+{
+    std::uint64_t v = 0;
+    for (size_t i = a.size(); i-- > 0;) {
+        v = v * limbBase + a[i];
+    }
+    return v;
+}
+
+int bitLength(std::uint64_t v)
+{
+    int bits = 0;
+    for (; v != 0; v >>= 1) {
+        bits++;
+    }
+    return bits;
+}
+
+// The top 64 bits of an integer of at least 2^63, and how many bits lie
+// below them (and whether any of those is set, into sticky).
+std::uint64_t top64(const Limbs& a, int& below, bool& sticky)
+{
+    // To base 2^32, most significant limb first in: words = words * 10^9 + limb.
+    std::vector<std::uint32_t> words;  // least significant first
+    for (size_t i = a.size(); i-- > 0;) {
+        std::uint64_t carry = a[i];
+        for (std::uint32_t& w : words) {
+            const std::uint64_t v = static_cast<std::uint64_t>(w) * limbBase + carry;
+            w = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+        while (carry != 0) {
+            words.push_back(static_cast<std::uint32_t>(carry));
+            carry >>= 32;
+        }
+    }
+    const size_t n = words.size();
+    // At least 2^63: two words at least, the top one not zero.
+    const std::uint64_t high = static_cast<std::uint64_t>(words[n - 1]) << 32 | words[n - 2];
+    const std::uint32_t next = n >= 3 ? words[n - 3] : 0;
+    const int shift = 64 - bitLength(high);  // bits to take from the next word
+    below = static_cast<int>(32 * (n - 2)) - shift;
+    const std::uint64_t top = shift == 0 ? high : high << shift | next >> (32 - shift);
+    if (shift > 0 && (next & ((std::uint32_t{1} << (32 - shift)) - 1)) != 0) {
+        sticky = true;
+    }
+    for (size_t i = 0; i + 3 < n + (shift == 0 ? 1 : 0); i++) {
+        sticky = sticky || words[i] != 0;
+    }
+    return top;
+}
+
+}  // namespace
 
 double Decimal::toDouble() const
 {
@@ -253,58 +321,57 @@ double Decimal::toDouble() const
     if (magnitude_.empty()) {
         return sign * 0.0;
     }
-    // q = floor(m * 2^s / 10^scale) with 2^63 <= q < 2^64, and whether
-    // anything was dropped: the value is (q + a fraction) * 2^-s.
-    const auto digitCount = static_cast<int>(digits().size());
-    // A first guess from the number of digits (10^digits > the magnitude),
-    // made exact below.
-    int s = 64 - static_cast<int>(std::ceil((digitCount - scale_) * 3.321928094887362));
+    // q with 2^63 <= q < 2^64, e and whether anything was dropped: the value
+    // is (q + a fraction) * 2^e.
     std::uint64_t q = 0;
+    int e = 0;
     bool sticky = false;
-    for (int attempt = 0; attempt < 4; attempt++) {
-        Limbs t = magnitude_;
-        sticky = false;
-        if (s > 0) {
-            int k = s;
-            for (; k >= 29; k -= 29) {
+    Limbs whole = magnitude_;
+    int k = scale_;
+    for (; k >= limbDigits; k -= limbDigits) {
+        sticky = divideSmall(whole, limbBase) != 0 || sticky;
+    }
+    sticky = divideSmall(whole, powerOfTen(k)) != 0 || sticky;
+    if (atLeast2To64(whole) || bitLength(toUint64(whole)) == 64) {
+        // At least 2^63: its integer part holds all the bits that count.
+        int below = 0;
+        q = top64(whole, below, sticky);
+        e = below;
+    } else {
+        // Below 2^63: q = floor(m * 2^s / 10^scale) for the s that puts q's
+        // top bit at 2^63, found from a first guess by the number of digits
+        // (10^digits exceeds the magnitude) and made exact.
+        int digitCount = limbDigits * static_cast<int>(magnitude_.size() - 1);
+        for (std::uint32_t top = magnitude_.back(); top != 0; top /= 10) {
+            digitCount++;
+        }
+        int s = 64 - static_cast<int>(std::ceil((digitCount - scale_) * 3.321928094887362));
+        for (int attempt = 0; attempt < 8; attempt++) {
+            Limbs t = magnitude_;
+            int shift = s;
+            for (; shift >= 29; shift -= 29) {
                 multiplySmall(t, 1U << 29);
             }
-            multiplySmall(t, 1U << k);
-        } else {
-            int k = -s;
-            for (; k >= 29; k -= 29) {
-                sticky = divideSmall(t, 1U << 29) != 0 || sticky;
+            multiplySmall(t, 1U << shift);
+            sticky = false;
+            int d = scale_;
+            for (; d >= limbDigits; d -= limbDigits) {
+                sticky = divideSmall(t, limbBase) != 0 || sticky;
             }
-            sticky = divideSmall(t, 1U << k) != 0 || sticky;
+            sticky = divideSmall(t, powerOfTen(d)) != 0 || sticky;
+            if (atLeast2To64(t)) {
+                s = std::max(0, s - 4);
+                continue;
+            }
+            q = toUint64(t);
+            const int bits = bitLength(q);
+            if (bits == 64) {
+                break;
+            }
+            s += 64 - bits;
         }
-        int k = scale_;
-        for (; k >= limbDigits; k -= limbDigits) {
-            sticky = divideSmall(t, limbBase) != 0 || sticky;
-        }
-        sticky = divideSmall(t, powerOfTen(k)) != 0 || sticky;
-        // 2^64 = 18 446744073 709551616 in limbs.
-        const bool tooLarge =
-            t.size() > 3 ||
-            (t.size() == 3 &&
-             (t[2] > 18 || (t[2] == 18 && (t[1] > 446744073 || (t[1] == 446744073 && t[0] >= 709551616)))));
-        if (tooLarge) {
-            s -= 4;
-            continue;
-        }
-        q = 0;
-        for (size_t i = t.size(); i-- > 0;) {
-            q = q * limbBase + t[i];
-        }
-        int bits = 0;
-        for (std::uint64_t v = q; v != 0; v >>= 1) {
-            bits++;
-        }
-        if (bits == 64) {
-            break;
-        }
-        s += 64 - bits;
+        e = -s;
     }
-    int e = -s;  // the value is (q + fraction) * 2^e
     // Beyond the largest double, (2^53 - 1) * 2^971: an infinity.
     constexpr std::uint64_t largest = ((std::uint64_t{1} << 53) - 1) << 11;
     if (e + 64 > 1024 || (e + 64 == 1024 && (q > largest || (q == largest && sticky)))) {
@@ -327,11 +394,16 @@ std::string Decimal::digits() const
     if (magnitude_.empty()) {
         return "0";
     }
-    std::string text = std::to_string(magnitude_.back());
-    for (size_t i = magnitude_.size() - 1; i-- > 0;) {
-        const std::string limb = std::to_string(magnitude_[i]);
-        text += std::string(limbDigits - limb.size(), '0') + limb;
+    std::string text(limbDigits * magnitude_.size(), '0');
+    size_t end = text.size();
+    for (const std::uint32_t limb : magnitude_) {
+        std::uint32_t v = limb;
+        for (size_t i = end; v != 0; v /= 10) {
+            text[--i] = static_cast<char>('0' + v % 10);
+        }
+        end -= limbDigits;
     }
+    text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
     return text;
 }
 
