@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <istream>
 #include <limits>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,8 +36,14 @@ std::string realReport()
 
 ReadResult read(const std::string& text)
 {
-    std::istringstream in(text);
-    return readReport(in);
+    return readReport(text);
+}
+
+std::string tablesOf(const std::string& input)
+{
+    const ReadResult r = read(input);
+    EXPECT_EQ("", r.error);
+    return formatTables(r.methods);
 }
 
 std::string withCrLf(const std::string& text)
@@ -157,13 +161,24 @@ TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
     }
 }
 
+Decimal exact(const std::string& text)
+{
+    Decimal d;
+    EXPECT_TRUE(Decimal::parse(text, d)) << text;
+    return d;
+}
+
 TEST(ConvergenceTest, BisectionIsMeasuredByItsBracket)
 {
     const Analysis a = analyse(read(realReport()).methods[0]);
     ASSERT_EQ(37U, a.rows.size());
     // The bracket starts as [-5, 5]: half-width 5, and 2.5 to the next midpoint.
     ASSERT_TRUE(a.rows[0].bound.has_value());
-    EXPECT_DOUBLE_EQ(5, *a.rows[0].bound);
+    EXPECT_EQ(exact("5"), *a.rows[0].bound);
+    ASSERT_TRUE(a.endsKnown);
+    EXPECT_EQ(exact("-5"), a.from);
+    EXPECT_EQ(exact("5"), a.to);
+    EXPECT_EQ(0U, a.bracketFrom.value_or(99));
     for (size_t k = 0; k < a.rows.size(); k++) {
         SCOPED_TRACE("step " + std::to_string(k));
         const Row& row = a.rows[k];
@@ -171,12 +186,12 @@ TEST(ConvergenceTest, BisectionIsMeasuredByItsBracket)
         EXPECT_FALSE(row.constant.has_value());
         ASSERT_TRUE(row.bound.has_value());
         // The midpoints zigzag, but never leave the bracket.
-        EXPECT_LE(row.error, *row.bound + printedResolution);
+        EXPECT_LE(row.error, *row.bound + exact("0.0000000000000005"));
         if (k + 1 < a.rows.size()) {
             ASSERT_TRUE(row.stepLength.has_value());
             // Each printed x is within the resolution of its iterate, and
             // both figures are differences of two of them.
-            EXPECT_NEAR(*row.bound / 2, *row.stepLength, 3 * printedResolution);
+            EXPECT_LE((row.bound->half() - *row.stepLength).abs(), exact("0.0000000000000015"));
         } else {
             EXPECT_FALSE(row.stepLength.has_value());
         }
@@ -209,9 +224,7 @@ std::vector<std::string> tableOf(const std::string& text, const std::string& tit
 
 TEST(ConvergenceTest, TablesAndSummary)
 {
-    std::ostringstream out;
-    writeTables(out, read(realReport()).methods);
-    const std::string text = out.str();
+    const std::string text = formatTables(read(realReport()).methods);
 
     const std::vector<std::string> bisection = tableOf(text, "bisection, against the root sqrt(2)");
     ASSERT_EQ(38U, bisection.size());
@@ -222,22 +235,41 @@ TEST(ConvergenceTest, TablesAndSummary)
     // decimal, in the bracket [0, 5], and 1.25 to the next midpoint.
     EXPECT_EQ("    1   2.500000000000000         1.086e+00       0   2.500e+00    1.250e+00   0.500",
               bisection[2]);
+    // 0.078125 to the next midpoint, exactly: a tie, to the even 7.812.
+    EXPECT_EQ("    5   1.406250000000000         7.964e-03       1   1.562e-01    7.812e-02   0.500",
+              bisection[6]);
 
     const std::vector<std::string> newton = tableOf(text, "newton, against the root sqrt(2)");
     ASSERT_EQ(11U, newton.size());
     EXPECT_EQ(" step                   x           |x - r|  digits   order  constant", newton[0]);
+    // Errors of 1.5 and more are farther from sqrt(2) than halfway to -1:
+    // no order or constant from them.
+    EXPECT_EQ("    3   2.063493826101102         6.493e-01       0       -         -", newton[4]);
+    EXPECT_EQ("    4   1.599270881094080         1.851e-01       0       -     0.439", newton[5]);
     EXPECT_EQ("    7   1.414213657262753         9.489e-08       6   1.994     0.767", newton[8]);
+    // x86-64's 80-bit long double printed this, armhf's double 6.883e-15;
+    // exactly it is 1.414213562373102 - sqrt(2) = 6.95119...e-15.
+    EXPECT_EQ("    8   1.414213562373102         6.951e-15      13       -         -", newton[9]);
     // Newton's last x equals sqrt(2) to the 15 printed decimals: its error
     // is only known to be below their resolution.
     EXPECT_EQ("    9   1.414213562373095           < 5e-16      15       -         -", newton[10]);
+
+    const std::vector<std::string> secant = tableOf(text, "secant, against the root sqrt(2)");
+    ASSERT_EQ(15U, secant.size());
+    // The first order from errors near the root has no earlier one to agree
+    // with; the next agrees within 20%.
+    EXPECT_EQ("    6   1.599331922623893         1.851e-01       0       -     0.423", secant[7]);
+    EXPECT_EQ("    7   1.462488120290268         4.827e-02       1   1.447     0.556", secant[8]);
 
     EXPECT_NE(
         std::string::npos,
         text.find(
             "\nbisection: 37 steps, rate 0.515 by the mean ratio of errors, 0.506 by a least-squares fit "
             "(theory: order 1, rate 0.5, guaranteed by the bracket)\n"
-            "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768)\n"
-            "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768)\n"));
+            "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768; "
+            "constant = e[k+1]/e[k]^2)\n"
+            "secant: 14 steps, order 1.62, constant 0.768 (theory: order 1.618, constant 0.768; "
+            "constant = e[k+1]/(e[k]*e[k-1]))\n"));
 }
 
 TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
@@ -261,14 +293,13 @@ TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(reportFrom(c.x1, c.x2, c.newtonStart, c.secantStart));
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeTables(out, r.methods);
+        const std::string out = formatTables(r.methods);
         for (const MethodRun& run : r.methods) {
             SCOPED_TRACE(run.name);
             const Analysis a = analyse(run);
             EXPECT_EQ(Outcome::Converged, a.outcome);
             EXPECT_STREQ(c.root, a.root.name);
-            EXPECT_FALSE(tableOf(out.str(), run.name + ", against the root " + c.root + " = ").empty());
+            EXPECT_FALSE(tableOf(out, run.name + ", against the root " + c.root + " = ").empty());
             ASSERT_TRUE(a.factor.has_value());
             if (run.method == Method::Bisection) {
                 // Measured from the errors, near but not at the bracket's 0.5.
@@ -297,34 +328,6 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
     char huge[400];
     std::snprintf(huge, sizeof huge, "%.15f", 1.7e308 / 2);
     const Case cases[] = {
-        // No sign change in [2, 5]: every step moves the left end, which
-        // creeps toward 5.
-        {"no root in the bracket",
-         reportFrom(2, 5, 10, 10),
-         {"bisection, not converged; errors against the root nearest to its last x, sqrt(2)\n",
-          "\nbisection: 35 steps, not converged: the last x is 3.586e+00 from the nearest root, sqrt(2)\n"}},
-        // Newton and the secant method started at a root stay there.
-        {"a start at a root",
-         reportFrom(-1.2, -0.5, -1, -1),
-         {"\nnewton: 1 step, order unknown, constant unknown (theory: order 2, constant 2)\n",
-          "\nsecant: 1 step, order unknown, constant unknown (theory: order 1.618, constant 2)\n",
-          "    0  -1.000000000000000           < 5e-16      15       -         -\n"}},
-        // Errors 1, 2, 1.9998: an order of -0.00014, which rounds to zero.
-        {"an order that rounds to zero",
-         head + line0 + newtonBanner + "0\tx = 2.414213562373095\tf(x) = 0.000000000000000\n" +
-             "1\tx = 3.414213562373095\tf(x) = 0.000000000000000\n" +
-             "2\tx = 3.414013562373095\tf(x) = 0.000000000000000\n" +
-             "3\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" +
-             "4\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
-         {"    2   3.414013562373095         2.000e+00       0   0.000"}},
-        // A jump from an error of 1e-10 to one of 1e300: a constant of 1e320,
-        // beyond the doubles, shown as inf.
-        {"a constant beyond the doubles",
-         head + line0 + newtonBanner + "0\tx = 1.414213562473095\tf(x) = 0.000000000683096\n" + "1\tx = 1" +
-             std::string(300, '0') + ".000000000000000\tf(x) = inf\n" +
-             "2\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" +
-             "3\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
-         {"  1.000e+300       0       -       inf\n"}},
         // f'(x) = 0 at (-1 - sqrt(7)) / 3; f(0) = f(1) = -2.
         {"a zero derivative and a flat chord",
          reportOf(bisectionLines(-5, 5), newtonLines(-1.2152504370215302), secantLines(0)) + prompt,
@@ -341,10 +344,19 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
           "\nnewton: 0 steps: the start does not move (x + 1 equals x, as for |x| from 2^53 on, or x is not "
           "finite)\n",
           "\nsecant: 0 steps: the start does not move"}},
+        // f is not a number at -1.7e308 (x^3 + x^2 is -inf + inf) nor at
+        // 1.7e308 (where 2x overflows too): only the residuals of the first
+        // two midpoints, -2 and inf, show a sign change, so the errors count
+        // from step 2. Measured from step 0 instead, whose error is 1.4
+        // beside a bound of 1.7e308, the mean ratio was 0.977.
         {"an interval as wide as the doubles",
          reportFrom(-1.7e308, 1.7e308, 10, 10),
-         {"    1  " + std::string(huge) + "  ",
-          "bisection, against the root sqrt(2) = ", "\nbisection: 1059 steps, rate "}},
+         {"    0   0.000000000000000         1.414e+00       0           -   8.500e+307       -\n",
+          "    1  " + std::string(huge) + "        8.500e+307       0           -   4.250e+307   0.500\n",
+          "bisection, against the root sqrt(2) = ",
+          "\nbisection: 1059 steps, rate 0.500 by the mean ratio of errors, 0.500 by a least-squares fit, "
+          "from "
+          "step 2, the first bracket known to hold a sign change (theory: "}},
         {"an interval from -inf to inf",
          reportFrom(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 10,
                     10),
@@ -363,13 +375,356 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(c.report);
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeTables(out, r.methods);
+        const std::string out = formatTables(r.methods);
         for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.str().find(line)) << line << "\nin\n" << out.str();
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
         }
-        EXPECT_EQ(std::string::npos, out.str().find("-0.000"));
+        EXPECT_EQ(std::string::npos, out.find("-0.000"));
     }
+}
+
+TEST(ConvergenceTest, DecimalsAreExactAndRoundTiesToEven)
+{
+    struct Case {
+        std::string value;
+        const char* scientific;  // "%.3e"
+        const char* fixed;       // "%.3f"
+    };
+    const Case cases[] = {
+        // Exact ties go to the even last digit, 7 up, 8 down, 9 up across
+        // the power of ten.
+        {"0.0046875", "4.688e-03", "0.005"},
+        {"0.0046885", "4.688e-03", "0.005"},
+        {"9.9995", "1.000e+01", "10.000"},
+        {"0.00078125", "7.812e-04", "0.001"},
+        // Beyond the tie, up; below it, down.
+        {"0.000781250000000000000001", "7.813e-04", "0.001"},
+        {"0.000781249999999999999999", "7.812e-04", "0.001"},
+        {"-2.0005", "-2.000e+00", "-2.000"},
+        {"-0.0004", "-4.000e-04", "-0.000"},
+        {"-0.000000000000000", "-0.000e+00", "-0.000"},
+        {"0", "0.000e+00", "0.000"},
+        {"1" + std::string(300, '0') + ".000000000000000", "1.000e+300", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Decimal d = exact(c.value);
+        EXPECT_EQ(c.scientific, d.scientific(3));
+        if (c.fixed != nullptr) {
+            EXPECT_EQ(c.fixed, d.fixed(3));
+        }
+    }
+    // Sums, differences and halves without rounding.
+    EXPECT_EQ(exact("0.3"), exact("0.1") + exact("0.2"));
+    EXPECT_EQ(exact("-0.000000000000001"), exact("1.414213562373095") - exact("1.414213562373096"));
+    EXPECT_EQ(exact("0.0000000000000005"), exact("0.000000000000001").half());
+    EXPECT_EQ(exact("1.5241578753238836527968299765279684"),
+              exact("1.23456789012345678") * exact("1.23456789012345678"));
+    EXPECT_LT(exact("-2"), exact("-1.999999999999999"));
+    EXPECT_EQ("-1.414213562373095", exact("-1.414213562373095").fixed(15));
+    for (const char* bad : {"", "-", "1.", ".5", "1e5", "1.5x", "--1", " 1"}) {
+        Decimal d;
+        EXPECT_FALSE(Decimal::parse(bad, d)) << bad;
+    }
+}
+
+// strtod is correctly rounded in glibc and musl, where this test runs: the
+// conversion must agree with it.
+TEST(ConvergenceTest, DecimalsBecomeTheNearestDouble)
+{
+    char largest[400];
+    std::snprintf(largest, sizeof largest, "%.15f", DBL_MAX);
+    std::vector<std::string> texts = {"0", "1", "-1", "0.1", "1.414213562373095", "0.000000000000001",
+                                      "-0.000000000000001", largest,
+                                      // 2^53 + 1 lies halfway between two doubles: to the even one, 2^53;
+                                      // 2^53 + 3 to 2^53 + 4.
+                                      "9007199254740993.000000000000000", "9007199254740995.000000000000000",
+                                      "0.000000000000000000000000000000000000000000000000001"};
+    std::mt19937 random(20261216);
+    for (int i = 0; i < 2000; i++) {
+        std::string text = std::to_string(random() % 1000);
+        const int zeros = static_cast<int>(random() % 300);
+        text += std::string(static_cast<size_t>(random() % 2 ? zeros : 0), '0') + ".";
+        for (int d = 0; d < 15; d++) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(random() % 2 ? "-" + text : text);
+    }
+    for (const std::string& text : texts) {
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), exact(text).toDouble()) << text;
+    }
+    EXPECT_EQ(9007199254740992.0, exact("9007199254740993").toDouble());
+    EXPECT_EQ(9007199254740996.0, exact("9007199254740995").toDouble());
+    // Beyond the largest double, however little: an infinity, where strtod
+    // rounds to the largest double.
+    EXPECT_EQ(std::numeric_limits<double>::infinity(),
+              (exact(largest) + exact("0.000000000000001")).toDouble());
+    EXPECT_EQ(-std::numeric_limits<double>::infinity(), (-exact(largest) - exact("1")).toDouble());
+}
+
+// sqrt(2), as the analysis takes it, to 100 decimals: r^2 < 2 < (r + 1e-100)^2.
+TEST(ConvergenceTest, TheRootsAreRightToAHundredDecimals)
+{
+    const Analysis a = analyse(read(realReport()).methods[1]);
+    ASSERT_STREQ("sqrt(2)", a.root.name);
+    const Decimal r = a.root.value;
+    const Decimal unit = exact("0." + std::string(99, '0') + "1");
+    EXPECT_LT(r * r, exact("2"));
+    EXPECT_GT((r + unit) * (r + unit), exact("2"));
+    // Half the way to -1.
+    EXPECT_EQ((r + exact("1")).half(), a.root.near);
+    const Analysis left = analyse(read(reportFrom(-5, 0, -10, -10)).methods[1]);
+    ASSERT_STREQ("-sqrt(2)", left.root.name);
+    EXPECT_EQ(-r, left.root.value);
+    EXPECT_EQ((r - exact("1")).half(), left.root.near);
+}
+
+// Every error is the exact difference of the printed x and the root,
+// rounded to four digits, an exact tie to even, and x has d correct
+// decimals where that error is below half a unit of the d-th.
+TEST(ConvergenceTest, ErrorsAndDigitsAreExact)
+{
+    const std::string newton =
+        "0\tx = -1.050000000000000\tf(x) = -0.107625000000000\n"
+        "1\tx = -1.004687500000000\tf(x) = -0.009431488037109\n"
+        "2\tx = -1.000000000010000\tf(x) = -0.000000000010000\n"
+        "3\tx = -1.000000000000000\tf(x) = 0.000000000000000\n";
+    const std::string secant =
+        "0\tx = -1.049999999999999\tf(x) = -0.107624999999998\n"
+        "1\tx = -1.000000000000000\tf(x) = 0.000000000000000\n"
+        "2\tx = -1.000000000000000\tf(x) = 0.000000000000000\n";
+    const std::string text = tablesOf(reportOf(line0, newton, secant));
+    for (const char* row : {
+             // |-1.05 + 1| = 0.05 exactly: not below half a unit of the first
+             // decimal, so no correct decimal; a unit of the 15th less is.
+             "    0  -1.050000000000000         5.000e-02       0",
+             "    0  -1.049999999999999         5.000e-02       1",
+             // 0.0046875, a tie, to the even 4.688 (the page printed 4.687).
+             "    1  -1.004687500000000         4.688e-03       2",
+             "    2  -1.000000000010000         1.000e-11      10",
+         }) {
+        EXPECT_NE(std::string::npos, text.find(row)) << row << "\nin\n" << text;
+    }
+    // Bisection on [-1.2, 0.5]: step 6 is -1.00078125, an error of
+    // 7.8125e-04 exactly, to the even 7.812 (x86-64 printed 7.813).
+    EXPECT_NE(
+        std::string::npos,
+        tablesOf(reportFrom(-1.2, 0.5, 10, 10))
+            .find("    6  -1.000781250000000         7.812e-04       2   1.328e-02    6.641e-03   0.500\n"));
+}
+
+TEST(ConvergenceTest, OrdersOnlyWhereTheyMeanOne)
+{
+    struct Case {
+        const char* name;
+        std::string report;
+        size_t method;
+        Unmeasured why;                  // the reason the summary gives
+        std::vector<std::string> lines;  // expected in the output
+    };
+    const std::string secantTheoryAtMinusOne =
+        " (theory: order 1.618, constant 2; constant = e[k+1]/(e[k]*e[k-1])): ";
+    const Case cases[] = {
+        // From -0.00003 the secant method reaches -1 by a jump; its step
+        // "orders" were 0.000, -925680947 and 0.067, and 14.02 for the run.
+        {"a secant run that jumps to the root",
+         reportFrom(-5, 5, 10, -0.00003),
+         2,
+         Unmeasured::OutsideBand,
+         {"    3  -0.999970019762969         2.998e-05       4       -         -\n",
+          "    5  -0.999999999101327         8.987e-10       8       -     2.000\n",
+          "\nsecant: 8 steps, order not measurable, constant 2.000" + secantTheoryAtMinusOne +
+              "the orders from its small, shrinking errors lie outside 1 to 3 (the last 14.02): the errors "
+              "do "
+              "not yet follow e[k+1] ~ C*e[k]^q\n"}},
+        // After a step that only halves the error, the secant method's
+        // orders swing, 11.9 then 1.08, before they settle.
+        {"a secant run whose orders have not settled",
+         reportFrom(-5, 5, 10, 0.00013555624563541172),
+         2,
+         Unmeasured::Unsettled,
+         {"    6  -1.000000000002516         2.516e-12      11       -     2.001\n",
+          "\nsecant: 8 steps, order not measurable, constant 2.001" + secantTheoryAtMinusOne +
+              "no two successive orders from its small, shrinking errors agree within 20% (the last 1.08): "
+              "the "
+              "errors have not settled into e[k+1] ~ C*e[k]^q\n"}},
+        // Newton and the secant method started at a root stay there.
+        {"a start at a root",
+         reportFrom(-1.2, -0.5, -1, -1),
+         1,
+         Unmeasured::TooFewClear,
+         {"\nnewton: 1 step, order and constant not measurable (theory: order 2, constant 2; constant = "
+          "e[k+1]/e[k]^2): too few successive errors above 5e-14, clear of the printed digits' rounding\n",
+          "\nsecant: 1 step, order and constant not measurable" + secantTheoryAtMinusOne +
+              "too few successive errors above 5e-14, clear of the printed digits' rounding\n",
+          "    0  -1.000000000000000           < 5e-16      15       -         -\n"}},
+        // Errors 2 and 1.5, farther than halfway to -1, then a landing on
+        // the root: nothing in between to measure.
+        {"errors far from the root, then none",
+         head + line0 + newtonBanner + "0\tx = 3.414213562373095\tf(x) = 0.000000000000000\n" +
+             "1\tx = 2.914213562373095\tf(x) = 0.000000000000000\n" +
+             "2\tx = 1.414213562373096\tf(x) = 0.000000000000000\n" +
+             "3\tx = 1.414213562373096\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
+         1,
+         Unmeasured::NeverNear,
+         {"    1   2.914213562373095         1.500e+00       0       -         -\n",
+          ": its errors above 5e-14 are never within 1.207 of sqrt(2), half the way to the nearest other "
+          "root, "
+          "at successive steps\n"}},
+        // Errors 1, 2, 1.9998, 1e-10, 1e-10: the order of the first three was
+        // -0.00014, and the last two do not shrink.
+        {"errors that do not shrink",
+         head + line0 + newtonBanner + "0\tx = 2.414213562373095\tf(x) = 0.000000000000000\n" +
+             "1\tx = 3.414213562373095\tf(x) = 0.000000000000000\n" +
+             "2\tx = 3.414013562373095\tf(x) = 0.000000000000000\n" +
+             "3\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" +
+             "4\tx = 1.414213562473095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
+         1,
+         Unmeasured::NotShrinking,
+         {"    2   3.414013562373095         2.000e+00       0       -         -\n",
+          ": its errors within 1.207 of sqrt(2) do not shrink at successive steps\n"}},
+        // A jump from an error of 1e-10 to one of 1e300 gave a "constant" of
+        // 1e320, shown as inf.
+        {"a jump away from the root",
+         head + line0 + newtonBanner + "0\tx = 1.414213562473095\tf(x) = 0.000000000683096\n" + "1\tx = 1" +
+             std::string(300, '0') + ".000000000000000\tf(x) = inf\n" +
+             "2\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" +
+             "3\tx = 1.414213562373095\tf(x) = 0.000000000000000\n" + secantBanner + atRoot(),
+         1,
+         Unmeasured::NeverNear,
+         {"  1.000e+300       0       -         -\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(c.report);
+        ASSERT_EQ("", r.error);
+        const Analysis a = analyse(r.methods[c.method]);
+        EXPECT_EQ(Outcome::Converged, a.outcome);
+        EXPECT_FALSE(a.order.has_value());
+        EXPECT_EQ(c.why, a.factor ? a.orderMissing : a.factorMissing);
+        for (const Row& row : a.rows) {
+            EXPECT_FALSE(row.order.has_value()) << row.step;
+        }
+        const std::string out = formatTables(r.methods);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
+        }
+        EXPECT_EQ(std::string::npos, out.find("inf\n"));
+    }
+    // Where an order is shown it lies in the band, and a secant's agrees
+    // with the one before it.
+    for (const double start : {10.0, -10.0, 1.5, -0.6, -1.4}) {
+        SCOPED_TRACE(start);
+        const ReadResult r = read(reportFrom(-5, 5, start, start));
+        for (size_t m = 1; m < 3; m++) {
+            const Analysis a = analyse(r.methods[m]);
+            for (size_t k = 0; k < a.rows.size(); k++) {
+                if (a.rows[k].order) {
+                    EXPECT_GE(*a.rows[k].order, lowestOrder);
+                    EXPECT_LE(*a.rows[k].order, highestOrder);
+                }
+            }
+        }
+    }
+}
+
+TEST(ConvergenceTest, BisectionWithoutABracketIsNotMeasured)
+{
+    struct Case {
+        const char* name;
+        double from, to;
+        Outcome outcome;
+        size_t bracketFrom;
+        std::vector<std::string> lines;  // expected in the output
+    };
+    const Case cases[] = {
+        // No sign change in [2, 5]: every step moves the left end, which
+        // creeps toward 5. Its errors shrink by no bracket.
+        {"one sign at both ends",
+         2,
+         5,
+         Outcome::NoBracket,
+         0,
+         {"bisection, no bracket; errors against the root nearest to its last x, sqrt(2)\n",
+          "\nbisection: 35 steps, no bracket: f has one sign at the interval's ends, about 2 and 5 (f = "
+          "6.000e+00 and 1.380e+02), and at no later bracket's ends do the printed residuals change sign, so "
+          "nothing is measured against a bracket's theory\n"}},
+        // f(-1) is 0, and f(x) * f(-1) is never negative.
+        {"a root at an end",
+         -1,
+         5,
+         Outcome::NoBracket,
+         0,
+         {"\nbisection: 36 steps, no bracket: f is 0 at one of the interval's ends, about -1 and 5 (f = "
+          "0.000e+00 "
+          "and 1.380e+02), which roots' test f(x)*f(x1) < 0 takes for no sign change, and at no later "}},
+        // One sign at both ends, and two roots inside: the first bracket
+        // with a sign change is that of step 3, [-2.4, -1.2].
+        {"a sign change found on the way",
+         -9.602071113884985,
+         -8.954071566790701e-06,
+         Outcome::Converged,
+         3,
+         {"    2  -1.200266724048244         2.139e-01       0           -    6.001e-01   0.500\n",
+          "    3  -1.800395609036583         3.862e-01       0   6.001e-01    3.001e-01   0.500\n",
+          "\nbisection: 37 steps, rate 0.475 by the mean ratio of errors, 0.499 by a least-squares fit, from "
+          "step "
+          "3, the first bracket known to hold a sign change (theory: order 1, rate 0.5, guaranteed by the "
+          "bracket)\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(reportFrom(c.from, c.to, 10, 10));
+        ASSERT_EQ("", r.error);
+        const Analysis a = analyse(r.methods[0]);
+        EXPECT_EQ(c.outcome, a.outcome);
+        EXPECT_TRUE(a.endsKnown);
+        EXPECT_EQ(c.from, a.from.toDouble());
+        EXPECT_NEAR(c.to, a.to.toDouble(), 1e-15);
+        if (c.outcome == Outcome::NoBracket) {
+            EXPECT_FALSE(a.bracketFrom.has_value());
+            EXPECT_FALSE(a.factor.has_value());
+        } else {
+            EXPECT_EQ(c.bracketFrom, a.bracketFrom.value_or(0));
+        }
+        for (size_t k = 0; k < a.rows.size(); k++) {
+            EXPECT_EQ(c.outcome == Outcome::Converged && k >= c.bracketFrom, a.rows[k].bound.has_value())
+                << k;
+        }
+        const std::string out = formatTables(r.methods);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
+        }
+    }
+}
+
+// The tables of tests/expected/convergence_tables.txt, whose every figure
+// tests/convergence_reference.py derives again in Python's exact arithmetic,
+// byte for byte: on every platform that runs this test (x86-64, i686,
+// arm64, armhf under qemu) and, through the browser tests' comparison with
+// native convergence, in the page.
+TEST(ConvergenceTest, TablesAreTheSameOnEveryPlatform)
+{
+    const std::string fixture = readFile(ROOTS_CONVERGENCE_TABLES);
+    int cases = 0;
+    for (size_t at = fixture.find("\n== "); at != std::string::npos; cases++) {
+        const size_t body = fixture.find('\n', at + 1) + 1;
+        const std::string starts = fixture.substr(at + 4, body - at - 5);
+        const size_t next = fixture.find("\n== ", body);
+        const std::string expected =
+            fixture.substr(body, (next == std::string::npos ? fixture.size() : next + 1) - body);
+        double value[4] = {};
+        const char* p = starts.c_str();
+        for (double& v : value) {
+            char* end = nullptr;
+            v = std::strtod(p, &end);
+            ASSERT_NE(p, end) << starts;
+            p = end;
+        }
+        EXPECT_EQ(expected, tablesOf(reportFrom(value[0], value[1], value[2], value[3]) + prompt)) << starts;
+        at = next;
+    }
+    EXPECT_EQ(7, cases);
 }
 
 TEST(ConvergenceTest, TheLongestNumbersAreRead)
@@ -645,12 +1000,13 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
         const Analysis a = analyse(run);
         EXPECT_EQ(Outcome::NoProgress, a.outcome);
         EXPECT_FALSE(a.factor || a.fittedRate || a.order);
-        EXPECT_EQ("bisection: " + std::to_string(n) +
-                      " steps, stopped: the bracket cannot shrink below one unit in the last place, " +
-                      scientific(width) +
-                      ", at x = " + scientific(static_cast<double>(run.iterates.back().x)) +
-                      " (its ends are neighbouring doubles: the midpoint rounds to one of them)",
-                  summaryLine(run, a));
+        EXPECT_EQ(
+            "bisection: " + std::to_string(n) +
+                " steps, stopped: the bracket cannot shrink below one unit in the last place, " +
+                scientific(width) + ", at x = " + scientific(static_cast<double>(run.iterates.back().x)) +
+                " (its ends are neighbouring doubles: the midpoint rounds to one of them); no bracket: f ",
+            // f has one sign at the ends, or is not a number there where x^3 overflows.
+            summaryLine(run, a).substr(0, summaryLine(run, a).find("; no bracket: f ") + 16));
 
         // The line that roots printed next before it knew this stop: the
         // midpoint, which is one of the ends.
@@ -826,15 +1182,6 @@ std::string utf16(const std::string& text, bool bigEndian)
     return out;
 }
 
-std::string tablesOf(const std::string& input)
-{
-    const ReadResult r = read(input);
-    EXPECT_EQ("", r.error);
-    std::ostringstream out;
-    writeTables(out, r.methods);
-    return out.str();
-}
-
 TEST(ConvergenceTest, ReportsSavedOnWindowsAreDecoded)
 {
     const std::string german =
@@ -915,38 +1262,33 @@ TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
     }
 }
 
-// A stream of one line that never ends (up to a limit, so that a reader that
+// A source of one line that never ends (up to a limit, so that a reader that
 // does not stop fails rather than hangs), counting what it hands out.
-class EndlessLine : public std::streambuf {
+class EndlessLine : public ByteSource {
 public:
     explicit EndlessLine(std::string start) : start_(std::move(start)) {}
     size_t served() const { return served_; }
 
-protected:
-    int_type underflow() override
+    int next() override
     {
         if (served_ >= limit) {
-            return traits_type::eof();
+            return -1;
         }
-        // One character at a time, so that served_ is exact.
-        current_ = served_ < start_.size() ? start_[served_] : '7';
+        const char c = served_ < start_.size() ? start_[served_] : '7';
         served_++;
-        setg(&current_, &current_, &current_ + 1);
-        return traits_type::to_int_type(current_);
+        return static_cast<unsigned char>(c);
     }
 
 private:
     static constexpr size_t limit = 20'000'000;
     std::string start_;
     size_t served_ = 0;
-    char current_ = 0;
 };
 
 TEST(ConvergenceTest, AnOverlongLineIsRefusedAfterReadingLittleOfIt)
 {
     EndlessLine source(head);
-    std::istream in(&source);
-    const ReadResult r = readReport(in);
+    const ReadResult r = readReport(source);
     EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 675", 0))
         << r.error;
     EXPECT_TRUE(r.methods.empty());
@@ -1009,6 +1351,18 @@ std::string quoted(const std::string& word)
     return text + "'";
 }
 
+// The tool as the shell starts it: in a cross build, through the emulator
+// that runs this test (qemu), since the build machine's shell cannot start
+// the target's programs itself.
+std::string convergenceCommand()
+{
+#ifdef ROOTS_EMULATOR
+    return quoted(ROOTS_EMULATOR) + " " + quoted(CONVERGENCE_EXE);
+#else
+    return quoted(CONVERGENCE_EXE);
+#endif
+}
+
 // The command-line tests, each in a temporary directory of its own, so that
 // parallel runs and other users of the machine do not meet.
 class ConvergenceCommandTest : public testing::Test {
@@ -1033,7 +1387,7 @@ protected:
     // input, its output in out.txt and err.txt; returns its exit status.
     int run(const std::string& arguments, const std::string& input, const std::string& output = "")
     {
-        return shell(quoted(CONVERGENCE_EXE) + " " + arguments + " < " + quoted(input) + " > " +
+        return shell(convergenceCommand() + " " + arguments + " < " + quoted(input) + " > " +
                      quoted(output.empty() ? path("out.txt") : output) + " 2> " + quoted(path("err.txt")));
     }
 
@@ -1103,7 +1457,11 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
         // The terminal stays on standard input only.
         std::freopen(path("out.txt").c_str(), "w", stdout);
         std::freopen(path("err.txt").c_str(), "w", stderr);
+#ifdef ROOTS_EMULATOR
+        execl(ROOTS_EMULATOR, ROOTS_EMULATOR, CONVERGENCE_EXE, static_cast<char*>(nullptr));
+#else
         execl(CONVERGENCE_EXE, CONVERGENCE_EXE, static_cast<char*>(nullptr));
+#endif
         _exit(127);
     }
     // End of input at the start of a line: an empty report.
@@ -1147,13 +1505,12 @@ TEST(ConvergenceTest, ThePlotSaysWhatItLeavesOut)
         SCOPED_TRACE(c.name);
         const ReadResult r = read(c.report);
         ASSERT_EQ("", r.error);
-        std::ostringstream out;
-        writeGnuplot(out, r.methods);
+        const std::string out = formatGnuplot(r.methods);
         for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.str().find(line)) << line << "\nin\n" << out.str();
+            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
         }
         // Only finite errors reach the data.
-        std::istringstream script(out.str());
+        std::istringstream script(out);
         std::string line;
         while (std::getline(script, line)) {
             if (!line.empty() && isdigit(static_cast<unsigned char>(line[0]))) {
@@ -1169,7 +1526,7 @@ TEST_F(ConvergenceCommandTest, GnuplotRendersThreeMethodsAndTheBracketBound)
 #ifndef GNUPLOT_EXE
     GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
 #else
-    ASSERT_EQ(0, shell(quoted(CONVERGENCE_EXE) + " --gnuplot < " + quoted(ROOTS_EXPECTED_REPORT) + " | " +
+    ASSERT_EQ(0, shell(convergenceCommand() + " --gnuplot < " + quoted(ROOTS_EXPECTED_REPORT) + " | " +
                        quoted(GNUPLOT_EXE) + " > " + quoted(path("convergence.svg"))));
     const std::string text = readFile(path("convergence.svg"));
     EXPECT_NE(std::string::npos, text.find("<svg"));
@@ -1206,7 +1563,7 @@ TEST_F(ConvergenceCommandTest, GnuplotDrawsWhatIsFiniteAndSaysWhatItLeftOut)
     for (size_t i = 0; i < 2; i++) {
         SCOPED_TRACE(notes[i]);
         std::ofstream(path("report.txt"), std::ios::binary) << inputs[i];
-        ASSERT_EQ(0, shell(quoted(CONVERGENCE_EXE) + " --gnuplot < " + quoted(path("report.txt")) + " | " +
+        ASSERT_EQ(0, shell(convergenceCommand() + " --gnuplot < " + quoted(path("report.txt")) + " | " +
                            quoted(GNUPLOT_EXE) + " > " + quoted(path("plot.svg")) + " 2> " +
                            quoted(path("gnuplot.txt"))));
         const std::string svg = readFile(path("plot.svg"));

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convergence.h"
@@ -90,19 +89,18 @@ ROOTS_EXPORT("roots_alloc") char* rootsAlloc(std::size_t size)
 // with this text on standard input, with its exit status.
 ROOTS_EXPORT("convergence_run") int convergenceRun(char* text, std::size_t size, int gnuplot)
 {
-    std::istringstream in(std::string(text, size));
+    const ReadResult report = readReport(std::string_view(text, size));
     std::free(text);
-    const ReadResult report = readReport(in);
     int status = 0;
     if (!report.error.empty()) {
-        std::cerr << "convergence: not a roots report: " << report.error << "\n";
+        const std::string message = "convergence: not a roots report: " + report.error + "\n";
+        std::fwrite(message.data(), 1, message.size(), stderr);
         status = 2;
-    } else if (gnuplot != 0) {
-        writeGnuplot(std::cout, report.methods);
     } else {
-        writeTables(std::cout, report.methods);
+        const std::string out = gnuplot != 0 ? formatGnuplot(report.methods) : formatTables(report.methods);
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
-    std::cout.flush();
-    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
     return status;
 }

@@ -27,11 +27,9 @@ set(CMAKE_C_FLAGS_INIT "${wasi_includes}")
 # Debian's libc++abi for wasm32 has no exception support (WebAssembly had no
 # exceptions when it was built), so a throw is compiled as abort.
 set(CMAKE_CXX_FLAGS_INIT "${wasi_includes} -fno-exceptions")
-# wasi-libc leaves long double out of printf unless this is linked; the
-# convergence tables print long doubles.
 # (The include flags above reach the link step too, where clang has no use
 # for them.)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-lc-printscan-long-double -Wno-unused-command-line-argument")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

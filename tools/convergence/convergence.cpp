@@ -8,39 +8,63 @@
 #include <utility>
 #include <vector>
 
+#include "elementary.h"
 #include "solvers.h"
 
 namespace {
 
-// A long double as a double, one beyond the double's range as an infinity:
-// the bare conversion would be undefined there, and the figures made from
-// the iterates of a far-flung run get that large.
-double narrowed(long double value)
+Decimal decimal(const char* text)
 {
-    if (value > DBL_MAX) {
-        return std::numeric_limits<double>::infinity();
-    }
-    if (value < -DBL_MAX) {
-        return -std::numeric_limits<double>::infinity();
-    }
-    return static_cast<double>(value);
+    Decimal d;
+    Decimal::parse(text, d);
+    return d;
+}
+
+// sqrt(2) to 100 decimals (cut, not rounded). An error |x - sqrt(2)| is then
+// known within 1e-100, and no printed figure can depend on more: a printed
+// figure turns on which side of a rational boundary (a rounding point of
+// the figure, a threshold, the point where the nearest double changes) the
+// error lies, and sqrt(2) is never nearer than 1/(3 q^2) to a fraction p/q;
+// here q is at most 2^98 * 5^15 (below 10^40), which keeps sqrt(2) at least
+// 1e-81 from every boundary.
+const Decimal sqrt2 = decimal(
+    "1.4142135623730950488016887242096980785696718753769480731766797379907324784621070388503875343276415727");
+const Decimal one = decimal("1");
+const Decimal resolution = decimal("0.0000000000000005");  // printedResolution
+const Decimal clearAbove = decimal("0.00000000000005");    // roundingLevel
+const Decimal convergedLimit = decimal("0.000001");        // convergedWithin
+
+// Half a unit of the d-th decimal, 0.5 * 10^-d, for d from 0 to 15.
+const std::vector<Decimal>& halfUnits()
+{
+    static const std::vector<Decimal> units = [] {
+        std::vector<Decimal> u;
+        for (int d = 0; d <= 15; d++) {
+            u.push_back(decimal(("0." + std::string(static_cast<size_t>(d), '0') + "5").c_str()));
+        }
+        return u;
+    }();
+    return units;
 }
 
 // The cubic's second derivative, beside roots' own fp, for what theory
 // predicts.
-long double fpp(long double x)
+double fpp(double x)
 {
     return 6 * x + 2;
 }
 
 // f = (x + 1)(x^2 - 2). The report's runs close in on sqrt(2), but other
-// start values lead to the other two.
-Root nearestRoot(long double x)
+// start values lead to the other two. -1 is nearest to both square roots.
+Root nearestRoot(const Decimal& x)
 {
-    const Root roots[] = {{"-sqrt(2)", -std::sqrt(2.0L)}, {"-1", -1.0L}, {"sqrt(2)", std::sqrt(2.0L)}};
+    const Decimal nearMinusOne = (sqrt2 - one).half();
+    const Root roots[] = {{"-sqrt(2)", -sqrt2, nearMinusOne},
+                          {"-1", -one, nearMinusOne},
+                          {"sqrt(2)", sqrt2, (sqrt2 + one).half()}};
     const Root* nearest = &roots[0];
     for (const Root& r : roots) {
-        if (std::fabs(x - r.value) < std::fabs(x - nearest->value)) {
+        if ((x - r.value).abs() < (x - nearest->value).abs()) {
             nearest = &r;
         }
     }
@@ -49,67 +73,39 @@ Root nearestRoot(long double x)
 
 // Near a simple root r, Newton's and the secant method's errors shrink as
 // e[k+1] ~ C e[k]^2 and e[k+1] ~ C e[k] e[k-1], both with this C.
-double errorConstant(long double r)
+double errorConstant(const Decimal& root)
 {
-    return static_cast<double>(std::fabs(fpp(r) / (2 * fp(static_cast<double>(r)))));
+    const double r = root.toDouble();
+    return std::fabs(fpp(r) / (2 * fp(r)));
 }
 
-int correctDigits(long double error)
+// x is right to d decimals when the error is below half a unit there (an
+// error of exactly 0.05 leaves 0 correct decimals); the report shows 15
+// decimals, so no more can be claimed.
+int correctDigits(const Decimal& error)
 {
-    if (!std::isfinite(error)) {
-        return 0;
+    int d = 0;
+    while (d < 15 && error < halfUnits()[static_cast<size_t>(d) + 1]) {
+        d++;
     }
-    // x is right to d decimals when the error is below half a unit there;
-    // the report shows 15 decimals, so no more can be claimed.
-    if (error < printedResolution) {
-        return 15;
-    }
-    const long double d = std::floor(-std::log10(2 * error));
-    return d < 0 ? 0 : d > 15 ? 15 : static_cast<int>(d);
+    return d;
 }
 
-bool clear(long double value)
+bool clear(const Decimal& value)
 {
-    return value > roundingLevel;
-}
-
-// q from three successive errors or step lengths a, b, c.
-std::optional<double> orderOf(long double a, long double b, long double c)
-{
-    if (!clear(a) || !clear(b) || !clear(c) || a == b) {
-        return std::nullopt;
-    }
-    return narrowed(std::log(c / b) / std::log(b / a));
-}
-
-// Room for "%.15Lf" of the largest double: 309 digits before the point.
-std::string format(const char* pattern, long double value)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-// An iterate as the report prints it, infinities and nans included.
-std::string xText(long double x)
-{
-    if (std::isnan(x)) {
-        return std::signbit(x) ? "-nan" : "nan";
-    }
-    if (std::isinf(x)) {
-        return x < 0 ? "-inf" : "inf";
-    }
-    return format("%.15Lf", x);
+    return value > clearAbove;
 }
 
 // Fixed decimals, without the sign of a value that rounds to zero.
 std::string fixed(double value, int decimals)
 {
-    std::string text = format(("%." + std::to_string(decimals) + "Lf").c_str(), value);
-    if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') {
-        text.erase(0, 1);
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string shown = text;
+    if (shown.find_first_not_of("-0.") == std::string::npos && shown[0] == '-') {
+        shown.erase(0, 1);
     }
-    return text;
+    return shown;
 }
 
 // Up to three decimals, trailing zeros dropped: 1, 0.5, 1.618.
@@ -123,24 +119,37 @@ std::string plain(double value)
     return text;
 }
 
+// An iterate as the report prints it, infinities and nans included.
+std::string xText(double x, const Decimal& exact)
+{
+    if (std::isnan(x)) {
+        return std::signbit(x) ? "-nan" : "nan";
+    }
+    if (std::isinf(x)) {
+        return x < 0 ? "-inf" : "inf";
+    }
+    return exact.fixed(15);
+}
+
 std::string optionalFixed(const std::optional<double>& value, int decimals)
 {
     return value ? fixed(*value, decimals) : "-";
 }
 
-std::string optionalExp(const std::optional<double>& value)
+std::string optionalExp(const std::optional<Decimal>& value)
 {
-    return value ? format("%.3Le", *value) : "-";
+    return value ? value->scientific(3) : "-";
 }
 
 // An error below the printed resolution is shown as that bound: its digits
 // would be those of the rounding, not of the iterate.
-std::string errorText(long double error)
+std::string errorText(const Decimal& error)
 {
-    return error < printedResolution ? "< " + format("%.0Le", printedResolution) : format("%.3Le", error);
+    return error < resolution ? "< 5e-16" : error.scientific(3);
 }
 
-std::optional<double> lastOf(const std::vector<Row>& rows, std::optional<double> Row::*field)
+template <typename T>
+std::optional<T> lastOf(const std::vector<Row>& rows, std::optional<T> Row::*field)
 {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if ((*it).*field) {
@@ -150,77 +159,222 @@ std::optional<double> lastOf(const std::vector<Row>& rows, std::optional<double>
     return std::nullopt;
 }
 
-void measureBisection(Analysis& a)
+// a / b for two exact values, each as a double: both halved while the
+// divisor is beyond the doubles, so that the quotient of two lengths near
+// the largest double is still one.
+double quotient(const Decimal& a, const Decimal& b)
+{
+    Decimal p = a;
+    Decimal q = b;
+    while (std::isinf(q.toDouble())) {
+        p = p.half();
+        q = q.half();
+    }
+    return p.toDouble() / q.toDouble();
+}
+
+// The sign of f as roots' own arithmetic finds it at x: 0 where it is 0 or
+// not a number, which the bisection's test f(x) * f(x1) < 0 never counts as
+// a sign change.
+int signOf(double value)
+{
+    return value < 0 ? -1 : value > 0 ? 1 : 0;
+}
+
+// The sign of a printed residual: "-0.000000000000000" is negative (roots'
+// f is never -0), "0.000000000000000" may be 0.
+int printedSign(double fx)
+{
+    return std::isnan(fx) ? 0 : std::signbit(fx) ? -1 : signOf(fx);
+}
+
+// Which of bisection's brackets are known to hold a sign change. The first
+// bracket's ends follow from the first two midpoints: x[0] is its middle,
+// and x[1] the middle of the half that the first step kept, so that end is
+// 2 x[1] - x[0] and the other 2 x[0] minus it. After that every step shows
+// which end it moved, by the side on which the next midpoint lies, and the
+// moved end takes the midpoint's printed residual.
+std::vector<bool> signChanges(const MethodRun& run, Analysis& a)
+{
+    const std::vector<Iterate>& it = run.iterates;
+    const size_t n = it.size();
+    std::vector<bool> proven(n, false);
+    if (n < 2 || !std::isfinite(it[0].x) || !std::isfinite(it[1].x) || it[0].exactX == it[1].exactX) {
+        // Nothing shows the first bracket: each is taken to hold the root.
+        proven.assign(n, true);
+        return proven;
+    }
+    const Decimal kept = it[1].exactX + it[1].exactX - it[0].exactX;
+    const Decimal other = it[0].exactX + it[0].exactX - kept;
+    const bool movedLeft = it[1].exactX > it[0].exactX;
+    a.endsKnown = true;
+    a.from = movedLeft ? other : kept;
+    a.to = movedLeft ? kept : other;
+    a.fFrom = f(a.from.toDouble());
+    a.fTo = f(a.to.toDouble());
+    int left = signOf(a.fFrom);
+    int right = signOf(a.fTo);
+    for (size_t k = 0; k < n; k++) {
+        proven[k] = left * right < 0;
+        if (k + 1 == n || !std::isfinite(it[k + 1].x) || it[k + 1].exactX == it[k].exactX) {
+            break;
+        }
+        (it[k + 1].exactX > it[k].exactX ? left : right) = printedSign(it[k].fx);
+    }
+    return proven;
+}
+
+void measureBisection(const MethodRun& run, Analysis& a)
 {
     std::vector<Row>& rows = a.rows;
     const size_t n = rows.size();
-    std::vector<long double> steps;
+    std::vector<std::optional<Decimal>> steps(n);
     for (size_t k = 0; k + 1 < n; k++) {
-        steps.push_back(std::fabs(rows[k + 1].x - rows[k].x));
-        rows[k].stepLength = narrowed(steps[k]);
+        if (std::isfinite(rows[k].x) && std::isfinite(rows[k + 1].x)) {
+            steps[k] = (rows[k + 1].exactX - rows[k].exactX).abs();
+        }
+        rows[k].stepLength = steps[k];
+    }
+    const std::vector<bool> proven = signChanges(run, a);
+    for (size_t k = 0; k < n; k++) {
+        if (proven[k] && !a.bracketFrom) {
+            a.bracketFrom = k;
+        }
     }
     // The first bracket's midpoint is x[0] and the next one's is x[1], a
     // quarter of the first bracket's width away; every later bracket has the
     // previous midpoint as one end, so its half-width is the step into it.
-    if (n >= 2) {
-        rows[0].bound = narrowed(2 * steps[0]);
+    if (n >= 2 && proven[0] && steps[0]) {
+        rows[0].bound = *steps[0] + *steps[0];
     }
     for (size_t k = 1; k < n; k++) {
-        rows[k].bound = narrowed(steps[k - 1]);
+        if (proven[k]) {
+            rows[k].bound = steps[k - 1];
+        }
     }
-    for (size_t k = 1; k < steps.size(); k++) {
-        rows[k].ratio = narrowed(steps[k] / steps[k - 1]);
+    for (size_t k = 1; k + 1 < n; k++) {
+        if (steps[k] && steps[k - 1] && !steps[k - 1]->isZero()) {
+            rows[k].ratio = quotient(*steps[k], *steps[k - 1]);
+        }
     }
     // The step lengths halve by construction, so they cannot contradict
-    // theory; the errors can. Only errors clear of the printed rounding count.
-    std::vector<std::pair<long double, long double>> points;  // (k, ln e[k])
-    for (const Row& r : rows) {
-        if (clear(r.error)) {
-            points.emplace_back(r.step, std::log(r.error));
+    // theory; the errors can. Only errors clear of the printed rounding, of
+    // midpoints of brackets known to hold the root, count.
+    std::vector<std::pair<double, double>> points;  // (k, ln e[k])
+    for (size_t k = 0; k < n; k++) {
+        if (proven[k] && std::isfinite(rows[k].x) && clear(rows[k].error)) {
+            points.emplace_back(rows[k].step, naturalLog(rows[k].error.toDouble()));
         }
     }
     if (points.size() >= 2) {
         const auto& [k0, first] = points.front();
         const auto& [k1, last] = points.back();
-        a.factor = narrowed(std::exp((last - first) / (k1 - k0)));
-        long double meanK = 0;
-        long double meanLog = 0;
+        a.factor = naturalExp((last - first) / (k1 - k0));
+        double meanK = 0;
+        double meanLog = 0;
         for (const auto& [k, e] : points) {
             meanK += k;
             meanLog += e;
         }
-        meanK /= points.size();
-        meanLog /= points.size();
-        long double sxy = 0;
-        long double sxx = 0;
+        meanK /= static_cast<double>(points.size());
+        meanLog /= static_cast<double>(points.size());
+        double sxy = 0;
+        double sxx = 0;
         for (const auto& [k, e] : points) {
             sxy += (k - meanK) * (e - meanLog);
             sxx += (k - meanK) * (k - meanK);
         }
-        a.fittedRate = narrowed(std::exp(sxy / sxx));
+        a.fittedRate = naturalExp(sxy / sxx);
     }
     a.theoryOrder = 1;
     a.theoryFactor = 0.5;
 }
 
+// How far the errors e[from..to] go toward a measurable figure: the number
+// of the conditions of Unmeasured that they meet, in its order.
+int stageOf(const std::vector<Row>& rows, size_t from, size_t to, const Root& root)
+{
+    for (size_t k = from; k <= to; k++) {
+        if (!std::isfinite(rows[k].x) || !clear(rows[k].error)) {
+            return 0;
+        }
+    }
+    for (size_t k = from; k <= to; k++) {
+        if (!(rows[k].error < root.near)) {
+            return 1;
+        }
+    }
+    for (size_t k = from; k < to; k++) {
+        if (!(rows[k + 1].error < rows[k].error)) {
+            return 2;
+        }
+    }
+    return 3;
+}
+
+Unmeasured missing(int stage)
+{
+    const Unmeasured reasons[] = {Unmeasured::TooFewClear, Unmeasured::NeverNear, Unmeasured::NotShrinking,
+                                  Unmeasured::OutsideBand, Unmeasured::Unsettled};
+    return reasons[stage];
+}
+
 void measureByErrors(Analysis& a, Method method)
 {
     std::vector<Row>& rows = a.rows;
+    const bool newton = method == Method::Newton;
+    int constantStage = 0;
+    int orderStage = 0;
+    // The previous step's order, if it met every condition but settling.
+    std::optional<double> previous;
     for (size_t j = 1; j < rows.size(); j++) {
-        const long double e1 = rows[j - 1].error;
-        const long double e2 = rows[j].error;
-        if (j >= 2) {
-            rows[j].order = orderOf(rows[j - 2].error, e1, e2);
+        // Newton's constant needs two errors, the secant's and the order three.
+        if (newton || j >= 2) {
+            const int stage = stageOf(rows, newton ? j - 1 : j - 2, j, a.root);
+            constantStage = std::max(constantStage, stage);
+            if (stage == 3) {
+                const double e2 = rows[j].error.toDouble();
+                const double e1 = rows[j - 1].error.toDouble();
+                const double e0 = newton ? e1 : rows[j - 2].error.toDouble();
+                rows[j].constant = e2 / e1 / e0;
+            }
         }
-        if (method == Method::Newton && clear(e1) && clear(e2)) {
-            rows[j].constant = narrowed(e2 / (e1 * e1));
-        } else if (method == Method::Secant && j >= 2 && clear(rows[j - 2].error) && clear(e1) && clear(e2)) {
-            rows[j].constant = narrowed(e2 / (e1 * rows[j - 2].error));
+        if (j < 2) {
+            continue;
         }
+        int stage = stageOf(rows, j - 2, j, a.root);
+        std::optional<double> estimate;
+        if (stage == 3) {
+            const double e0 = rows[j - 2].error.toDouble();
+            const double e1 = rows[j - 1].error.toDouble();
+            const double e2 = rows[j].error.toDouble();
+            const double q = naturalLog(e2 / e1) / naturalLog(e1 / e0);
+            if (q >= lowestOrder && q <= highestOrder) {
+                estimate = q;
+                // Newton's next error follows from the last alone, the
+                // secant's from the last two, whose pattern takes steps to
+                // settle: its order needs the previous one's agreement.
+                const bool settled =
+                    newton || (previous && q <= settledWithin * *previous && *previous <= settledWithin * q);
+                stage = settled ? 5 : 4;
+            }
+            a.lastEstimate = q;
+        }
+        if (stage == 5) {
+            rows[j].order = estimate;
+        }
+        previous = estimate;
+        orderStage = std::max(orderStage, stage);
     }
     a.order = lastOf(rows, &Row::order);
     a.factor = lastOf(rows, &Row::constant);
-    a.theoryOrder = method == Method::Newton ? 2 : static_cast<double>((1 + std::sqrt(5.0L)) / 2);
+    if (!a.order) {
+        a.orderMissing = missing(std::min(orderStage, 4));
+    }
+    if (!a.factor) {
+        a.factorMissing = missing(std::min(constantStage, 2));
+    }
+    a.theoryOrder = newton ? 2 : (1 + std::sqrt(5.0)) / 2;
     a.theoryFactor = errorConstant(a.root.value);
 }
 
@@ -230,7 +384,7 @@ std::string stepCount(size_t n)
 }
 
 // Beyond this |x|, x*x*x overflows and f is an infinity or a nan.
-const long double overflowsFrom = std::cbrt(static_cast<long double>(DBL_MAX));
+const double overflowsFrom = std::cbrt(DBL_MAX);
 
 // Why the first iterate that is not finite became what it is, from the
 // solvers' formulas. A Newton step is infinite where f' is 0, or where f
@@ -241,7 +395,7 @@ const long double overflowsFrom = std::cbrt(static_cast<long double>(DBL_MAX));
 // is never huge enough for f to overflow: from 2^53 on it does not move.
 std::string divergenceReason(const MethodRun& run, size_t k)
 {
-    const long double x = run.iterates[k].x;
+    const double x = run.iterates[k].x;
     const bool afterInfinity = k > 0 && std::isinf(run.iterates[k - 1].x);
     const bool hugeBefore = k > 0 && std::fabs(run.iterates[k - 1].x) >= overflowsFrom;
     if (afterInfinity) {
@@ -283,9 +437,13 @@ std::string noProgressReason(const MethodRun& run, const Analysis& a)
 {
     const NoProgress end = noProgress(run);
     if (end.kind == NoProgress::Kind::Bracket) {
+        // The width is a difference of neighbouring doubles, exact, and
+        // printf rounds it correctly on every platform.
+        char width[32];
+        std::snprintf(width, sizeof width, "%.3e", end.width);
         return "the bracket cannot shrink below one unit in the last place" +
-               (end.width > 0 ? ", " + format("%.3Le", end.width) + "," : std::string()) +
-               " at x = " + format("%.3Le", a.rows.back().x) +
+               (end.width > 0 ? ", " + std::string(width) + "," : std::string()) +
+               " at x = " + a.rows.back().exactX.scientific(3) +
                " (its ends are neighbouring doubles: the midpoint rounds to one of them)";
     }
     const std::string period = ", a cycle of period " + std::to_string(end.period) +
@@ -307,7 +465,8 @@ std::string cell(const std::string& text, size_t width)
 
 Analysis analyse(const MethodRun& run)
 {
-    Analysis a{nearestRoot(0), Outcome::NoSteps, 0, {}, std::nullopt, std::nullopt, std::nullopt, 0, 0};
+    Analysis a;
+    a.root = nearestRoot(Decimal());
     if (run.iterates.empty()) {
         return a;
     }
@@ -319,21 +478,32 @@ Analysis analyse(const MethodRun& run)
     // A diverged run is measured against the root nearest to its last finite
     // x, if it had one.
     const size_t lastFinite = finite ? run.iterates.size() - 1 : a.firstNonFinite - 1;
-    const long double last = finite || a.firstNonFinite > 0 ? run.iterates[lastFinite].x : 0;
+    const Decimal last = finite || a.firstNonFinite > 0 ? run.iterates[lastFinite].exactX : Decimal();
     a.root = nearestRoot(last);
-    a.outcome = !finite                                             ? Outcome::Diverged
-                : std::fabs(last - a.root.value) <= convergedWithin ? Outcome::Converged
-                                                                    : Outcome::NotConverged;
+    a.outcome = !finite                                         ? Outcome::Diverged
+                : (last - a.root.value).abs() <= convergedLimit ? Outcome::Converged
+                                                                : Outcome::NotConverged;
     if (a.outcome == Outcome::NotConverged && noProgress(run).kind != NoProgress::Kind::None) {
         a.outcome = Outcome::NoProgress;
     }
     a.rows.reserve(run.iterates.size());
     for (const Iterate& it : run.iterates) {
-        const long double error = std::fabs(it.x - a.root.value);
-        a.rows.push_back({it.step, it.x, error, correctDigits(error), {}, {}, {}, {}, {}});
+        Row row;
+        row.step = it.step;
+        row.x = it.x;
+        if (std::isfinite(it.x)) {
+            row.exactX = it.exactX;
+            row.error = (it.exactX - a.root.value).abs();
+            row.digits = correctDigits(row.error);
+        }
+        a.rows.push_back(std::move(row));
     }
     if (run.method == Method::Bisection) {
-        measureBisection(a);
+        measureBisection(run, a);
+        if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress && a.endsKnown &&
+            !a.bracketFrom) {
+            a.outcome = Outcome::NoBracket;
+        }
     } else {
         measureByErrors(a, run.method);
     }
@@ -359,9 +529,82 @@ Analysis analyse(const MethodRun& run)
         a.order.reset();
         a.factor.reset();
         a.fittedRate.reset();
+        a.orderMissing = Unmeasured::None;
+        a.factorMissing = Unmeasured::None;
+        a.lastEstimate.reset();
     }
     return a;
 }
+
+namespace {
+
+// Why no order or constant is shown, in words.
+std::string unmeasuredWords(const Analysis& a, Unmeasured why)
+{
+    switch (why) {
+        case Unmeasured::TooFewClear:
+            return "too few successive errors above 5e-14, clear of the printed digits' rounding";
+        case Unmeasured::NeverNear:
+            return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
+                   ", half the way to the nearest other root, at successive steps";
+        case Unmeasured::NotShrinking:
+            return "its errors within " + a.root.near.fixed(3) + " of " + a.root.name +
+                   " do not shrink at successive steps";
+        case Unmeasured::OutsideBand:
+            return "the orders from its small, shrinking errors lie outside 1 to 3 (the last " +
+                   fixed(a.lastEstimate.value_or(0), 2) + "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
+        case Unmeasured::Unsettled:
+            return "no two successive orders from its small, shrinking errors agree within 20% (the last " +
+                   fixed(a.lastEstimate.value_or(0), 2) +
+                   "): the errors have not settled into e[k+1] ~ C*e[k]^q";
+        case Unmeasured::None:
+            break;
+    }
+    return "";
+}
+
+// An end of the first bracket, found from printed midpoints and so known to
+// about 1e-15: to 12 decimals, trailing zeros dropped, and beyond a million
+// in exponent form (so 1.7e+308 rather than 309 digits).
+std::string about(const Decimal& end)
+{
+    const bool large = end.abs() >= decimal("1000000");
+    std::string text = large ? end.scientific(11) : end.fixed(12);
+    const size_t e = large ? text.find('e') : text.size();
+    size_t last = text.find_last_not_of('0', e - 1);
+    if (text[last] == '.') {
+        last--;
+    }
+    text.erase(last + 1, e - last - 1);
+    return text == "-0" ? "0" : text;
+}
+
+// Why bisection had no bracket, from the first interval's ends.
+std::string noSignChange(const Analysis& a)
+{
+    const std::string ends = "the interval's ends, about " + about(a.from) + " and " + about(a.to);
+    char values[128];
+    std::snprintf(values, sizeof values, " (f = %.3e and %.3e)", a.fFrom, a.fTo);
+    std::string what;
+    if (std::isnan(a.fFrom) || std::isnan(a.fTo)) {
+        what = "f is not a number at one of " + ends + values;
+    } else if (a.fFrom == 0 || a.fTo == 0) {
+        what = "f is 0 at one of " + ends + values +
+               ", which roots' test f(x)*f(x1) < 0 takes for no sign change";
+    } else {
+        what = "f has one sign at " + ends + values;
+    }
+    return what;
+}
+
+std::string noBracketWords(const Analysis& a)
+{
+    return "no bracket: " + noSignChange(a) +
+           ", and at no later bracket's ends do the printed residuals change sign, so nothing is measured "
+           "against a bracket's theory";
+}
+
+}  // namespace
 
 std::string summaryLine(const MethodRun& run, const Analysis& a)
 {
@@ -370,14 +613,17 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         case Outcome::NoSteps:
             return head + ": " + noStepsReason(run.method);
         case Outcome::Diverged:
-            return head + ", diverged: x became " + xText(a.rows[a.firstNonFinite].x) + " at step " +
-                   std::to_string(a.rows[a.firstNonFinite].step) + " (" +
+            return head + ", diverged: x became " + xText(a.rows[a.firstNonFinite].x, Decimal()) +
+                   " at step " + std::to_string(a.rows[a.firstNonFinite].step) + " (" +
                    divergenceReason(run, a.firstNonFinite) + ")";
         case Outcome::NotConverged:
             return head + ", not converged: the last x is " + errorText(a.rows.back().error) +
                    " from the nearest root, " + a.root.name;
         case Outcome::NoProgress:
-            return head + ", stopped: " + noProgressReason(run, a);
+            return head + ", stopped: " + noProgressReason(run, a) +
+                   (a.endsKnown && !a.bracketFrom ? "; no bracket: " + noSignChange(a) : std::string());
+        case Outcome::NoBracket:
+            return head + ", " + noBracketWords(a);
         case Outcome::Converged:
             break;
     }
@@ -385,40 +631,56 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         if (!a.factor || !a.fittedRate) {
             return head + ", rate unknown (theory: order 1, rate 0.5, guaranteed by the bracket)";
         }
+        const std::string from = a.bracketFrom.value_or(0) > 0
+                                     ? ", from step " + std::to_string(*a.bracketFrom) +
+                                           ", the first bracket known to hold a sign change"
+                                     : "";
         return head + ", rate " + fixed(*a.factor, 3) + " by the mean ratio of errors, " +
-               fixed(*a.fittedRate, 3) +
-               " by a least-squares fit (theory: order 1, rate 0.5, guaranteed by the bracket)";
+               fixed(*a.fittedRate, 3) + " by a least-squares fit" + from +
+               " (theory: order 1, rate 0.5, guaranteed by the bracket)";
     }
-    const std::string order = a.order ? fixed(*a.order, 2) : "unknown";
-    const std::string factor = a.factor ? fixed(*a.factor, 3) : "unknown";
-    return head + ", order " + order + ", constant " + factor + " (theory: order " + plain(a.theoryOrder) +
-           ", constant " + plain(a.theoryFactor) + ")";
+    const std::string theory =
+        " (theory: order " + plain(a.theoryOrder) + ", constant " + plain(a.theoryFactor) +
+        "; constant = " + (run.method == Method::Newton ? "e[k+1]/e[k]^2" : "e[k+1]/(e[k]*e[k-1])") + ")";
+    if (a.order && a.factor) {
+        return head + ", order " + fixed(*a.order, 2) + ", constant " + fixed(*a.factor, 3) + theory;
+    }
+    if (a.factor) {
+        return head + ", order not measurable, constant " + fixed(*a.factor, 3) + theory + ": " +
+               unmeasuredWords(a, a.orderMissing);
+    }
+    return head + ", order and constant not measurable" + theory + ": " + unmeasuredWords(a, a.factorMissing);
 }
 
-void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
+std::string formatTables(const std::vector<MethodRun>& methods)
 {
+    std::string out;
     std::vector<std::string> summary;
     for (const MethodRun& run : methods) {
         const Analysis a = analyse(run);
         switch (a.outcome) {
             case Outcome::Converged:
-                out << run.name << ", against the root " << a.root.name << " = "
-                    << format("%.15Lf", a.root.value) << "\n";
+                out += run.name + ", against the root " + a.root.name + " = " + a.root.value.fixed(15) + "\n";
                 break;
             case Outcome::NotConverged:
             case Outcome::NoProgress:
-                out << run.name << ", not converged; errors against the root nearest to its last x, "
-                    << a.root.name << "\n";
+                out += run.name + ", not converged; errors against the root nearest to its last x, " +
+                       a.root.name + "\n";
+                break;
+            case Outcome::NoBracket:
+                out += run.name + ", no bracket; errors against the root nearest to its last x, " +
+                       a.root.name + "\n";
                 break;
             case Outcome::Diverged:
-                out << run.name << ", diverged";
+                out += run.name + ", diverged";
                 if (a.firstNonFinite > 0) {
-                    out << "; errors against the root nearest to its last finite x, " << a.root.name;
+                    out +=
+                        std::string("; errors against the root nearest to its last finite x, ") + a.root.name;
                 }
-                out << "\n";
+                out += "\n";
                 break;
             case Outcome::NoSteps:
-                out << run.name << ", no steps\n";
+                out += run.name + ", no steps\n";
                 break;
         }
         const bool bisection = run.method == Method::Bisection;
@@ -426,9 +688,9 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
                                                      : std::vector<size_t>{5, 18, 16, 6, 6, 8};
         const auto write = [&](const std::vector<std::string>& cells) {
             for (size_t i = 0; i < cells.size(); i++) {
-                out << (i > 0 ? "  " : "") << cell(cells[i], widths[i]);
+                out += (i > 0 ? "  " : "") + cell(cells[i], widths[i]);
             }
-            out << "\n";
+            out += "\n";
         };
         if (bisection) {
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
@@ -437,7 +699,7 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
         }
         for (const Row& r : a.rows) {
             const bool finite = std::isfinite(r.x);
-            std::vector<std::string> cells = {std::to_string(r.step), xText(r.x),
+            std::vector<std::string> cells = {std::to_string(r.step), xText(r.x, r.exactX),
                                               finite ? errorText(r.error) : "-",
                                               finite ? std::to_string(r.digits) : "-"};
             if (bisection) {
@@ -448,57 +710,59 @@ void writeTables(std::ostream& out, const std::vector<MethodRun>& methods)
             }
             write(cells);
         }
-        out << "\n";
+        out += "\n";
         summary.push_back(summaryLine(run, a));
     }
     for (const std::string& s : summary) {
-        out << s << "\n";
+        out += s + "\n";
     }
+    return out;
 }
 
-void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
+std::string formatGnuplot(const std::vector<MethodRun>& methods)
 {
-    out << "# Errors of the roots report, one line per method, and the bound that\n"
-           "# the bisection bracket guarantees.\n"
-           "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
-           "set title 'Convergence on f(x) = x^3 + x^2 - 2x - 2'\n"
-           "set xlabel 'step'\n"
-           "set ylabel '|x - r|'\n"
-           "set logscale y\n"
-           "set format y '10^{%L}'\n"
-           "set grid\n"
-           "set key top right\n";
+    std::string out =
+        "# Errors of the roots report, one line per method, and the bound that\n"
+        "# the bisection bracket guarantees.\n"
+        "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
+        "set title 'Convergence on f(x) = x^3 + x^2 - 2x - 2'\n"
+        "set xlabel 'step'\n"
+        "set ylabel '|x - r|'\n"
+        "set logscale y\n"
+        "set format y '10^{%L}'\n"
+        "set grid\n"
+        "set key top right\n";
     std::vector<std::string> series;
     // What the plot cannot show, said on the plot itself.
     std::vector<std::string> notes;
     // One datablock per line; a line without points is left out, since
     // gnuplot refuses a plot in which nothing can be drawn.
     const auto data = [&](const std::string& block, const std::string& style, const std::string& title,
-                          const std::vector<std::pair<int, long double>>& points) {
+                          const std::vector<std::pair<int, Decimal>>& points) {
         if (points.empty()) {
             return;
         }
-        out << "$" << block << " << EOD\n";
+        out += "$" + block + " << EOD\n";
         for (const auto& [step, value] : points) {
-            out << step << " " << format("%.6Le", value) << "\n";
+            out += std::to_string(step) + " " + value.scientific(6) + "\n";
         }
-        out << "EOD\n";
+        out += "EOD\n";
         series.push_back("$" + block + " using 1:2 with " + style + " title '" + title + "'");
     };
     for (size_t i = 0; i < methods.size(); i++) {
         const MethodRun& run = methods[i];
         const Analysis a = analyse(run);
         const std::string colour = " linecolor " + std::to_string(i + 1);
-        std::vector<std::pair<int, long double>> errors;
-        std::vector<std::pair<int, long double>> bounds;
+        std::vector<std::pair<int, Decimal>> errors;
+        std::vector<std::pair<int, Decimal>> bounds;
         std::vector<std::string> leftOut;
         for (const Row& r : a.rows) {
             if (!std::isfinite(r.x)) {
-                leftOut.push_back(std::to_string(r.step) + " (x = " + xText(r.x) + ")");
+                leftOut.push_back(std::to_string(r.step) + " (x = " + xText(r.x, r.exactX) + ")");
                 continue;
             }
             // Errors below the printed resolution are rounding, not data.
-            if (r.error >= printedResolution) {
+            if (r.error >= resolution) {
                 errors.emplace_back(r.step, r.error);
             }
             if (r.bound) {
@@ -514,27 +778,32 @@ void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods)
             }
             notes.push_back(note + " left out, not finite");
         }
-        const std::string to = a.outcome == Outcome::Converged  ? " (to " + std::string(a.root.name) + ")"
-                               : a.outcome == Outcome::Diverged ? " (diverged)"
-                                                                : " (not converged)";
+        const std::string to = a.outcome == Outcome::Converged   ? " (to " + std::string(a.root.name) + ")"
+                               : a.outcome == Outcome::Diverged  ? " (diverged)"
+                               : a.outcome == Outcome::NoBracket ? " (no bracket)"
+                                                                 : " (not converged)";
         data(run.name, "linespoints" + colour, run.name + to, errors);
         data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
     }
     for (size_t i = 0; i < notes.size(); i++) {
-        out << "# Not drawn: " << notes[i] << "\n";
-        out << "set label " << i + 1 << " '" << notes[i] << "' at graph 0.02, graph "
-            << format("%.2Lf", 0.05L + 0.06L * static_cast<long double>(i)) << " noenhanced\n";
+        out += "# Not drawn: " + notes[i] + "\n";
+        // 0.05, 0.11, 0.17, ... of the graph's height, in hundredths.
+        const std::string height = std::to_string(5 + 6 * i);
+        out += "set label " + std::to_string(i + 1) + " '" + notes[i] + "' at graph 0.02, graph " +
+               (height.size() < 2 ? "0.0" : "0.") + height + " noenhanced\n";
     }
     if (series.empty()) {
         // Nothing to draw: an empty frame with the notes, which gnuplot
         // draws only with some plot command.
-        out << "unset logscale y\nset format y '%g'\nset xrange [0:1]\nset yrange [0:1]\n"
-               "plot -1 notitle\n";
-        return;
+        out +=
+            "unset logscale y\nset format y '%g'\nset xrange [0:1]\nset yrange [0:1]\n"
+            "plot -1 notitle\n";
+        return out;
     }
-    out << "plot ";
+    out += "plot ";
     for (size_t i = 0; i < series.size(); i++) {
-        out << (i > 0 ? ", \\\n     " : "") << series[i];
+        out += (i > 0 ? ", \\\n     " : "") + series[i];
     }
-    out << "\n";
+    out += "\n";
+    return out;
 }

@@ -2,7 +2,6 @@
 #define ROOTS_CONVERGENCE_CONVERGENCE_H
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,24 +9,33 @@
 
 // One row of a method's table. A figure stays empty where the data do not
 // allow it.
+//
+// The figures of the printed values are exact: x as printed, its error
+// |x - r| (r to 100 decimals, enough that no printed figure depends on the
+// rest), the bound and the step length. They are printed rounded to the
+// digits shown, an exact tie to the even digit. Orders, constants and ratios
+// are computed from them rounded to doubles, with IEEE arithmetic and the
+// logarithm of elementary.h: the same bits on every platform.
 struct Row {
     int step = 0;
-    long double x = 0;      // as printed: an infinity or a nan too
-    long double error = 0;  // |x - r|, for a finite x
-    int digits = 0;         // correct decimals of a finite x
+    double x = 0;    // as printed, as the nearest double: an infinity or a nan too
+    Decimal exactX;  // a finite x as printed
+    Decimal error;   // |x - r|, for a finite x
+    int digits = 0;  // correct decimals of a finite x: |x - r| < 0.5 * 10^-digits
 
     // Bisection, measured by its bracket. The printed x is the midpoint of a
-    // bracket that holds the root, so |x - r| is at most half its width.
-    std::optional<double> bound;
-    // |x[k+1] - x[k]|: the next bracket's half-width, so exactly half the
-    // bound, and ratio = step[k] / step[k-1] is exactly 0.5.
-    std::optional<double> stepLength;
+    // bracket that holds the root, so |x - r| is at most half its width:
+    // shown for a bracket known to hold a sign change.
+    std::optional<Decimal> bound;
+    // |x[k+1] - x[k]|: the next bracket's half-width, so half the bound, and
+    // ratio = step[k] / step[k-1] is 0.5 but for the printed rounding.
+    std::optional<Decimal> stepLength;
     std::optional<double> ratio;
 
     // Newton and secant, measured by their errors, with this row as k + 1:
     // q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]), and the asymptotic error
     // constant, e[k+1]/e[k]^2 for Newton and e[k+1]/(e[k] e[k-1]) for the
-    // secant method.
+    // secant method. Each only where it means one (see Unmeasured).
     std::optional<double> order;
     std::optional<double> constant;
 };
@@ -35,15 +43,43 @@ struct Row {
 // The root a section is measured against.
 struct Root {
     const char* name;
-    long double value;
+    Decimal value;  // to 100 decimals
+    // Half the distance to the nearest other root of f: an iterate this close
+    // is nearer to this root than halfway to any other.
+    Decimal near;
 };
 
 enum class Outcome {
     Converged,     // the last iterate is within convergedWithin of a root
     NotConverged,  // finite iterates, the last one away from every root
     NoProgress,    // away from every root, where roots could make no progress (noProgress)
+    NoBracket,     // bisection whose brackets never show a sign change
     Diverged,      // an iterate became an infinity or a nan
     NoSteps,       // roots printed no line for the section
+};
+
+// Why a Newton or secant run has no order, or no constant, to show. A step's
+// figure is measured only from errors that are all above roundingLevel, all
+// within the root's `near` distance, and strictly shrinking: farther out the
+// errors follow the cubic's global shape, not the expansion about the root
+// that the order and the constant describe. An order must also lie between 1
+// and 3, the band that theory allows these methods at a root of this cubic
+// (1 for linear convergence, 3 for Newton where f'' vanishes at the root);
+// outside it the errors do not yet follow e[k+1] ~ C e[k]^q. Newton's next
+// error follows from the last one alone (e[k+1] ~ C e[k]^2), so one step in
+// that regime shows its order; the secant method's follows from the last
+// two (e[k+1] ~ C e[k] e[k-1]), and its errors take steps to settle into
+// e[k+1] ~ C e[k]^1.618 after one that broke the pattern (a jump, or a step
+// that merely halved the error): its estimates swing from 12 to 1.08 to 1.9
+// on the way to 1.618. So a secant step's order is shown only where the
+// previous step's also met all of the above and the two agree within 20%.
+enum class Unmeasured {
+    None,
+    TooFewClear,   // no run of successive errors above roundingLevel long enough
+    NeverNear,     // no such run within the root's near distance
+    NotShrinking,  // no such run that shrinks
+    OutsideBand,   // every order from such a run lies outside [1, 3]
+    Unsettled,     // secant: no two successive orders in the band agree within 20%
 };
 
 // A method's table and the figures of its summary line: the last estimates
@@ -51,7 +87,7 @@ enum class Outcome {
 struct Analysis {
     // The root nearest to the last iterate. Only a run that has converged to
     // it gets figures.
-    Root root;
+    Root root{"", {}, {}};
     Outcome outcome = Outcome::NoSteps;
     // Diverged: the first step whose x is not finite.
     size_t firstNonFinite = 0;
@@ -66,37 +102,58 @@ struct Analysis {
     std::optional<double> fittedRate;
     double theoryOrder = 0;
     double theoryFactor = 0;
+    // Newton and secant, converged: why order or factor is empty, and the
+    // last estimate of the order from small, shrinking errors.
+    Unmeasured orderMissing = Unmeasured::None;
+    Unmeasured factorMissing = Unmeasured::None;
+    std::optional<double> lastEstimate;
+    // Bisection: the first step whose bracket is known to hold a sign change
+    // (f of opposite signs at its ends, from the printed residuals and f at
+    // the first bracket's ends), which its bound and rate start from. The
+    // first bracket's ends, found from the first two midpoints, and f there.
+    std::optional<size_t> bracketFrom;
+    bool endsKnown = false;
+    Decimal from;
+    Decimal to;
+    double fFrom = 0;
+    double fTo = 0;
 };
 
-// The report prints 15 decimals, so a printed x is within this of the iterate
-// it stands for; an error below it cannot be told from zero.
-constexpr long double printedResolution = 5e-16L;
-
-// Orders, rates and constants use only errors and step lengths above this:
-// a hundredfold margin over the printed resolution keeps the rounding of the
-// last printed digit below 1% of every figure they are made of.
-constexpr long double roundingLevel = 5e-14L;
-
-// How close the last iterate must be to a root for a run to count as
-// converged to it.
-constexpr long double convergedWithin = 1e-6L;
+// The report prints 15 decimals, so a printed x is within 5e-16 of the
+// iterate it stands for; an error below it cannot be told from zero (and x
+// then has 15 correct decimals). Orders, rates and constants use only errors
+// and step lengths above 5e-14: a hundredfold margin over that resolution
+// keeps the rounding of the last printed digit below 1% of every figure they
+// are made of. A run counts as converged when its last iterate is within
+// 1e-6 of a root. The comparisons with these are exact.
+constexpr double printedResolution = 5e-16;
+constexpr double roundingLevel = 5e-14;
+constexpr double convergedWithin = 1e-6;
+// The band of orders that theory allows here (see Unmeasured).
+constexpr double lowestOrder = 1;
+constexpr double highestOrder = 3;
+// How far two successive orders may be apart, as a ratio, to be shown.
+constexpr double settledWithin = 1.2;
 
 Analysis analyse(const MethodRun& run);
 
-// "newton: 10 steps, order 1.99, constant 0.768 (theory: order 2, constant 0.768)",
+// "newton: 10 steps, order 1.99, constant 0.767 (theory: order 2, constant 0.768;
+// constant = e[k+1]/e[k]^2)",
 // or in words what happened: "newton: 2 steps, diverged: x became -inf at
 // step 0 (...)", "bisection: 0 steps: the interval is empty or reversed (...)",
 // "bisection: 51 steps, stopped: the bracket cannot shrink below one unit in
 // the last place at x = 1.000e+25 (...)"
 std::string summaryLine(const MethodRun& run, const Analysis& analysis);
 
-// Per method, a table and then one summary line each.
-void writeTables(std::ostream& out, const std::vector<MethodRun>& methods);
+// Per method, a table and then one summary line each: what `convergence`
+// prints. Built as text rather than written to a stream, so that the page's
+// module carries no iostreams.
+std::string formatTables(const std::vector<MethodRun>& methods);
 
 // A gnuplot script, data inline, that draws the errors on a logarithmic axis,
 // and the bound of the bisection bracket dashed, as an SVG on standard output.
 // Iterates that are not finite have no error to draw: the script leaves them
 // out and says so on the plot, as it does for a section without steps.
-void writeGnuplot(std::ostream& out, const std::vector<MethodRun>& methods);
+std::string formatGnuplot(const std::vector<MethodRun>& methods);
 
 #endif

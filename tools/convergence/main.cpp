@@ -4,7 +4,7 @@
 // script that plots the errors.
 #include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,15 +23,48 @@ const char* const usage =
     "       convergence -h | --help | --version\n"
     "Reads a roots report on standard input. Prints per method a table of the\n"
     "errors and what they show, then a summary of measured against theoretical\n"
-    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n";
+    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n"
+    "\n"
+    "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
+    "an exact tie to the even digit; x has d correct decimals when\n"
+    "e < 0.5*10^-d (so e = 0.05 gives 0). The order is\n"
+    "q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]); the constant is e[k+1]/e[k]^2 for\n"
+    "Newton and e[k+1]/(e[k]*e[k-1]) for the secant method (C in\n"
+    "e[k+1] ~ C*e[k]^1.618 is that to the power 1/1.618: 0.849 for 0.768).\n"
+    "Both come only from errors above 5e-14, within half the distance to the\n"
+    "nearest other root, and shrinking; an order only between 1 and 3, a\n"
+    "secant's only where it agrees with the step before within 20%. Elsewhere\n"
+    "the table shows \"-\" and the summary says why. Bisection is measured from\n"
+    "its first bracket whose ends show a sign change; with none, it has no\n"
+    "bracket.\n";
+
+// Standard input a byte at a time through stdio's buffer: at a terminal each
+// line is read as it is typed, so a refusal comes at the line it names.
+class StandardInput : public ByteSource {
+public:
+    int next() override
+    {
+        const int c = std::getc(stdin);
+        return c == EOF ? -1 : c;
+    }
+};
+
+void writeOut(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void writeErr(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 // A full disk or a closed pipe: what was asked for is not where the user
 // expects it, which must not pass for success.
 int finishOutput()
 {
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "convergence: could not write to standard output\n";
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("convergence: could not write to standard output\n", stderr);
         return 1;
     }
     return 0;
@@ -53,7 +86,7 @@ void hintAtTerminal()
 {
 #ifdef _WIN32
     if (_isatty(_fileno(stdin)) != 0) {
-        std::cerr << terminalHint;
+        std::fputs(terminalHint, stderr);
     } else {
         // Bytes as they are: text mode would end a UTF-16 report at its
         // first 0x1A byte and drop carriage returns that the reader handles.
@@ -61,7 +94,7 @@ void hintAtTerminal()
     }
 #else
     if (isatty(STDIN_FILENO) != 0) {
-        std::cerr << terminalHint;
+        std::fputs(terminalHint, stderr);
     }
 #endif
 }
@@ -73,35 +106,31 @@ int main(int argc, char** argv)
     bool gnuplot = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "convergence " ROOTS_VERSION "\n";
+            writeOut("convergence " ROOTS_VERSION "\n");
             return finishOutput();
         }
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << usage;
+            writeOut(usage);
             return finishOutput();
         } else if (argv[i][0] == '-') {
-            std::cerr << "convergence: unknown option '" << argv[i] << "'\n" << usage;
+            writeErr("convergence: unknown option '" + std::string(argv[i]) + "'\n" + usage);
             return 2;
         } else {
-            std::cerr << "convergence: unexpected argument '" << argv[i]
-                      << "': the report is read from standard input\n"
-                      << usage;
+            writeErr("convergence: unexpected argument '" + std::string(argv[i]) +
+                     "': the report is read from standard input\n" + usage);
             return 2;
         }
     }
 
     hintAtTerminal();
-    const ReadResult report = readReport(std::cin);
+    StandardInput input;
+    const ReadResult report = readReport(input);
     if (!report.error.empty()) {
-        std::cerr << "convergence: not a roots report: " << report.error << "\n";
+        writeErr("convergence: not a roots report: " + report.error + "\n");
         return 2;
     }
-    if (gnuplot) {
-        writeGnuplot(std::cout, report.methods);
-    } else {
-        writeTables(std::cout, report.methods);
-    }
+    writeOut(gnuplot ? formatGnuplot(report.methods) : formatTables(report.methods));
     return finishOutput();
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <streambuf>
 #include <string>
 #include <utility>
 
@@ -39,7 +38,7 @@ constexpr size_t longestNumber = 1 + 309 + 1 + 15;
 constexpr size_t longestLine =
     10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
 
-constexpr int endOfInput = std::char_traits<char>::eof();
+constexpr int endOfInput = -1;
 
 // Hyphens, a space, a name in capitals, a space, hyphens: any banner of that
 // shape, so that an unknown one is named as such. Scanned by hand because
@@ -81,19 +80,31 @@ std::string shown(const std::string& line)
     return "\"" + text + (line.size() > 80 ? "...\"" : "\"");
 }
 
-std::string scientific(long double value)
+std::string scientific(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3Le", value);
+    std::snprintf(text, sizeof text, "%.3e", value);
     return text;
 }
+
+// A report in memory, as the page and the tests hand it over.
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+
+    int next() override { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : endOfInput; }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
 
 // The input's characters as UTF-8: bytes as they come, after a UTF-8
 // byte-order mark if there is one, or decoded from UTF-16 in the byte order
 // that its mark gives. Reads no further ahead than one character.
 class Input {
 public:
-    explicit Input(std::streambuf* bytes) : bytes_(bytes) {}
+    explicit Input(ByteSource& bytes) : bytes_(bytes) {}
 
     // Looks at the first bytes for a byte-order mark or the shape of a wide
     // encoding. Returns the name of an encoding that it recognises but does
@@ -159,10 +170,16 @@ public:
     int peek()
     {
         if (mode_ == Mode::Bytes) {
-            if (aheadAt_ < ahead_.size()) {
-                return static_cast<unsigned char>(ahead_[aheadAt_]);
+            if (aheadAt_ == ahead_.size()) {
+                // One byte of look-ahead, taken from the source only now.
+                const int c = byte();
+                if (c == endOfInput) {
+                    return endOfInput;
+                }
+                ahead_.assign(1, static_cast<char>(c));
+                aheadAt_ = 0;
             }
-            return bytes_ == nullptr ? endOfInput : bytes_->sgetc();
+            return static_cast<unsigned char>(ahead_[aheadAt_]);
         }
         if (decodedAt_ == decoded_.size()) {
             decode();
@@ -176,10 +193,8 @@ public:
         if (c != endOfInput) {
             if (mode_ != Mode::Bytes) {
                 decodedAt_++;
-            } else if (aheadAt_ < ahead_.size()) {
-                aheadAt_++;
             } else {
-                bytes_->sbumpc();
+                aheadAt_++;
             }
         }
         return c;
@@ -197,7 +212,13 @@ private:
         if (aheadAt_ < ahead_.size()) {
             return static_cast<unsigned char>(ahead_[aheadAt_++]);
         }
-        return bytes_ == nullptr ? endOfInput : bytes_->sbumpc();
+        // A terminal would wait for more after its end of input (Ctrl-D).
+        if (!ended_) {
+            const int c = bytes_.next();
+            ended_ = c == endOfInput;
+            return c;
+        }
+        return endOfInput;
     }
 
     // The next UTF-16 code unit; false at the end of input.
@@ -267,7 +288,8 @@ private:
         }
     }
 
-    std::streambuf* bytes_;
+    ByteSource& bytes_;
+    bool ended_ = false;
     Mode mode_ = Mode::Bytes;
     // Bytes read while looking for a byte-order mark, still to be served.
     std::string ahead_;
@@ -294,11 +316,12 @@ public:
 
     Shape parse(Iterate& it)
     {
-        long double step = 0;
+        unsigned long long step = 0;
+        Decimal unused;
         // Each part stops at the first that does not match; failed_ keeps how.
         if (digits(10, step) == Shape::Whole && literal("\tx = ") == Shape::Whole &&
-            number(it.x) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
-            number(it.fx) == Shape::Whole && !done()) {
+            number(it.x, it.exactX) == Shape::Whole && literal("\tf(x) = ") == Shape::Whole &&
+            number(it.fx, unused) == Shape::Whole && !done()) {
             failed_ = Shape::Other;
         }
         if (failed_ != Shape::Whole || step > INT_MAX) {
@@ -326,7 +349,7 @@ private:
 
     // At least one and at most `most` digits, without a leading zero unless
     // it is the only one.
-    Shape digits(size_t most, long double& value)
+    Shape digits(size_t most, unsigned long long& value)
     {
         const size_t from = i_;
         while (!done() && isDigit(s_[i_]) && i_ - from < most) {
@@ -338,11 +361,16 @@ private:
         if (i_ - from > 1 && s_[from] == '0') {
             return failed_ = Shape::Other;
         }
-        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        value = 0;
+        for (size_t k = from; k < i_; k++) {
+            value = value * 10 + static_cast<unsigned>(s_[k] - '0');
+        }
         return Shape::Whole;
     }
 
-    Shape number(long double& value)
+    // A finite number goes into exact as printed, and into value as the
+    // nearest double.
+    Shape number(double& value, Decimal& exact)
     {
         const size_t from = i_;
         const bool negative = !done() && s_[i_] == '-';
@@ -353,12 +381,12 @@ private:
         if (s_[i_] == 'i' || s_[i_] == 'n') {
             const bool infinite = s_[i_] == 'i';
             const Shape s = literal(infinite ? "inf" : "nan");
-            const long double magnitude = infinite ? std::numeric_limits<long double>::infinity()
-                                                   : std::numeric_limits<long double>::quiet_NaN();
+            const double magnitude =
+                infinite ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
             value = negative ? -magnitude : magnitude;
             return s;
         }
-        long double whole = 0;
+        unsigned long long whole = 0;
         if (digits(309, whole) != Shape::Whole || literal(".") != Shape::Whole) {
             return failed_;
         }
@@ -370,9 +398,10 @@ private:
                 return failed_ = Shape::Other;
             }
         }
-        value = std::strtold(s_.substr(from, i_ - from).c_str(), nullptr);
+        Decimal::parse(std::string_view(s_).substr(from, i_ - from), exact);
+        value = exact.toDouble();
         // 309 digits reach beyond the largest double, which printf never does.
-        if (std::fabs(value) > DBL_MAX) {
+        if (std::isinf(value)) {
             return failed_ = Shape::Other;
         }
         return Shape::Whole;
@@ -383,7 +412,7 @@ private:
     Shape failed_ = Shape::Whole;
 };
 
-std::string valueText(long double value)
+std::string valueText(double value)
 {
     if (std::isnan(value)) {
         return std::signbit(value) ? "-nan" : "nan";
@@ -408,7 +437,7 @@ struct Verdict {
     Stop stop;
     const char* before = "";
     bool valued = false;
-    long double value = 0;
+    double value = 0;
     const char* after = "";
     // A state that comes back: the lines it repeats, and the cycle's period.
     size_t repeatsFrom = 0;
@@ -434,14 +463,24 @@ Verdict eitherStops(const Verdict& a, const Verdict& b)
     return b.stop == Stop::Stops || a.stop == Stop::Goes ? b : Verdict{Stop::Either};
 }
 
+// |a.x - b.x|, from the printed digits exactly where both are finite, so
+// that a message shows the same figure on every platform.
+double distance(const Iterate& a, const Iterate& b)
+{
+    if (std::isfinite(a.x) && std::isfinite(b.x)) {
+        return (a.exactX - b.exactX).abs().toDouble();
+    }
+    return std::fabs(a.x - b.x);
+}
+
 // The loop tests of roots' solvers on printed values. A printed x is within
 // half a unit of its 15th decimal of the double it stands for, and roots
 // rounds a midpoint or a difference once more; so a step or width seen in
 // the printed values may differ from roots' own by this slack, and only
 // beyond it does the test tell.
-Verdict byStep(Method method, long double step, long double x, long double before)
+Verdict byStep(Method method, double step, double x, double before)
 {
-    const long double slack = 1e-15L + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
+    const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(x), std::fabs(before));
     const bool bisection = method == Method::Bisection;
     const char* const what = bisection ? "the bracket is " : "its last step, |x[k] - x[k-1]|, is ";
     if (std::isnan(step)) {
@@ -471,13 +510,11 @@ Verdict firstStep(Method method, const Iterate& it)
     if (!std::isfinite(it.fx)) {
         return goes;
     }
-    const auto x = static_cast<double>(it.x);
-    const long double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
-    const long double ax = std::fabs(it.x);
-    const long double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
-    const long double bound =
-        1.01L * tolerans * (std::fabs(slope) + std::fabs(static_cast<long double>(fp(x)))) + evaluation +
-        5e-16L;
+    const double x = it.x;
+    const double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
+    const double ax = std::fabs(it.x);
+    const double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
+    const double bound = 1.01 * tolerans * (std::fabs(slope) + std::fabs(fp(x))) + evaluation + 5e-16;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return goes;
     }
@@ -688,10 +725,10 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         if (const Verdict exact = byBracket(iterates); exact.stop != Stop::Either) {
             return exact;
         }
-        const long double before = iterates[iterates.size() - 2].x;
+        const Iterate& before = iterates[iterates.size() - 2];
         // The next midpoint lies half the new bracket's width away: the width
         // after this step is the distance between the last two midpoints.
-        return byStep(method, std::fabs(last.x - before), last.x, before);
+        return byStep(method, distance(last, before), last.x, before.x);
     }
     if (std::isinf(last.x)) {
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
@@ -699,14 +736,13 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
     if (iterates.size() == 1) {
         return firstStep(method, last);
     }
-    const long double before = iterates[iterates.size() - 2].x;
-    return eitherStops(byStep(method, std::fabs(before - last.x), last.x, before),
-                       byRepeat(method, iterates));
+    const Iterate& before = iterates[iterates.size() - 2];
+    return eitherStops(byStep(method, distance(last, before), last.x, before.x), byRepeat(method, iterates));
 }
 
 class Reader {
 public:
-    explicit Reader(std::istream& in) : input_(in.rdbuf()) {}
+    explicit Reader(ByteSource& in) : input_(in) {}
 
     ReadResult read()
     {
@@ -987,7 +1023,7 @@ private:
 
 }  // namespace
 
-ReadResult readReport(std::istream& in)
+ReadResult readReport(ByteSource& in)
 {
     return Reader(in).read();
 }
@@ -1019,9 +1055,9 @@ NoProgress noProgress(const MethodRun& run)
     if (r.stop == Stop::Either) {
         // Printed alike, though perhaps different doubles: roots stopped for
         // the repeat if its step test cannot have ended the section there.
-        const long double x = iterates.back().x;
-        const long double before = iterates[iterates.size() - 2].x;
-        if (byStep(run.method, std::fabs(before - x), x, before).stop != Stop::Goes) {
+        const Iterate& last = iterates.back();
+        const Iterate& before = iterates[iterates.size() - 2];
+        if (byStep(run.method, distance(last, before), last.x, before.x).stop != Stop::Goes) {
             return end;
         }
     }
@@ -1029,4 +1065,10 @@ NoProgress noProgress(const MethodRun& run)
     end.repeats = r.from;
     end.period = r.period;
     return end;
+}
+
+ReadResult readReport(std::string_view text)
+{
+    TextSource source(text);
+    return Reader(source).read();
 }

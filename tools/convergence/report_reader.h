@@ -2,16 +2,21 @@
 #define ROOTS_CONVERGENCE_REPORT_READER_H
 
 #include <cstddef>
-#include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "decimal.h"
 
 // One iteration line of a roots report. The values are as printed: finite,
 // or an infinity or a nan where roots' arithmetic gave one.
 struct Iterate {
     int step = 0;
-    long double x = 0;
-    long double fx = 0;
+    // As the nearest double.
+    double x = 0;
+    double fx = 0;
+    // A finite x exactly as printed: the analysis computes from these digits.
+    Decimal exactX;
 };
 
 enum class Method { Bisection, Newton, Secant };
@@ -39,7 +44,21 @@ struct ReadResult {
 // byte-order mark or UTF-16 with one in either byte order; other encodings
 // it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
-ReadResult readReport(std::istream& in);
+ReadResult readReport(std::string_view text);
+
+// Where the reader takes its bytes from when they are not all in memory at
+// once (standard input): one at a time, so that it reads no further than it
+// needs to. No iostreams: they would bring libc++'s locale machinery, most of
+// its size, into the page's WebAssembly module.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // The next byte (0 to 255), or -1 at the end of input. Not called again
+    // once it has returned -1.
+    virtual int next() = 0;
+};
+
+ReadResult readReport(ByteSource& in);
 
 // What ended a section of a report that readReport accepted, where roots
 // stopped because it could make no progress: a bisection bracket whose ends

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,8 +32,7 @@ void require(bool condition, const char* what)
 
 ReadResult read(const std::string& text)
 {
-    std::istringstream in(text);
-    return readReport(in);
+    return readReport(text);
 }
 
 // The text that a byte-order mark announces, as UTF-8. Returns false for an
@@ -89,15 +87,12 @@ bool decoded(const std::string& bytes, std::string& text, bool& whole)
 // another encoding, reading it otherwise than the same text after a mark.
 bool startsLikeAMark(const std::string& text)
 {
-    const ReadResult r = [&] {
-        std::istringstream in(text);
-        return readReport(in);
-    }();
+    const ReadResult r = readReport(text);
     return text.rfind("\xef\xbb\xbf", 0) == 0 || text.rfind("\xff\xfe", 0) == 0 ||
            text.rfind("\xfe\xff", 0) == 0 || r.error.rfind("line 1: the input is in ", 0) == 0;
 }
 
-bool sameValue(long double a, long double b)
+bool sameValue(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
@@ -114,7 +109,8 @@ bool sameRead(const ReadResult& a, const ReadResult& b)
             return false;
         }
         for (size_t k = 0; k < x.size(); k++) {
-            if (x[k].step != y[k].step || !sameValue(x[k].x, y[k].x) || !sameValue(x[k].fx, y[k].fx)) {
+            if (x[k].step != y[k].step || !sameValue(x[k].x, y[k].x) || !sameValue(x[k].fx, y[k].fx) ||
+                !(x[k].exactX == y[k].exactX)) {
                 return false;
             }
         }
@@ -160,10 +156,10 @@ bool stepAtTheTolerance(const std::vector<Iterate>& iterates, size_t last)
         // The first step leaves from a start value that is not printed.
         return true;
     }
-    const long double a = iterates[last].x;
-    const long double b = iterates[last - 1].x;
-    const long double step = std::fabs(a - b);
-    return std::fabs(step - 1e-10L) <= 1e-14L + 8 * 2.3e-16L * (std::fabs(a) + std::fabs(b));
+    const double a = iterates[last].x;
+    const double b = iterates[last - 1].x;
+    const double step = std::fabs(a - b);
+    return std::fabs(step - 1e-10) <= 1e-14 + 8 * 2.3e-16 * (std::fabs(a) + std::fabs(b));
 }
 
 // Or the secant's last two x print as the pair that they meet in the
@@ -241,14 +237,12 @@ void checkReport(const std::string& text, const ReadResult& r, const std::vector
     require(iterates == numbered, "a numbered line that is not an iterate");
     checkCuts(text, r, lines);
 
-    std::ostringstream tables;
-    writeTables(tables, r.methods);
+    const std::string tables = formatTables(r.methods);
     for (const char* summary : {"\nbisection: ", "\nnewton: ", "\nsecant: "}) {
-        require(tables.str().find(summary) != std::string::npos, "a summary line missing");
+        require(tables.find(summary) != std::string::npos, "a summary line missing");
     }
-    std::ostringstream plot;
-    writeGnuplot(plot, r.methods);
-    require(plot.str().find("\nplot ") != std::string::npos, "a plot script without its plot command");
+    require(formatGnuplot(r.methods).find("\nplot ") != std::string::npos,
+            "a plot script without its plot command");
 }
 
 }  // namespace
