@@ -30,6 +30,18 @@ struct ReadResult {
     std::string error;
 };
 
+// What a caller knows about its input beyond the text. By default nothing:
+// the `convergence` command reads whatever it is given.
+struct ReadOptions {
+    // The input is known to hold every line of its sections: its end is the
+    // end of the last section, as if the pause's prompt followed. (The page
+    // knows that it ran each section to its end; it writes no prompt.)
+    bool whole = false;
+    // Any of the three sections, in their order, each at most once, rather
+    // than all three: the page leaves out a method whose start it refused.
+    bool anySections = false;
+};
+
 // Reads a report as roots writes it, strictly: the three sections in their
 // order, steps numbered from 0 without gaps, each section ending where roots'
 // own stop rule holds on the printed values, and after the last one at most
@@ -38,6 +50,6 @@ struct ReadResult {
 // byte-order mark or UTF-16 with one in either byte order; other encodings
 // it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
-ReadResult readReport(std::istream& in);
+ReadResult readReport(std::istream& in, const ReadOptions& options = {});
 
 #endif
