@@ -377,7 +377,7 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton wrote no lines for these starting data.');
     await setFragment(page, '#newton=abc');
     assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton did not run.');
-    assert.ok(await page.$eval('#step-next', (b) => b.disabled));
+    assert.equal(await page.$eval('#step-next', (b) => b.getAttribute('aria-disabled')), 'true');
     assert.deepEqual(page.problems, []);
     await page.close();
   });
