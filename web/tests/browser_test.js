@@ -766,6 +766,84 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
   await page.close();
 });
 
+test('Enter on a step button at either end keeps the focus there; keys typed while a run is pending are kept', async (browser) => {
+  const page = await openPage(browser, '', () => {
+    // Holds the address's hashchange, as a busy page thread holds it while
+    // keys typed meanwhile are handled first, and lets it go when asked.
+    window.holdHashChange = false;
+    window.addEventListener('hashchange', (event) => {
+      if (window.holdHashChange) {
+        event.stopImmediatePropagation();
+        window.heldHashChange = true;
+      }
+    }, true);
+  });
+  const focus = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return {id: e.id, unavailable: e.getAttribute('aria-disabled') === 'true',
+      count: document.getElementById('step-count').textContent};
+  });
+  // Newton's 10 steps, by the keyboard alone.
+  await page.focus('#step-last');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last again');
+  for (const id of ['step-next', 'step-previous', 'step-first']) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await focus()).id, id, 'Shift+Tab from Last goes back through the buttons');
+  }
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-first', unavailable: true, count: 'Step 0 of 9'}, 'Enter on First');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal((await focus()).id, 'step-next');
+  for (let k = 1; k <= 9; k++) {
+    await page.keyboard.press('Enter');
+  }
+  assert.deepEqual(await focus(), {id: 'step-next', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Next to the last step');
+  await page.keyboard.press('Tab');
+  assert.equal((await focus()).id, 'step-last', 'Tab goes on from where the focus stayed');
+
+  // 3 in Newton's field and Tab make an address, whose run waits; 2.5 typed
+  // meanwhile into the secant's field stays there.
+  await clearField(page, '#newton');
+  await page.keyboard.type('3');
+  await page.evaluate(() => {
+    window.holdHashChange = true;
+  });
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => window.heldHashChange);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'secant');
+  await page.$eval('#secant', (e) => e.select());
+  await page.keyboard.type('2');
+  let before = await runNumber(page);
+  await page.evaluate(() => {
+    window.holdHashChange = false;
+    window.dispatchEvent(new HashChangeEvent('hashchange'));
+  });
+  await waitForRunAfter(page, before);
+  await page.keyboard.type('.5');
+  let view = await shown(page);
+  assert.deepEqual(view.fields, ['-5', '5', '3', '2.5'], 'the run did not overwrite what was typed');
+  assert.equal(view.report, nativeReport('-5', '5', '3', '10'), 'the run is the address\'s');
+  before = await runNumber(page);
+  await page.keyboard.press('Tab');
+  await waitForRunAfter(page, before);
+  view = await shown(page);
+  assert.equal(view.hash, '#bisection=-5,5&newton=3&secant=2.5');
+  assert.equal(view.report, nativeReport('-5', '5', '3', '2.5'));
+  // Untouched fields still follow the address.
+  before = await runNumber(page);
+  await page.evaluate(() => history.back());
+  await waitForRunAfter(page, before);
+  assert.deepEqual((await shown(page)).fields, ['-5', '5', '3', '10']);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('runs off the main thread, and a run that reaches the line cap says so and shows what came before', async (browser) => {
   const page = await openPage(browser, '', () => {
     window.ROOTS_LINE_CAP = 20;
@@ -795,6 +873,59 @@ test('runs off the main thread, and a run that reaches the line cap says so and 
   assert.ok(await page.evaluate(() => window.workerMessages) >= 4);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+// The worst starting data found, for time and for length: each run must end
+// by itself, not at the line cap, with a whole report that the native
+// solvers print the same and tables that native convergence agrees with.
+// The page thread's longest stretch and the time to the finished run are
+// printed, not tested (a shared machine's timings are not a test).
+async function assertRunsEndByThemselves(browser, worst) {
+  const page = await openPage(browser, '', measureThread);
+  await closeThreadTimes(page);
+  for (const c of worst) {
+    await threadTimes(page);
+    const started = Date.now();
+    await setFragment(page, c.fragment);
+    const took = Date.now() - started;
+    const view = await shown(page);
+    const times = await threadTimes(page);
+    assert.doesNotMatch(view.status, /stopped/, c.fragment + ': ' + view.status);
+    assert.deepEqual(view.invalid, [], c.fragment);
+    assert.equal(view.report, nativeReport(...c.native), c.fragment + ': the report differs from the native one');
+    assert.equal(view.convergenceError, '', c.fragment);
+    assertTablesMatchNative(view, view.report, c.fragment);
+    console.log('      ' + c.fragment + ': ' + view.status.replace(/^Done: (.*)\.$/, '$1') + '; finished in ' + took +
+        ' ms; ' + (browserName === 'chromium' ? 'longest task ' : 'longest event handler ') +
+        Math.round(times.longest) + ' ms');
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+}
+
+test('the widest interval and the largest starts end by themselves with a whole report', async (browser) => {
+  await assertRunsEndByThemselves(browser, [
+    {fragment: '#bisection=-1.7976931348623157e308,1.7976931348623157e308',
+      native: ['-1.7976931348623157e308', '1.7976931348623157e308', '10', '10']},
+    {fragment: '#bisection=0,1.7e308&newton=1e308&secant=9007199254740991',
+      native: ['0', '1.7e308', '1e308', '9007199254740991']},
+    {fragment: '#bisection=-1.7e308,0&newton=-1.7e308&secant=-9007199254740991',
+      native: ['-1.7e308', '0', '-1.7e308', '-9007199254740991']},
+    {fragment: '#newton=9007199254740991&secant=1.7976931348623157e308',
+      native: ['-5', '5', '9007199254740991', '1.7976931348623157e308']},
+    {fragment: '#newton=-9007199254740991&secant=-1e17', native: ['-5', '5', '-9007199254740991', '-1e17']},
+  ]);
+});
+
+// Bisection closing in on a point where one unit in the last place is more
+// than the tolerance: the midpoint rounds to an end, and only a stop where
+// the bracket cannot shrink ends the run.
+test('bisection closing in beyond 2^20 ends by itself where the bracket cannot shrink', async (browser) => {
+  await assertRunsEndByThemselves(browser, [
+    {fragment: '#bisection=-1e50,-1e49', native: ['-1e50', '-1e49', '10', '10']},
+    {fragment: '#bisection=-1.7e308,-1e308', native: ['-1.7e308', '-1e308', '10', '10']},
+    {fragment: '#bisection=1e24,1e25', native: ['1e24', '1e25', '10', '10']},
+  ]);
 });
 
 // A page in the given colour scheme: Chromium emulates it; Firefox over
