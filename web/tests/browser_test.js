@@ -51,7 +51,8 @@ try {
   puppeteer = require(path.join(modules, 'puppeteer-core'));
   axeSource = fs.readFileSync(require.resolve(path.join(modules, 'axe-core', 'axe.min.js')), 'utf8');
 } catch (e) {
-  unavailable('puppeteer-core and axe-core are not installed (run `npm ci` in web/)');
+  unavailable('puppeteer-core and axe-core are not installed in web/node_modules (the web_packages test installs ' +
+      'them from the lockfile where npm is installed)');
 }
 
 function findProgram(names) {
