@@ -896,9 +896,11 @@ async function assertRunsEndByThemselves(browser, worst) {
     assert.equal(view.report, nativeReport(...c.native), c.fragment + ': the report differs from the native one');
     assert.equal(view.convergenceError, '', c.fragment);
     assertTablesMatchNative(view, view.report, c.fragment);
+    const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
+    const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'
+      : '; longest task ' + Math.round(Math.max(...times.longTasks)) + ' ms';
     console.log('      ' + c.fragment + ': ' + view.status.replace(/^Done: (.*)\.$/, '$1') + '; finished in ' + took +
-        ' ms; ' + (browserName === 'chromium' ? 'longest task ' : 'longest event handler ') +
-        Math.round(times.longest) + ' ms');
+        ' ms; longest event handler ' + Math.round(handlers) + ' ms' + tasks);
   }
   assert.deepEqual(page.problems, []);
   await page.close();
