@@ -163,35 +163,43 @@
     return raw.slice(0, MAX_FIELD + 1);
   }
 
-  const KEYS = ['bisection', 'newton', 'secant'];
-
   // #bisection=-5,5&newton=10&secant=10, any subset; the rest keep the
-  // report's values. One pass over the address, whatever its length: only
-  // the values of these keys are decoded, and of each only what a field
-  // can hold.
+  // report's values, and of a key given twice the last counts. The keys'
+  // values are found by the browser's own string search, a few passes over
+  // the address whatever its length and its parts; then only they are
+  // decoded, and of each only what a field can hold.
   function textsFromFragment(hash) {
+    // Every part, the first too, follows an &.
+    const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
+    const value = (key) => {
+      const part = '&' + key;
+      const at = Math.max(body.lastIndexOf(part + '='), body.lastIndexOf(part + '&'),
+          body.endsWith(part) ? body.length - part.length : -1);
+      if (at < 0) {
+        return null;
+      }
+      let from = at + part.length;
+      if (body[from] === '=') {
+        from++;
+      }
+      const end = body.indexOf('&', from);
+      return [from, end < 0 ? body.length : end];
+    };
     const texts = defaultTexts();
-    let at = hash.startsWith('#') ? 1 : 0;
-    while (at < hash.length) {
-      let end = hash.indexOf('&', at);
-      if (end < 0) {
-        end = hash.length;
-      }
-      const key = KEYS.find((k) => hash.startsWith(k, at) && (at + k.length === end || hash[at + k.length] === '='));
-      if (key) {
-        const from = Math.min(at + key.length + 1, end);
-        if (key === 'bisection') {
-          let comma = from;
-          while (comma < end && hash[comma] !== ',') {
-            comma++;
-          }
-          texts[0] = decodeValue(hash, from, comma);
-          texts[1] = comma < end ? decodeValue(hash, comma + 1, end) : '';
-        } else {
-          texts[key === 'newton' ? 2 : 3] = decodeValue(hash, from, end);
-        }
-      }
-      at = end + 1;
+    const bisection = value('bisection');
+    if (bisection) {
+      const [from, end] = bisection;
+      const comma = body.indexOf(',', from);
+      texts[0] = decodeValue(body, from, comma >= 0 && comma < end ? comma : end);
+      texts[1] = comma >= 0 && comma < end ? decodeValue(body, comma + 1, end) : '';
+    }
+    const newton = value('newton');
+    if (newton) {
+      texts[2] = decodeValue(body, ...newton);
+    }
+    const secant = value('secant');
+    if (secant) {
+      texts[3] = decodeValue(body, ...secant);
     }
     return texts;
   }

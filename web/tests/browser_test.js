@@ -464,6 +464,8 @@ const cases = [
   // A negative zero, a number that underflows to zero, the largest double.
   {fragment: '#bisection=-0,1e-400&newton=-0&secant=1.7976931348623157e308',
     native: ['-0', '1e-400', '-0', '1.7976931348623157e308']},
+  // A key given twice: the last counts.
+  {fragment: '#newton=5&bisection=-1.2,0.5&newton=-10', native: ['-1.2', '0.5', '-10', '10']},
   // The longest number the report prints (326 characters), as a start.
   {fragment: '#newton=' + LONGEST_PRINTED, native: ['-5', '5', LONGEST_PRINTED, '10'], lines: [37, 0, 14],
     tables: ['bisection', 'newton', 'secant']},
