@@ -52,7 +52,7 @@
   // The convergence tables of a report of up to this many lines are made
   // here too, each of their two pieces in a task of its own: they take
   // about 0.1 ms a line, so a longer report's go to the worker.
-  const mainThreadAnalysisLines = window.ROOTS_MAIN_THREAD_ANALYSIS_LINES || 400;
+  const mainThreadAnalysisLines = 400;
 
   // ---- numbers as people type them ----
 
