@@ -1154,6 +1154,115 @@ TEST(ConvergenceTest, OneLastLineOfAnyWordsEndsTheReport)
     }
 }
 
+// What the page passes: its report is whole, though it writes no prompt,
+// and holds only the sections whose starts it accepted. Either option alone
+// changes only what it says; neither lets a cut or disordered report through.
+TEST(ConvergenceTest, AWholeReportOfAnySectionsIsReadWhenTheCallerSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        ReadOptions options;
+        // Empty for a report, otherwise how the refusal begins.
+        std::string error;
+        std::vector<std::string> methods;
+    };
+    const ReadOptions strict;
+    const ReadOptions whole{true, false};
+    const ReadOptions any{false, true};
+    const ReadOptions page{true, true};
+    const std::string bisection = head + bisectionLines(-5, 5);
+    const std::string newton = newtonBanner + newtonLines(10);
+    const std::string secant = secantBanner + secantLines(10);
+    const std::string emptySecant = secantBanner + secantLines(9007199254740992.0);
+    const std::string emptyNewton = newtonBanner + newtonLines(9007199254740992.0);
+    const std::string cutNewton = newtonBanner + newtonLines(10).substr(0, newtonLines(10).find("\n3\t") + 1);
+    const Case cases[] = {
+        {"an empty secant section at the end, strict",
+         bisection + newton + emptySecant,
+         strict,
+         "line 55: the report ends early, after the secant banner",
+         {}},
+        {"the same, whole", bisection + newton + emptySecant, whole, "", {"bisection", "newton", "secant"}},
+        {"the same, as the page reads it",
+         bisection + newton + emptySecant,
+         page,
+         "",
+         {"bisection", "newton", "secant"}},
+        {"no secant section, whole",
+         bisection + newton,
+         whole,
+         "line 53: the report ends early, after the newton section: expected the secant banner",
+         {}},
+        {"no newton section, strict", bisection + secant, strict, "line 42: expected the newton banner", {}},
+        {"no newton section, any sections", bisection + secant, any, "", {"bisection", "secant"}},
+        {"the secant section alone, as the page reads it", secant, page, "", {"secant"}},
+        {"the newton section alone, ending without steps, any sections",
+         emptyNewton,
+         any,
+         "line 3: the report ends early, after the newton banner: roots follows a newton section without "
+         "steps with the pause's prompt",
+         {}},
+        {"the same, whole", emptyNewton, page, "", {"newton"}},
+        {"the same, with the pause's prompt", emptyNewton + prompt, any, "", {"newton"}},
+        {"the bisection section alone, cut, whole",
+         head + line0 + line1,
+         page,
+         "line 6: the report ends early, in the bisection section after step 1",
+         {}},
+        {"a newton section cut after step 2, whole",
+         bisection + cutNewton,
+         page,
+         "line 46: the report ends early, in the newton section after step 2",
+         {}},
+        {"the secant section before the newton section",
+         bisection + secant + newton,
+         page,
+         "line 58: expected nothing after the secant section but the pause's prompt, found the unknown "
+         "banner",
+         {}},
+        {"the newton section twice", newton + newton, page, "line 14: expected the secant banner", {}},
+        {"the bisection section after another",
+         newton + bisection,
+         page,
+         "line 14: a second report begins at line 13",
+         {}},
+        {"a cut banner, any sections",
+         bisection + "\n-------------- SEC",
+         page,
+         "line 42: the report ends early, in the middle of the secant banner",
+         {}},
+        {"nothing at all",
+         "",
+         page,
+         "line 1: expected the bisection, newton or secant banner, but the input is empty",
+         {}},
+        {"the prompt alone",
+         prompt,
+         page,
+         "line 1: expected the bisection, newton or secant banner before the pause's prompt",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = readReport(c.input, c.options);
+        EXPECT_EQ(0U, r.error.rfind(c.error, 0)) << r.error;
+        EXPECT_EQ(c.error.empty(), r.error.empty()) << r.error;
+        std::vector<std::string> names;
+        for (const MethodRun& run : r.methods) {
+            names.push_back(run.name);
+        }
+        EXPECT_EQ(c.methods, names);
+    }
+    // The tables of a report read whole are those of the same report with
+    // the prompt after it.
+    const std::string pageTables = formatTables(readReport(bisection + newton + emptySecant, page).methods);
+    const std::string nativeTables =
+        formatTables(readReport(bisection + newton + emptySecant + prompt).methods);
+    EXPECT_EQ(nativeTables, pageTables);
+    EXPECT_NE(std::string::npos, pageTables.find("secant: 0 steps")) << pageTables;
+}
+
 // UTF-16 code units of an ASCII or UTF-8 text, in either byte order, after
 // the byte-order mark.
 std::string utf16(const std::string& text, bool bigEndian)

@@ -42,27 +42,79 @@
   let runId = 0;
   let current = null;
   // The browser tests set a lower cap before the page loads, to see a run
-  // reach it; no start value does.
+  // reach it.
   const lineCap = window.ROOTS_LINE_CAP || engineApi.LINE_CAP;
   // Runs start on this thread, which shows the report without waiting for a
   // worker to start: a section of up to this many lines takes a few
-  // milliseconds, and every start value tried so far stays below it (the
-  // widest interval gives 1,059). A longer section, and everything after
-  // it, goes to the worker.
+  // milliseconds (the widest interval's 1,059 about 6). A longer section,
+  // and everything after it, goes to the worker.
   const mainThreadLines = window.ROOTS_MAIN_THREAD_LINES || 2000;
+  // The convergence tables of a report of up to this many lines are made
+  // here too, each of their two pieces in a task of its own: they take
+  // about 0.1 ms a line, so a longer report's go to the worker.
+  const mainThreadAnalysisLines = 400;
 
   // ---- numbers as people type them ----
 
-  // A decimal number, optionally with an exponent; spaces around it and the
-  // Unicode minus sign are allowed. Infinities and NaN are not starting data.
-  const NUMBER = /^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/;
+  // The most characters a start may have. Every double is written in far
+  // fewer (the report's longest number, near 1.8e308, has 326), and a field
+  // or a link that holds more is refused before it is looked at.
+  const MAX_FIELD = 400;
+  // Of a refused text, an alert quotes at most this many characters.
+  const QUOTED = 40;
 
+  function isDigit(text, i) {
+    const c = text.charCodeAt(i);
+    return c >= 48 && c <= 57;
+  }
+
+  // A decimal number, optionally with an exponent: [+-] then digits with an
+  // optional point and more digits, or a point and digits; then optionally
+  // e or E, [+-] and digits. One pass over the text, so that its time grows
+  // with its length and no more.
+  function isDecimal(t) {
+    let i = 0;
+    const digits = () => {
+      const from = i;
+      while (i < t.length && isDigit(t, i)) {
+        i++;
+      }
+      return i - from;
+    };
+    if (t[i] === '+' || t[i] === '-') {
+      i++;
+    }
+    let mantissa = digits();
+    if (t[i] === '.') {
+      i++;
+      mantissa += digits();
+    }
+    if (mantissa === 0) {
+      return false;
+    }
+    if (t[i] === 'e' || t[i] === 'E') {
+      i++;
+      if (t[i] === '+' || t[i] === '-') {
+        i++;
+      }
+      if (digits() === 0) {
+        return false;
+      }
+    }
+    return i === t.length;
+  }
+
+  // Spaces around a number and the Unicode minus sign are allowed.
+  // Infinities and NaN are not starting data.
   function parseNumber(text) {
+    if (text.length > MAX_FIELD) {
+      return {error: 'is longer than ' + MAX_FIELD + ' characters, more than any number needs'};
+    }
     const t = text.trim().replace(/\u2212/g, '-');
     if (t === '') {
       return {error: 'is empty'};
     }
-    if (!NUMBER.test(t)) {
+    if (!isDecimal(t)) {
       return {error: 'is not a number; type one such as -5, 0.5 or 1e-3'};
     }
     const value = Number(t);
@@ -78,41 +130,84 @@
     return defaults.map((v) => String(v));
   }
 
-  function decode(text) {
+  // An encoded character takes at most 9 characters in the address
+  // (%E2%88%92 is the minus sign), so this many hold more than a field may.
+  const MAX_ENCODED = 9 * (MAX_FIELD + 1) + 12;
+
+  function decodeOrKeep(text) {
     try {
       return decodeURIComponent(text.replace(/\+/g, ' '));
     } catch (e) {
-      return text;
+      return null;
     }
   }
 
-  // #bisection=-5,5&newton=10&secant=10, any subset; the rest keep the
-  // report's values.
-  function textsFromFragment(hash) {
-    const texts = defaultTexts();
-    const body = hash.replace(/^#/, '');
-    if (body === '') {
-      return texts;
+  // A value in the address, hash.slice(from, to), decoded; of one too long
+  // for a field only as much as shows it too long: its first MAX_FIELD + 1
+  // characters, which a field holds and the check refuses.
+  function decodeValue(hash, from, to) {
+    if (to - from <= MAX_ENCODED) {
+      const raw = hash.slice(from, to);
+      const text = decodeOrKeep(raw);
+      return (text === null ? raw : text).slice(0, MAX_FIELD + 1);
     }
-    for (const part of body.split('&')) {
-      const equals = part.indexOf('=');
-      const key = equals < 0 ? part : part.slice(0, equals);
-      const raw = equals < 0 ? '' : part.slice(equals + 1);
-      if (key === 'bisection') {
-        const comma = raw.indexOf(',');
-        texts[0] = decode(comma < 0 ? raw : raw.slice(0, comma));
-        texts[1] = comma < 0 ? '' : decode(raw.slice(comma + 1));
-      } else if (key === 'newton') {
-        texts[2] = decode(raw);
-      } else if (key === 'secant') {
-        texts[3] = decode(raw);
+    // Cut short, it may end inside a character's escapes; a character has
+    // at most 12 of them.
+    const raw = hash.slice(from, from + MAX_ENCODED);
+    for (let cut = 0; cut < 12; cut++) {
+      const text = decodeOrKeep(raw.slice(0, raw.length - cut));
+      if (text !== null) {
+        return text.slice(0, MAX_FIELD + 1);
       }
+    }
+    return raw.slice(0, MAX_FIELD + 1);
+  }
+
+  // #bisection=-5,5&newton=10&secant=10, any subset; the rest keep the
+  // report's values, and of a key given twice the last counts. The keys'
+  // values are found by the browser's own string search, a few passes over
+  // the address whatever its length and its parts; then only they are
+  // decoded, and of each only what a field can hold.
+  function textsFromFragment(hash) {
+    // Every part, the first too, follows an &.
+    const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
+    const value = (key) => {
+      const part = '&' + key;
+      const at = Math.max(body.lastIndexOf(part + '='), body.lastIndexOf(part + '&'),
+          body.endsWith(part) ? body.length - part.length : -1);
+      if (at < 0) {
+        return null;
+      }
+      let from = at + part.length;
+      if (body[from] === '=') {
+        from++;
+      }
+      const end = body.indexOf('&', from);
+      return [from, end < 0 ? body.length : end];
+    };
+    const texts = defaultTexts();
+    const bisection = value('bisection');
+    if (bisection) {
+      const [from, end] = bisection;
+      const comma = body.indexOf(',', from);
+      texts[0] = decodeValue(body, from, comma >= 0 && comma < end ? comma : end);
+      texts[1] = comma >= 0 && comma < end ? decodeValue(body, comma + 1, end) : '';
+    }
+    const newton = value('newton');
+    if (newton) {
+      texts[2] = decodeValue(body, ...newton);
+    }
+    const secant = value('secant');
+    if (secant) {
+      texts[3] = decodeValue(body, ...secant);
     }
     return texts;
   }
 
+  // A text longer than a field may be goes into the address cut short, as
+  // long as still shows it too long.
   function fragmentFromTexts(texts) {
-    const e = encodeURIComponent;
+    const e = (t) => encodeURIComponent(t.slice(0, MAX_FIELD + 1));
     return '#bisection=' + e(texts[0]) + ',' + e(texts[1]) + '&newton=' + e(texts[2]) + '&secant=' + e(texts[3]);
   }
 
@@ -160,8 +255,26 @@
       if (request.id !== runId) {
         return;
       }
-      receive(piece());
+      const made = piece();
+      if (made) {
+        receive(made);
+      }
     }
+  }
+
+  // At most the first QUOTED characters of a text, and an ellipsis if there
+  // are more.
+  function quoted(text) {
+    let out = '';
+    let count = 0;
+    for (const c of text) {
+      if (count === QUOTED) {
+        return out + '\u2026';
+      }
+      out += c;
+      count++;
+    }
+    return out;
   }
 
   function showAlerts(problems) {
@@ -174,7 +287,7 @@
         input.setAttribute('aria-describedby', f.id + '-error');
         const p = document.createElement('p');
         p.id = f.id + '-error';
-        p.textContent = f.label + ': \u201c' + problem.text + '\u201d ' + problem.error + '. ' +
+        p.textContent = f.label + ': \u201c' + quoted(problem.text) + '\u201d ' + problem.error + '. ' +
             problem.method + ' did not run.';
         alertsElement.appendChild(p);
       } else {
@@ -215,7 +328,8 @@
     tablesElement.textContent = '';
     convergenceError.textContent = '';
     plotElement.textContent = '';
-    downloadButton.disabled = true;
+    // Not disabled: a focused button that is disabled drops the focus.
+    downloadButton.setAttribute('aria-disabled', 'true');
     statusElement.textContent = 'Running\u2026';
 
     if (worker && workerBusy) {
@@ -241,7 +355,7 @@
 
   // Short sections here, together in one task, so that the report is shown
   // whole at once; the first long one, and all after it, in the worker; the
-  // tables here too, in a task of their own, if the report is short.
+  // tables here too, in tasks of their own, if the report is short.
   async function runHereFirst(request) {
     await new Promise((resolve) => setTimeout(resolve, 0));
     if (request.id !== runId) {
@@ -261,14 +375,11 @@
         steps: result.steps});
     }
     done.forEach(receive);
-    if (i < request.sections.length || countLines(report) > mainThreadLines) {
+    if (i < request.sections.length || countLines(report) > mainThreadAnalysisLines) {
       toWorker({id: request.id, sections: request.sections.slice(i), prefix: report});
       return;
     }
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    if (request.id === runId) {
-      receive(engineApi.pieces(mainEngine, {id: request.id, sections: [], prefix: report})[0]());
-    }
+    runOnMainThread({id: request.id, sections: [], prefix: report});
   }
 
   // 1059 as 1,059; toLocaleString would first load the browser's locale
@@ -304,8 +415,9 @@
         performance.mark('roots-report-complete');
       }
       if (message.capped) {
-        current.notes.push('The ' + name + ' run was stopped after ' + grouped(lineCap) +
-            ' lines, which no ordinary start reaches; the lines before that are shown.');
+        current.notes.push('The ' + name + ' run was stopped at the page\u2019s limit of ' + grouped(lineCap) +
+            ' lines a section, a guard against a run that does not end: its lines so far are shown, ' +
+            'and left out of the convergence tables.');
       }
     } else if (message.kind === 'convergence') {
       finish(message);
@@ -319,18 +431,28 @@
   function finish(message) {
     const ran = current.lines.length ? 'Done: ' + current.lines.join(', ') + '.' : 'No method ran.';
     statusElement.textContent = [ran].concat(current.notes).join(' ');
-    if (message.tables.status === 0) {
+    if (!message.tables) {
+      // No section to analyse.
+    } else if (message.tables.status === 0) {
       tablesElement.textContent = message.tables.out;
       drawPlot(message.plot.out);
     } else {
       convergenceError.textContent = message.tables.err.trim();
     }
-    downloadButton.disabled = false;
-    reportElement.removeAttribute('aria-busy');
-    if (window.rootsSteps) {
-      window.rootsSteps.done(current.id);
-    }
-    reportElement.dataset.state = 'done';
+    downloadButton.removeAttribute('aria-disabled');
+    // The step graph and its marks in a task of their own: each lays out
+    // the report again, which for a long one takes tens of milliseconds.
+    const id = current.id;
+    setTimeout(() => {
+      if (!current || current.id !== id) {
+        return;
+      }
+      if (window.rootsSteps) {
+        window.rootsSteps.done(id);
+      }
+      reportElement.removeAttribute('aria-busy');
+      reportElement.dataset.state = 'done';
+    }, 0);
   }
 
   // ---- the plot, from the data that `convergence --gnuplot` writes ----
@@ -480,10 +602,20 @@
 
   // ---- fields and address ----
 
+  // The fields' texts as the page last set them from the address or took
+  // them into it. A field that differs has been typed in since, and the
+  // address does not overwrite it: the hashchange of an earlier commit can
+  // come after keys typed into the next field, while a run keeps this
+  // thread busy.
+  let fieldsTaken = FIELDS.map(() => '');
+
   function showFragment() {
     const texts = textsFromFragment(location.hash);
     FIELDS.forEach((f, i) => {
-      $(f.id).value = texts[i];
+      const input = $(f.id);
+      if (input.value === fieldsTaken[i]) {
+        input.value = fieldsTaken[i] = texts[i];
+      }
     });
     run(texts);
   }
@@ -491,7 +623,8 @@
   // A changed field becomes a new address, so that back and forward step
   // through the cases tried and a link shares one; the hashchange runs it.
   function commit() {
-    const fragment = fragmentFromTexts(fieldTexts());
+    fieldsTaken = fieldTexts();
+    const fragment = fragmentFromTexts(fieldsTaken);
     if (fragment !== location.hash) {
       location.hash = fragment;
     }
@@ -500,7 +633,7 @@
   // ---- the download ----
 
   function download() {
-    if (!current) {
+    if (!current || downloadButton.getAttribute('aria-disabled') === 'true') {
       return;
     }
     const url = URL.createObjectURL(new Blob([current.report], {type: 'text/plain'}));
@@ -550,11 +683,11 @@
     showFragment();
   }
 
-  // For a later drawing of each step: f and f' exactly as the solvers
-  // evaluate them.
+  // For the step graph: f exactly as the solvers evaluate it, and the
+  // cubic's roots.
   window.roots = {
     f: (x) => mainEngine.f(x),
-    fp: (x) => mainEngine.fp(x),
+    roots: () => mainEngine.roots(),
   };
 
   if (document.readyState === 'loading') {

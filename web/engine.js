@@ -6,9 +6,15 @@
 function rootsEngine(scope) {
   'use strict';
 
-  // No ordinary start comes near this many lines; a run that reaches it is
-  // ended there, and what came before is shown.
+  // A last guard against a section that does not end: after this many of
+  // its lines (iteration lines, not counting its banner) it is ended there,
+  // and the lines before are shown.
   const LINE_CAP = 100000;
+
+  // convergence_run's flags: the page's report is whole (it ran each section
+  // to its end and writes no pause's prompt), and holds any of the sections.
+  const WHOLE = 1;
+  const ANY_SECTIONS = 2;
 
   const WASI_ESUCCESS = 0;
   const WASI_EBADF = 8;
@@ -35,6 +41,8 @@ function rootsEngine(scope) {
     let out = [];
     let err = [];
     let lines = 0;
+    let lineStart = true;
+    let stepLine = false;
     let capOn = false;
     let limit = cap;
     const decoder = new TextDecoder('utf-8');
@@ -55,10 +63,19 @@ function rootsEngine(scope) {
         let chunk = new Uint8Array(memory().buffer, base, length).slice();
         total += length;
         if (fd === 1 && capOn) {
+          // An iteration line begins with its step's number (a digit); a
+          // line may come in pieces.
           for (let j = 0; j < chunk.length; j++) {
-            if (chunk[j] === 10 && ++lines >= limit) {
-              out.push(chunk.subarray(0, j + 1));
-              throw new LineCapReached();
+            if (lineStart) {
+              stepLine = chunk[j] >= 48 && chunk[j] <= 57;
+              lineStart = false;
+            }
+            if (chunk[j] === 10) {
+              lineStart = true;
+              if (stepLine && ++lines >= limit) {
+                out.push(chunk.subarray(0, j + 1));
+                throw new LineCapReached();
+              }
             }
           }
         }
@@ -115,11 +132,11 @@ function rootsEngine(scope) {
       return decoder.decode(all);
     }
 
-    // Each step of the latest section: its iterate and what it was made
-    // from, three numbers a step (see roots_web.cpp).
+    // What the graph draws for each step of the latest section, a fixed
+    // number of figures a step (see roots_web.cpp's StepField).
     function takeSteps() {
-      const count = instance.exports.roots_step_count();
-      return new Float64Array(memory().buffer, instance.exports.roots_steps(), 3 * count).slice();
+      const size = instance.exports.roots_step_count() * instance.exports.roots_step_fields();
+      return new Float64Array(memory().buffer, instance.exports.roots_steps(), size).slice();
     }
 
     make();
@@ -127,7 +144,8 @@ function rootsEngine(scope) {
     return {
       start: (field) => instance.exports.roots_start(field),
       f: (x) => instance.exports.roots_f(x),
-      fp: (x) => instance.exports.roots_fp(x),
+      // The cubic's roots, least first.
+      roots: () => [0, 1, 2].map((i) => instance.exports.roots_root(i)),
 
       // One section of the report: { text, capped }. Ends it at the line
       // cap, or at fewer lines if asked.
@@ -135,6 +153,7 @@ function rootsEngine(scope) {
         out = [];
         err = [];
         lines = 0;
+        lineStart = true;
         limit = fewer ? Math.min(fewer, cap) : cap;
         capOn = true;
         let capped = false;
@@ -158,37 +177,45 @@ function rootsEngine(scope) {
         return {text: take(out), capped, steps};
       },
 
-      // What `convergence` (or `convergence --gnuplot`) prints for this text:
-      // { status, out, err }.
+      // What `convergence` (or `convergence --gnuplot`) prints for this text
+      // of the page's, whole and of any sections: { status, out, err }.
       convergence(text, gnuplot) {
         out = [];
         err = [];
         const bytes = new TextEncoder().encode(text);
         const at = instance.exports.roots_alloc(bytes.length);
         new Uint8Array(memory().buffer, at, bytes.length).set(bytes);
-        const status = instance.exports.convergence_run(at, bytes.length, gnuplot ? 1 : 0);
+        const status = instance.exports.convergence_run(at, bytes.length, gnuplot ? 1 : 0, WHOLE | ANY_SECTIONS);
         return {status, out: take(out), err: take(err)};
       },
     };
   }
 
-  // A run, as pieces that each make one message: the sections asked for,
-  // each reported as soon as it is done, then the convergence tables and
-  // the plot's data for the text they make together (after the sections
-  // that came before, if any). A worker runs them one after another; the
-  // main thread, where no worker can start, yields to the browser between
-  // them.
+  // A run, as pieces: the sections asked for, each making a message as soon
+  // as it is done, then the convergence tables and the plot's data for the
+  // text of the sections that ended by themselves (after those that came
+  // before, if any), in two pieces that make one message; none if there are
+  // no such sections. A section ended by the line cap is not whole, and is
+  // left out. A worker runs the pieces one after another; the main thread
+  // yields to the browser between them, and a piece that makes no message
+  // returns null.
   function pieces(engine, request) {
-    let report = request.prefix || '';
+    let analysed = request.prefix || '';
     const list = request.sections.map((s) => () => {
       const result = engine.section(s.method, s.a, s.b);
-      report += result.text;
+      if (!result.capped) {
+        analysed += result.text;
+      }
       return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: result.capped,
         steps: result.steps};
     });
+    let tables = null;
     list.push(() => {
-      const tables = engine.convergence(report, false);
-      const plot = tables.status === 0 ? engine.convergence(report, true) : null;
+      tables = analysed === '' ? null : engine.convergence(analysed, false);
+      return null;
+    });
+    list.push(() => {
+      const plot = tables && tables.status === 0 ? engine.convergence(analysed, true) : null;
       return {id: request.id, kind: 'convergence', tables, plot};
     });
     return list;
@@ -207,7 +234,10 @@ function rootsEngine(scope) {
       } else {
         try {
           for (const piece of pieces(engine, message)) {
-            scope.postMessage(piece());
+            const made = piece();
+            if (made) {
+              scope.postMessage(made);
+            }
           }
         } catch (e) {
           scope.postMessage({id: message.id, kind: 'failed', message: String(e)});

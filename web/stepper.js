@@ -2,8 +2,9 @@
 // step, the step's line in the report, its row in the convergence tables and
 // its point in the error plot marked, and a sentence for screen readers.
 // What each step was made from comes from the solvers themselves through the
-// module (roots_steps); app.js hands over each section and says when a run
-// is done.
+// module (roots_steps), with f there, the slope of the line drawn and why a
+// step leaves the number line: this script only draws and words them.
+// app.js hands over each section and says when a run is done.
 (function () {
   'use strict';
 
@@ -19,6 +20,21 @@
         'Diamonds: the roots.',
   ];
   const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
+  // The figures of a step in the module's order (roots_web.cpp, StepField).
+  const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'failure'];
+  // Why a step leaves the number line, by the module's StepFailure.
+  const WHY = {
+    1: () => 'the sum of the bracket\u2019s ends overflows',
+    2: () => 'the bracket\u2019s ends are not numbers',
+    3: (s, k) => 'there is no tangent at x = ' + (k > 0 ? s.lines[k - 1].x : 'the start'),
+    4: () => 'the tangent is flat',
+    5: () => 'the tangent\u2019s step overflows',
+    6: () => 'f(x) / f\u2032(x) is not a number',
+    7: () => 'there is no chord through an iterate that is not a finite number',
+    8: () => 'the chord is flat',
+    9: () => 'the chord\u2019s step overflows',
+    10: () => 'the chord\u2019s step is not a number',
+  };
 
   const $ = (id) => document.getElementById(id);
   let graph = null;
@@ -50,7 +66,7 @@
       }
       at += line.length + 1;
     }
-    const count = Math.min(lines.length, message.steps ? message.steps.length / 3 : 0);
+    const count = Math.min(lines.length, message.steps ? message.steps.length / STEP_FIELDS.length : 0);
     sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps};
   }
 
@@ -64,60 +80,36 @@
     show();
   }
 
+  // Step k's figures from the module, by name.
   function step(s, k) {
-    return {x: s.steps[3 * k], a: s.steps[3 * k + 1], b: s.steps[3 * k + 2]};
+    const here = {};
+    STEP_FIELDS.forEach((name, i) => {
+      here[name] = s.steps[STEP_FIELDS.length * k + i];
+    });
+    return here;
   }
 
-  // Why an iterate is not a finite number, in words.
-  function why(m, s, k, here) {
-    const f = window.roots.f;
-    const fp = window.roots.fp;
-    const infinite = !Number.isNaN(here.x);
-    if (m === 0) {
-      return infinite ? 'the sum of the bracket\u2019s ends overflows' : 'the bracket\u2019s ends are not numbers';
-    }
-    if (m === 1) {
-      if (!Number.isFinite(here.a)) {
-        return 'there is no tangent at x = ' + s.lines[k - 1].x;
-      }
-      if (fp(here.a) === 0) {
-        return 'the tangent is flat';
-      }
-      return infinite ? 'the tangent\u2019s step overflows' : 'f(x) / f\u2032(x) is not a number';
-    }
-    if (!Number.isFinite(here.a) || !Number.isFinite(here.b)) {
-      return 'there is no chord through an iterate that is not a finite number';
-    }
-    if (f(here.a) === f(here.b)) {
-      return 'the chord is flat';
-    }
-    return infinite ? 'the chord\u2019s step overflows' : 'the chord\u2019s step is not a number';
-  }
-
-  // What the graph draws for step k of method m.
+  // What the graph draws for step k of method m: the module's points, f
+  // there and the line's slope.
   function model(m, s, k) {
-    const f = window.roots.f;
-    const fp = window.roots.fp;
     const here = step(s, k);
     const line = s.lines[k];
     const previous = k === 0 ? 'start' : 'x' + sub(k - 1);
     const result = {x: here.x, name: 'x' + sub(k), printed: line.x, points: [], used: []};
     if (m === 0) {
-      const before = k === 0 ? [s.a, s.b] : [s.steps[3 * k - 2], s.steps[3 * k - 1]];
-      result.bracket = before;
-      result.kept = [here.a, here.b];
-      result.used = before;
-      result.points = [[before[0], f(before[0]), 'a'], [before[1], f(before[1]), 'b'],
-        [here.x, f(here.x), 'f(x' + sub(k) + ')']];
+      result.bracket = [here.p0, here.p1];
+      result.kept = [here.kept0, here.kept1];
+      result.used = result.bracket;
+      result.points = [[here.p0, here.fp0, 'a'], [here.p1, here.fp1, 'b'], [here.x, here.fx, 'f(x' + sub(k) + ')']];
     } else if (m === 1) {
-      result.used = [here.a];
-      result.points = [[here.a, f(here.a), previous]];
-      result.line = {x: here.a, y: f(here.a), slope: fp(here.a)};
+      result.used = [here.p0];
+      result.points = [[here.p0, here.fp0, previous]];
+      result.line = {x: here.p0, y: here.fp0, slope: here.slope};
     } else {
       const older = k === 0 ? 'start + 1' : k === 1 ? 'start' : 'x' + sub(k - 2);
-      result.used = [here.a, here.b];
-      result.points = [[here.a, f(here.a), previous], [here.b, f(here.b), older]];
-      result.line = {x: here.a, y: f(here.a), slope: (f(here.a) - f(here.b)) / (here.a - here.b)};
+      result.used = [here.p0, here.p1];
+      result.points = [[here.p0, here.fp0, previous], [here.p1, here.fp1, older]];
+      result.line = {x: here.p0, y: here.fp0, slope: here.slope};
     }
     return result;
   }
@@ -126,8 +118,8 @@
     const line = s.lines[k];
     const here = step(s, k);
     const head = NAMES[m] + ', step ' + k + ': x = ' + line.x;
-    if (!Number.isFinite(here.x)) {
-      return head + ': ' + why(m, s, k, here) + '; f(x) = ' + line.fx;
+    if (WHY[here.failure]) {
+      return head + ': ' + WHY[here.failure](s, k) + '; f(x) = ' + line.fx;
     }
     return head + ', f(x) = ' + line.fx;
   }
@@ -191,6 +183,16 @@
 
   // ---- showing ----
 
+  // A button that has nothing to do says so and keeps the focus: disabled,
+  // Last would drop the focus that pressed it onto the page's body.
+  function available(id, yes) {
+    if (yes) {
+      $(id).removeAttribute('aria-disabled');
+    } else {
+      $(id).setAttribute('aria-disabled', 'true');
+    }
+  }
+
   function show() {
     if (!graph) {
       return;
@@ -200,7 +202,7 @@
     const says = $('step-says');
     $('step-count').textContent = count ? 'Step ' + stepOf[method] + ' of ' + (count - 1) : '';
     for (const id of ['step-first', 'step-previous', 'step-next', 'step-last']) {
-      $(id).disabled = count === 0;
+      available(id, count > 0);
     }
     if (!ready) {
       return;
@@ -216,8 +218,10 @@
     }
     const k = Math.min(stepOf[method], count - 1);
     stepOf[method] = k;
-    $('step-first').disabled = $('step-previous').disabled = k === 0;
-    $('step-next').disabled = $('step-last').disabled = k === count - 1;
+    available('step-first', k > 0);
+    available('step-previous', k > 0);
+    available('step-next', k < count - 1);
+    available('step-last', k < count - 1);
     const m = model(method, s, k);
     m.title = 'Graph of f with ' + saying(method, s, k);
     graph.show(m);
@@ -259,7 +263,7 @@
   }
 
   function load() {
-    graph = rootsGraph($('graph'), {f: (x) => window.roots.f(x)});
+    graph = rootsGraph($('graph'), {f: (x) => window.roots.f(x), roots: () => window.roots.roots()});
     $('step-first').addEventListener('click', () => go(() => 0));
     $('step-previous').addEventListener('click', () => go((k) => k - 1));
     $('step-next').addEventListener('click', () => go((k) => k + 1));

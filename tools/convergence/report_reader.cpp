@@ -742,7 +742,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
 
 class Reader {
 public:
-    explicit Reader(ByteSource& in) : input_(in) {}
+    Reader(ByteSource& in, const ReadOptions& options) : input_(in), options_(options) {}
 
     ReadResult read()
     {
@@ -805,9 +805,42 @@ private:
 
     std::string expectedBanner() const
     {
-        return next_ < sectionCount
-                   ? std::string("the ") + sections[next_].name + " banner " + shown(sections[next_].banner)
-                   : "nothing after the secant section but the pause's prompt";
+        if (next_ >= sectionCount) {
+            return "nothing after the secant section but the pause's prompt";
+        }
+        if (!options_.anySections || next_ + 1 == sectionCount) {
+            return std::string("the ") + sections[next_].name + " banner " + shown(sections[next_].banner);
+        }
+        std::string names = sections[next_].name;
+        for (size_t i = next_ + 1; i < sectionCount; i++) {
+            names += std::string(i + 1 == sectionCount ? " or " : ", ") + sections[i].name;
+        }
+        return "the " + names + " banner";
+    }
+
+    // The sections that may come next: the next one, or with anySections
+    // any later one.
+    size_t lastPossible() const
+    {
+        return options_.anySections ? sectionCount : std::min(next_ + 1, sectionCount);
+    }
+
+    // The first banner that may come next and begins with this line, or
+    // none: for a line that ended without its line end.
+    const char* bannerBegunBy(const std::string& line) const
+    {
+        for (size_t i = next_; i < lastPossible(); i++) {
+            if (std::string(sections[i].banner).rfind(line, 0) == 0) {
+                return sections[i].name;
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether a section that may end here could be the report's last.
+    bool mayBeLast() const
+    {
+        return next_ == sectionCount || (options_.anySections && !result_.methods.empty());
     }
 
     MethodRun& current() { return result_.methods.back(); }
@@ -835,10 +868,9 @@ private:
             prompt(line, false);
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shown(line));
-        } else if (!complete_ && next_ < sectionCount &&
-                   std::string(sections[next_].banner).rfind(line, 0) == 0) {
-            endsEarly("in the middle of the " + std::string(sections[next_].name) + " banner", lineNumber_);
-        } else if (next_ == sectionCount && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
+        } else if (const char* begun = complete_ ? nullptr : bannerBegunBy(line)) {
+            endsEarly("in the middle of the " + std::string(begun) + " banner", lineNumber_);
+        } else if (mayBeLast() && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
             // The pause's prompt in the user's language: cmd.exe's PAUSE
             // speaks it, so its words cannot be known. It must be the last
             // line (or come before a second report, refused as such), and a
@@ -881,21 +913,25 @@ private:
             secondReport(blankLine_ != 0 ? blankLine_ : lineNumber_);
             return;
         }
-        if (next_ >= sectionCount || line != sections[next_].banner) {
+        size_t at = next_;
+        while (at < lastPossible() && line != sections[at].banner) {
+            at++;
+        }
+        if (at == lastPossible()) {
             fail("expected " + expectedBanner() + ", found the unknown banner " + shown(line));
             return;
         }
         if (!sectionMayEnd()) {
             return;
         }
-        result_.methods.push_back({sections[next_].method, sections[next_].name, {}});
-        next_++;
+        result_.methods.push_back({sections[at].method, sections[at].name, {}});
+        next_ = at + 1;
         blankLine_ = 0;
     }
 
     void prompt(const std::string& line, bool foreign)
     {
-        if (next_ < sectionCount) {
+        if (!mayBeLast()) {
             fail("expected " + expectedBanner() + " before the pause's prompt");
             return;
         }
@@ -993,20 +1029,21 @@ private:
                           std::to_string(current().iterates.size() - 1) + ": " + v.why() +
                           ", so roots would print another line",
                       lastIterationLine_ + 1);
-        } else if (next_ < sectionCount) {
+        } else if (!mayBeLast()) {
             endsEarly("after the " + current().name + (current().iterates.empty() ? " banner" : " section") +
                           ": expected " + expectedBanner(),
                       lineNumber_ + 1);
-        } else if (current().iterates.empty()) {
-            endsEarly(
-                "after the secant banner: roots follows a secant section without steps with the pause's "
-                "prompt, "
-                "and there is none",
-                lineNumber_ + 1);
+        } else if (current().iterates.empty() && !options_.whole) {
+            // Where the input is not known to be whole, only the prompt
+            // tells a section without steps from one cut after its banner.
+            endsEarly("after the " + current().name + " banner: roots follows a " + current().name +
+                          " section without steps with the pause's prompt, and there is none",
+                      lineNumber_ + 1);
         }
     }
 
     Input input_;
+    ReadOptions options_;
     ReadResult result_;
     size_t next_ = 0;
     int lineNumber_ = 0;
@@ -1023,9 +1060,9 @@ private:
 
 }  // namespace
 
-ReadResult readReport(ByteSource& in)
+ReadResult readReport(ByteSource& in, const ReadOptions& options)
 {
-    return Reader(in).read();
+    return Reader(in, options).read();
 }
 
 NoProgress noProgress(const MethodRun& run)
@@ -1067,8 +1104,8 @@ NoProgress noProgress(const MethodRun& run)
     return end;
 }
 
-ReadResult readReport(std::string_view text)
+ReadResult readReport(std::string_view text, const ReadOptions& options)
 {
     TextSource source(text);
-    return Reader(source).read();
+    return Reader(source, options).read();
 }

@@ -36,6 +36,18 @@ struct ReadResult {
     std::string error;
 };
 
+// What a caller knows about its input beyond the text. By default nothing:
+// the `convergence` command reads whatever it is given.
+struct ReadOptions {
+    // The input is known to hold every line of its sections: its end is the
+    // end of the last section, as if the pause's prompt followed. (The page
+    // knows that it ran each section to its end; it writes no prompt.)
+    bool whole = false;
+    // Any of the three sections, in their order, each at most once, rather
+    // than all three: the page leaves out a method whose start it refused.
+    bool anySections = false;
+};
+
 // Reads a report as roots writes it, strictly: the three sections in their
 // order, steps numbered from 0 without gaps, each section ending where roots'
 // own stop rule holds on the printed values, and after the last one at most
@@ -44,7 +56,7 @@ struct ReadResult {
 // byte-order mark or UTF-16 with one in either byte order; other encodings
 // it recognises are refused by name. Stops at the first line that is not
 // part of a report, and reads no line further than the longest it accepts.
-ReadResult readReport(std::string_view text);
+ReadResult readReport(std::string_view text, const ReadOptions& options = {});
 
 // Where the reader takes its bytes from when they are not all in memory at
 // once (standard input): one at a time, so that it reads no further than it
@@ -58,7 +70,7 @@ public:
     virtual int next() = 0;
 };
 
-ReadResult readReport(ByteSource& in);
+ReadResult readReport(ByteSource& in, const ReadOptions& options = {});
 
 // What ended a section of a report that readReport accepted, where roots
 // stopped because it could make no progress: a bisection bracket whose ends

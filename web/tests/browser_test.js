@@ -51,7 +51,8 @@ try {
   puppeteer = require(path.join(modules, 'puppeteer-core'));
   axeSource = fs.readFileSync(require.resolve(path.join(modules, 'axe-core', 'axe.min.js')), 'utf8');
 } catch (e) {
-  unavailable('puppeteer-core and axe-core are not installed (run `npm ci` in web/)');
+  unavailable('puppeteer-core and axe-core are not installed in web/node_modules (the web_packages test installs ' +
+      'them from the lockfile where npm is installed)');
 }
 
 function findProgram(names) {
@@ -86,15 +87,52 @@ const expectedReport = fs.readFileSync(options.expected, 'latin1');
 
 // ---- the native side, run now ----
 
+// A solver that does not stop would print for ever: it is ended, and the
+// test fails, after 20 s or 64 MB.
 function nativeReport(from, to, newton, secant) {
-  const result = childProcess.spawnSync(options['native-report'], [from, to, newton, secant], {encoding: 'latin1'});
-  assert.equal(result.status, 0, 'web_native_report failed: ' + result.stderr);
+  const result = childProcess.spawnSync(options['native-report'], [from, to, newton, secant],
+      {encoding: 'latin1', timeout: 20000, maxBuffer: 64 << 20});
+  assert.equal(result.status, 0, 'web_native_report ' + [from, to, newton, secant].join(' ') + ' did not end by itself: ' +
+      (result.error || result.stderr));
   return result.stdout;
 }
 
 function nativeConvergence(report) {
   const result = childProcess.spawnSync(options.convergence, [], {input: Buffer.from(report, 'latin1'), encoding: 'latin1'});
   return {status: result.status, out: result.stdout, err: result.stderr};
+}
+
+// The report's three sections, each from the empty line before its banner.
+const BANNERS = {bisection: '------------- BISECTION', newton: '-------------- NEWTON', secant: '-------------- SECANT'};
+
+function sectionsOf(report) {
+  const found = {};
+  for (const [name, banner] of Object.entries(BANNERS)) {
+    const at = report.indexOf('\n' + banner);
+    if (at >= 0) {
+      found[name] = at;
+    }
+  }
+  const names = Object.keys(found);
+  const sections = {};
+  names.forEach((name, i) => {
+    sections[name] = report.slice(found[name], i + 1 < names.length ? found[names[i + 1]] : report.length);
+  });
+  return sections;
+}
+
+// The lines of `convergence`'s tables and summary that belong to these
+// methods: a table from its heading ("newton, ...") to the next heading,
+// and each summary line ("newton: ...").
+function tablesOfMethods(tables, methods) {
+  let method = null;
+  return tables.replace(/\n$/, '').split('\n').filter((line) => {
+    const head = /^(bisection|newton|secant)[,:]/.exec(line);
+    if (head) {
+      method = head[1];
+    }
+    return methods.includes(method);
+  }).join('\n') + '\n';
 }
 
 // ---- the browser ----
@@ -318,16 +356,37 @@ function compareTables(page, native, what) {
   }
 }
 
+// The page analyses its report as whole, with only the sections that ran:
+// its tables must be native convergence's for those sections, given the
+// report with the pause's prompt after it, and with the report's own
+// sections in place of those that did not run.
 function assertTablesMatchNative(view, report, what) {
-  const native = nativeConvergence(report);
+  const sections = sectionsOf(report);
+  const ran = Object.keys(sections);
+  if (ran.length === 0) {
+    assert.equal(view.tables, '', what + ': no tables without sections');
+    assert.equal(view.convergenceError, '', what + ': nothing to refuse without sections');
+    return;
+  }
+  const filled = Object.assign(sectionsOf(expectedReport), sections);
+  const whole = filled.bisection + filled.newton + filled.secant + 'Press any key to continue . . . \n';
+  const native = nativeConvergence(whole);
   if (native.status === 0) {
-    compareTables(view.tables, native.out, what);
+    compareTables(view.tables, ran.length === 3 ? native.out : tablesOfMethods(native.out, ran), what);
     assert.equal(view.convergenceError, '', what);
   } else {
     assert.equal(native.status, 2, what + ': native convergence: ' + native.err);
-    assert.equal(view.convergenceError, native.err.trim(), what + ': the refusal differs from native convergence');
+    assert.notEqual(view.convergenceError, '', what + ': native convergence refuses the report: ' + native.err);
+    if (ran.length === 3) {
+      assert.equal(view.convergenceError, native.err.trim(), what + ': the refusal differs from native convergence');
+    }
     assert.equal(view.tables, '', what);
   }
+}
+
+// The methods whose tables the page shows.
+function tableMethods(tables) {
+  return [...tables.matchAll(/^(bisection|newton|secant), /gm)].map((m) => m[1]);
 }
 
 // ---- the tests ----
@@ -378,6 +437,9 @@ test('opens from file:// and shows the report byte for byte', async (browser) =>
   await page.close();
 });
 
+// -DBL_MAX as the report prints it, "%.15f".
+const LONGEST_PRINTED = '-' + BigInt(Number.MAX_VALUE).toString() + '.' + '0'.repeat(15);
+
 // Starting data as typed (the fragment) and as the native program takes them.
 const cases = [
   {fragment: '', native: ['-5', '5', '10', '10']},
@@ -390,6 +452,10 @@ const cases = [
   {fragment: '#secant=-1', native: ['-5', '5', '10', '-1'], lines: [37, 10, 1]},
   {fragment: '#bisection=-1.2,0.5&newton=-10', native: ['-1.2', '0.5', '-10', '10']},
   {fragment: '#bisection=-1.7e308,1.7e308', native: ['-1.7e308', '1.7e308', '10', '10'], lines: [1059, 10, 14]},
+  // A secant section without lines ends the report: read as whole, with
+  // every method's table.
+  {fragment: '#secant=1e17', native: ['-5', '5', '10', '1e17'], lines: [37, 10, 0],
+    tables: ['bisection', 'newton', 'secant']},
   // Numbers as people type them.
   {fragment: '#bisection=%E2%88%925,%205%20&newton=1e-3&secant=.5', native: ['-5', '5', '1e-3', '.5']},
   {fragment: '#bisection=-1.5,-1.25&newton=+1.7e308&secant=-0.75', native: ['-1.5', '-1.25', '1.7e308', '-0.75']},
@@ -398,6 +464,11 @@ const cases = [
   // A negative zero, a number that underflows to zero, the largest double.
   {fragment: '#bisection=-0,1e-400&newton=-0&secant=1.7976931348623157e308',
     native: ['-0', '1e-400', '-0', '1.7976931348623157e308']},
+  // A key given twice: the last counts.
+  {fragment: '#newton=5&bisection=-1.2,0.5&newton=-10', native: ['-1.2', '0.5', '-10', '10']},
+  // The longest number the report prints (326 characters), as a start.
+  {fragment: '#newton=' + LONGEST_PRINTED, native: ['-5', '5', LONGEST_PRINTED, '10'], lines: [37, 0, 14],
+    tables: ['bisection', 'newton', 'secant']},
 ];
 
 test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
@@ -421,6 +492,9 @@ test('every case of the page, and typed forms of numbers, print as the native so
       const counts = c.lines.map((n, i) => ['bisection', 'Newton', 'secant'][i] + ' ' + n.toLocaleString('en') +
           (n === 1 ? ' line' : ' lines'));
       assert.equal(view.status, 'Done: ' + counts.join(', ') + '.', c.fragment);
+    }
+    if (c.tables) {
+      assert.deepEqual(tableMethods(view.tables), c.tables, c.fragment);
     }
     assertTablesMatchNative(view, native, c.fragment);
   }
@@ -454,10 +528,15 @@ test('bad input names the field and what was typed, as text, and that method doe
     assert.ok(view.alerts.includes('Newton\'s method, start: \u201c' + typed + '\u201d ' + why),
         'the alert for ' + JSON.stringify(typed) + ': ' + view.alerts);
     assert.deepEqual(view.invalid, ['newton']);
+    assert.equal(await page.$$eval('#alerts p', (ps) => ps.length), 1, 'one alert, Newton\'s');
     assert.ok(!view.report.includes('NEWTON'), 'Newton ran for ' + typed);
     assert.equal(view.report, nativeReport('-5', '5', '-', '10'));
     assert.equal(await page.$eval('#newton', (e) => e.getAttribute('aria-describedby')), 'newton-error');
+    // The methods that ran are analysed; only the refused one is missing.
+    assert.deepEqual(tableMethods(view.tables), ['bisection', 'secant'], typed);
+    assert.equal(view.convergenceError, '', typed);
   }
+  assertTablesMatchNative(await shown(page), nativeReport('-5', '5', '-', '10'), 'Newton refused');
   // A link with markup in it: shown as those characters, nothing run.
   await setFragment(page, '#newton=<img src=x onerror=alert(1)>&bisection=1,x');
   const view = await shown(page);
@@ -466,12 +545,111 @@ test('bad input names the field and what was typed, as text, and that method doe
   assert.deepEqual(view.invalid, ['bisection-to', 'newton']);
   assert.equal(await page.$$eval('img', (e) => e.length), 0);
   assert.equal(view.report, nativeReport('-', '-', '-', '10'));
-  // Partial reports are not reports: the convergence tool says so.
-  assertTablesMatchNative(view, view.report, 'partial report');
+  assert.deepEqual(tableMethods(view.tables), ['secant']);
+  assertTablesMatchNative(view, view.report, 'the secant method alone');
+  // Nothing to run: nothing to analyse, and nothing refused but the fields.
+  await setFragment(page, '#bisection=a,b&newton=c&secant=d');
+  const none = await shown(page);
+  assert.equal(none.report, '');
+  assert.equal(none.status, 'No method ran.');
+  assert.deepEqual([none.tables, none.convergenceError], ['', '']);
+  assert.deepEqual(none.invalid, ['bisection-from', 'bisection-to', 'newton', 'secant']);
   // Put right, the alert goes.
   await setFragment(page, '#newton=10');
   assert.equal((await shown(page)).alerts, '');
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// Page-thread time, measured inside the page: in Chromium every long task
+// (over 50 ms) that the browser reports; in both browsers, the page's own
+// handling of each event that starts a run (keydown, change, hashchange),
+// from a listener that runs before the page's to one that runs after.
+// Installed before the page's scripts; the closing listeners are added once
+// the page has loaded (closeThreadTimes), after the page's own.
+function measureThread() {
+  window.threadTimes = {longTasks: [], handlers: []};
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        window.threadTimes.longTasks.push(e.duration);
+      }
+    }).observe({type: 'longtask'});
+  } catch (e) {
+    // No long tasks in Firefox: the handlers' times stand alone.
+  }
+  for (const type of ['keydown', 'change', 'hashchange']) {
+    window.addEventListener(type, () => {
+      window.threadTimes.started = performance.now();
+    }, true);
+  }
+}
+
+async function closeThreadTimes(page) {
+  await page.evaluate(() => {
+    for (const type of ['keydown', 'change', 'hashchange']) {
+      window.addEventListener(type, (event) => {
+        window.threadTimes.handlers.push({type: event.type, ms: performance.now() - window.threadTimes.started});
+      });
+    }
+  });
+}
+
+async function threadTimes(page) {
+  return page.evaluate(() => {
+    const t = window.threadTimes;
+    const taken = {longTasks: t.longTasks.splice(0), handlers: t.handlers.splice(0)};
+    return {longest: Math.max(0, ...taken.longTasks, ...taken.handlers.map((h) => h.ms)), ...taken};
+  });
+}
+
+test('a field or a link of 150,000 characters is refused at once, quoted short', async (browser) => {
+  const page = await openPage(browser, '', measureThread);
+  await closeThreadTimes(page);
+  await threadTimes(page);
+  // Pasted into a field: the text is set as a paste would set it, then
+  // Enter runs it.
+  const pasted = '1'.repeat(150000) + 'x';
+  let before = await runNumber(page);
+  await page.$eval('#newton', (e, text) => {
+    e.value = text;
+  }, pasted);
+  await page.focus('#newton');
+  await page.keyboard.press('Enter');
+  await waitForRunAfter(page, before);
+  const quoted = '\u201c' + '1'.repeat(40) + '\u2026\u201d';
+  let view = await shown(page);
+  assert.equal(view.alerts, 'Newton\'s method, start: ' + quoted + ' is longer than 400 characters, more than any number ' +
+      'needs. Newton\'s method did not run.');
+  assert.deepEqual(view.invalid, ['newton']);
+  assert.equal(view.report, nativeReport('-5', '5', '-', '10'));
+  assert.ok(view.hash.length < 2000, 'the address holds no more of it than shows it too long: ' + view.hash.length);
+  const paste = await threadTimes(page);
+  // A field of 150,000 characters took 13 s to check (a regular
+  // expression that backtracked); its check is linear now, and short.
+  assert.ok(paste.longest < 100, 'the page thread was busy for ' + JSON.stringify(paste));
+  assert.ok(paste.handlers.some((h) => h.type === 'hashchange'), 'the run was timed: ' + JSON.stringify(paste));
+
+  // A link of two such fields, to the page already open and to a new one.
+  const digits = '1'.repeat(60000) + 'x';
+  const link = '#newton=' + digits + '&secant=' + digits;
+  await setFragment(page, link);
+  view = await shown(page);
+  const link1 = await threadTimes(page);
+  assert.ok(link1.longest < 100, 'the page thread was busy for ' + JSON.stringify(link1));
+  const fresh = await openPage(browser, link);
+  for (const v of [view, await shown(fresh)]) {
+    assert.equal(v.alerts, ['Newton\'s method, start', 'Secant method, start'].map((label, i) => label + ': ' + quoted +
+        ' is longer than 400 characters, more than any number needs. ' + ['Newton\'s method', 'The secant method'][i] +
+        ' did not run.').join(''));
+    assert.deepEqual(v.invalid, ['newton', 'secant']);
+    assert.equal(v.report, nativeReport('-5', '5', '-', '-'));
+    assert.deepEqual(tableMethods(v.tables), ['bisection']);
+  }
+  console.log('      page thread, longest stretch: ' + paste.longest.toFixed(1) + ' ms for the field, ' +
+      link1.longest.toFixed(1) + ' ms for the link');
+  assert.deepEqual(page.problems.concat(fresh.problems), []);
+  await fresh.close();
   await page.close();
 });
 
@@ -591,6 +769,84 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
   await page.close();
 });
 
+test('Enter on a step button at either end keeps the focus there; keys typed while a run is pending are kept', async (browser) => {
+  const page = await openPage(browser, '', () => {
+    // Holds the address's hashchange, as a busy page thread holds it while
+    // keys typed meanwhile are handled first, and lets it go when asked.
+    window.holdHashChange = false;
+    window.addEventListener('hashchange', (event) => {
+      if (window.holdHashChange) {
+        event.stopImmediatePropagation();
+        window.heldHashChange = true;
+      }
+    }, true);
+  });
+  const focus = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return {id: e.id, unavailable: e.getAttribute('aria-disabled') === 'true',
+      count: document.getElementById('step-count').textContent};
+  });
+  // Newton's 10 steps, by the keyboard alone.
+  await page.focus('#step-last');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last again');
+  for (const id of ['step-next', 'step-previous', 'step-first']) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await focus()).id, id, 'Shift+Tab from Last goes back through the buttons');
+  }
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await focus(), {id: 'step-first', unavailable: true, count: 'Step 0 of 9'}, 'Enter on First');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal((await focus()).id, 'step-next');
+  for (let k = 1; k <= 9; k++) {
+    await page.keyboard.press('Enter');
+  }
+  assert.deepEqual(await focus(), {id: 'step-next', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Next to the last step');
+  await page.keyboard.press('Tab');
+  assert.equal((await focus()).id, 'step-last', 'Tab goes on from where the focus stayed');
+
+  // 3 in Newton's field and Tab make an address, whose run waits; 2.5 typed
+  // meanwhile into the secant's field stays there.
+  await clearField(page, '#newton');
+  await page.keyboard.type('3');
+  await page.evaluate(() => {
+    window.holdHashChange = true;
+  });
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => window.heldHashChange);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'secant');
+  await page.$eval('#secant', (e) => e.select());
+  await page.keyboard.type('2');
+  let before = await runNumber(page);
+  await page.evaluate(() => {
+    window.holdHashChange = false;
+    window.dispatchEvent(new HashChangeEvent('hashchange'));
+  });
+  await waitForRunAfter(page, before);
+  await page.keyboard.type('.5');
+  let view = await shown(page);
+  assert.deepEqual(view.fields, ['-5', '5', '3', '2.5'], 'the run did not overwrite what was typed');
+  assert.equal(view.report, nativeReport('-5', '5', '3', '10'), 'the run is the address\'s');
+  before = await runNumber(page);
+  await page.keyboard.press('Tab');
+  await waitForRunAfter(page, before);
+  view = await shown(page);
+  assert.equal(view.hash, '#bisection=-5,5&newton=3&secant=2.5');
+  assert.equal(view.report, nativeReport('-5', '5', '3', '2.5'));
+  // Untouched fields still follow the address.
+  before = await runNumber(page);
+  await page.evaluate(() => history.back());
+  await waitForRunAfter(page, before);
+  assert.deepEqual((await shown(page)).fields, ['-5', '5', '3', '10']);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('runs off the main thread, and a run that reaches the line cap says so and shows what came before', async (browser) => {
   const page = await openPage(browser, '', () => {
     window.ROOTS_LINE_CAP = 20;
@@ -605,16 +861,76 @@ test('runs off the main thread, and a run that reaches the line cap says so and 
     };
   });
   const view = await shown(page);
-  // 20 lines of output: the bisection banner's three and 17 steps.
-  assert.equal(view.report.split('\n').length - 1, 20 + (2 + 10) + (2 + 14));
-  assert.ok(view.report.startsWith(expectedReport.split('\n').slice(0, 20).join('\n') + '\n'));
-  assert.match(view.status, /The bisection run was stopped after 20 lines, which no ordinary start reaches; the lines before that are shown\./);
-  // The other sections ran in a fresh instance, as natively.
+  // 20 lines of the section, after the three of its banner.
+  assert.equal(view.report.split('\n').length - 1, (3 + 20) + (2 + 10) + (2 + 14));
+  assert.ok(view.report.startsWith(expectedReport.split('\n').slice(0, 23).join('\n') + '\n'));
+  assert.equal(view.status, 'Done: bisection 20 lines, Newton 10 lines, secant 14 lines. The bisection run was ' +
+      'stopped at the page\u2019s limit of 20 lines a section, a guard against a run that does not end: its lines so ' +
+      'far are shown, and left out of the convergence tables.');
+  // The other sections ran in a fresh instance, as natively, and are
+  // analysed without the one cut short.
   assert.ok(view.report.endsWith(nativeReport('-', '-', '10', '10')));
+  assert.deepEqual(tableMethods(view.tables), ['newton', 'secant']);
+  assertTablesMatchNative(view, nativeReport('-', '-', '10', '10'), 'after a section cut short');
   // Sections and tables came from the worker.
   assert.ok(await page.evaluate(() => window.workerMessages) >= 4);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+// The worst starting data found, for time and for length: each run must end
+// by itself, not at the line cap, with a whole report that the native
+// solvers print the same and tables that native convergence agrees with.
+// The page thread's longest stretch and the time to the finished run are
+// printed, not tested (a shared machine's timings are not a test).
+async function assertRunsEndByThemselves(browser, worst) {
+  const page = await openPage(browser, '', measureThread);
+  await closeThreadTimes(page);
+  for (const c of worst) {
+    await threadTimes(page);
+    const started = Date.now();
+    await setFragment(page, c.fragment);
+    const took = Date.now() - started;
+    const view = await shown(page);
+    const times = await threadTimes(page);
+    assert.doesNotMatch(view.status, /stopped/, c.fragment + ': ' + view.status);
+    assert.deepEqual(view.invalid, [], c.fragment);
+    assert.equal(view.report, nativeReport(...c.native), c.fragment + ': the report differs from the native one');
+    assert.equal(view.convergenceError, '', c.fragment);
+    assertTablesMatchNative(view, view.report, c.fragment);
+    const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
+    const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'
+      : '; longest task ' + Math.round(Math.max(...times.longTasks)) + ' ms';
+    console.log('      ' + c.fragment + ': ' + view.status.replace(/^Done: (.*)\.$/, '$1') + '; finished in ' + took +
+        ' ms; longest event handler ' + Math.round(handlers) + ' ms' + tasks);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+}
+
+test('the widest interval and the largest starts end by themselves with a whole report', async (browser) => {
+  await assertRunsEndByThemselves(browser, [
+    {fragment: '#bisection=-1.7976931348623157e308,1.7976931348623157e308',
+      native: ['-1.7976931348623157e308', '1.7976931348623157e308', '10', '10']},
+    {fragment: '#bisection=0,1.7e308&newton=1e308&secant=9007199254740991',
+      native: ['0', '1.7e308', '1e308', '9007199254740991']},
+    {fragment: '#bisection=-1.7e308,0&newton=-1.7e308&secant=-9007199254740991',
+      native: ['-1.7e308', '0', '-1.7e308', '-9007199254740991']},
+    {fragment: '#newton=9007199254740991&secant=1.7976931348623157e308',
+      native: ['-5', '5', '9007199254740991', '1.7976931348623157e308']},
+    {fragment: '#newton=-9007199254740991&secant=-1e17', native: ['-5', '5', '-9007199254740991', '-1e17']},
+  ]);
+});
+
+// Bisection closing in on a point where one unit in the last place is more
+// than the tolerance: the midpoint rounds to an end, and only a stop where
+// the bracket cannot shrink ends the run.
+test('bisection closing in beyond 2^20 ends by itself where the bracket cannot shrink', async (browser) => {
+  await assertRunsEndByThemselves(browser, [
+    {fragment: '#bisection=-1e50,-1e49', native: ['-1e50', '-1e49', '10', '10']},
+    {fragment: '#bisection=-1.7e308,-1e308', native: ['-1.7e308', '-1e308', '10', '10']},
+    {fragment: '#bisection=1e24,1e25', native: ['1e24', '1e25', '10', '10']},
+  ]);
 });
 
 // A page in the given colour scheme: Chromium emulates it; Firefox over

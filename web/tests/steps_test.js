@@ -42,6 +42,8 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
         bracket: [...svg.querySelectorAll('rect.bracket')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
         kept: [...svg.querySelectorAll('rect.kept')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
         arrows: [...svg.querySelectorAll('.off-window text')].map((t) => t.textContent),
+        roots: [...svg.querySelectorAll('g.roots path')].map((p) => X(Number(/^M(\S+) /.exec(p.getAttribute('d'))[1]))),
+        rootNames: [...svg.querySelectorAll('g.roots text')].map((t) => t.textContent),
         says: document.getElementById('step-says').textContent,
       };
     });
@@ -130,6 +132,11 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
         assert.equal(view.says, method + ', step ' + k + ': x = ' + lines[k].x + ', f(x) = ' + lines[k].fx);
         assert.equal(view.iterate.length, 1, method + ' step ' + k + ' marks its iterate');
         assert.ok(Math.abs(view.iterate[0] - x) <= view.dx + decimals, method + ' step ' + k);
+        if (method === 'Bisection' && k === 0) {
+          // The module's roots, marked where they are.
+          assert.deepEqual(view.rootNames, ['\u2212\u221a2', '\u22121', '\u221a2']);
+          [-Math.SQRT2, -1, Math.SQRT2].forEach((r, i) => assert.ok(Math.abs(view.roots[i] - r) <= view.dx, 'root ' + r));
+        }
         if (method === 'Bisection') {
           const [lo, hi] = view.bracket[0];
           assert.ok(Math.abs((lo + hi) / 2 - x) <= 2 * view.dx + decimals, 'step ' + k + ': the midpoint of the bracket');
@@ -377,7 +384,7 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton wrote no lines for these starting data.');
     await setFragment(page, '#newton=abc');
     assert.equal(await page.$eval('#step-says', (e) => e.textContent), 'Newton did not run.');
-    assert.ok(await page.$eval('#step-next', (b) => b.disabled));
+    assert.equal(await page.$eval('#step-next', (b) => b.getAttribute('aria-disabled')), 'true');
     assert.deepEqual(page.problems, []);
     await page.close();
   });
