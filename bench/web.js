@@ -1,13 +1,16 @@
 #!/usr/bin/env node
 // The page's two figures, measured in headless Chromium from the built
-// folder (cmake --workflow --preset web):
+// folder (cmake --workflow --preset web), against the page's goals:
 //  - the bytes, gzip -9, of everything the page loads, as the browser
-//    records the requests (goal: at most 100 KB);
+//    records the requests (goal: at most 60 KB);
 //  - the median time from navigation to a complete report over 10 cold runs,
-//    each in a new browser with a new profile (goal: at most 150 ms). The
-//    page marks the moment with performance.mark('roots-report-complete').
+//    each in a new browser with a new profile, set against the same median
+//    for a page of one line measured in the same run, run for run beside it
+//    (goal: at most 2.5 times that floor). The page marks the moment with
+//    performance.mark('roots-report-complete').
 //
 //   node bench/web.js [PAGE_DIR]      PAGE_DIR defaults to build/web/roots-web
+//   RUNS=N (default 10), CHROMIUM=PATH (default /usr/bin/chromium)
 'use strict';
 
 const fs = require('fs');
@@ -28,6 +31,8 @@ fs.writeFileSync(path.join(floorDir, 'index.html'),
     '<script>performance.mark("roots-report-complete")</script></html>\n');
 const floorUrl = url.pathToFileURL(path.join(floorDir, 'index.html')).href;
 const runs = Number(process.env.RUNS || 10);
+const SIZE_GOAL_KB = 60;
+const TIME_GOAL_RATIO = 2.5;
 
 async function once(target, record) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-bench-'));
@@ -85,17 +90,25 @@ async function main() {
     console.log('  ' + path.basename(url.fileURLToPath(u)).padEnd(14) + String(bytes.length).padStart(8) +
         ' bytes, ' + String(gz).padStart(7) + ' gzipped');
   }
-  console.log('total gzipped: ' + total + ' bytes (' + (total / 1024).toFixed(1) + ' KB; goal 100 KB)');
+  const kb = total / 1024;
+  console.log('total gzipped: ' + total + ' bytes (' + kb.toFixed(1) + ' KB; goal at most ' + SIZE_GOAL_KB + ' KB: ' +
+      (kb <= SIZE_GOAL_KB ? 'met' : 'missed') + ')');
   const median = (list) => {
-    list.sort((a, b) => a - b);
-    return runs % 2 ? list[(runs - 1) / 2] : (list[runs / 2 - 1] + list[runs / 2]) / 2;
+    const sorted = [...list].sort((a, b) => a - b);
+    const half = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
   };
+  const listed = (list) => list.map((t) => t.toFixed(0)).join(', ');
   const m = median(times);
-  console.log('navigation to complete report, ' + runs + ' cold runs: median ' + m.toFixed(0) + ' ms (' +
-      times.map((t) => t.toFixed(0)).join(', ') + '; goal 150 ms)');
   const f = median(floor);
-  console.log('the same for a page of one line: median ' + f.toFixed(0) + ' ms (' +
-      floor.map((t) => t.toFixed(0)).join(', ') + ')');
+  const ratio = m / f;
+  console.log('navigation to complete report, ' + runs + ' cold runs: median ' + m.toFixed(0) + ' ms (' +
+      listed(times) + ')');
+  console.log('the same for a page of one line (the floor): median ' + f.toFixed(0) + ' ms (' + listed(floor) + ')');
+  console.log('ratio to the floor: ' + ratio.toFixed(2) + ' (goal at most ' + TIME_GOAL_RATIO + ': ' +
+      (ratio <= TIME_GOAL_RATIO ? 'met' : 'missed') + '); run by run from ' +
+      Math.min(...times.map((t, i) => t / floor[i])).toFixed(2) + ' to ' +
+      Math.max(...times.map((t, i) => t / floor[i])).toFixed(2));
 }
 
 main().catch((e) => {

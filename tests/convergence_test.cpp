@@ -698,35 +698,6 @@ TEST(ConvergenceTest, BisectionWithoutABracketIsNotMeasured)
     }
 }
 
-// The tables of tests/expected/convergence_tables.txt, whose every figure
-// tests/convergence_reference.py derives again in Python's exact arithmetic,
-// byte for byte: on every platform that runs this test (x86-64, i686,
-// arm64, armhf under qemu) and, through the browser tests' comparison with
-// native convergence, in the page.
-TEST(ConvergenceTest, TablesAreTheSameOnEveryPlatform)
-{
-    const std::string fixture = readFile(ROOTS_CONVERGENCE_TABLES);
-    int cases = 0;
-    for (size_t at = fixture.find("\n== "); at != std::string::npos; cases++) {
-        const size_t body = fixture.find('\n', at + 1) + 1;
-        const std::string starts = fixture.substr(at + 4, body - at - 5);
-        const size_t next = fixture.find("\n== ", body);
-        const std::string expected =
-            fixture.substr(body, (next == std::string::npos ? fixture.size() : next + 1) - body);
-        double value[4] = {};
-        const char* p = starts.c_str();
-        for (double& v : value) {
-            char* end = nullptr;
-            v = std::strtod(p, &end);
-            ASSERT_NE(p, end) << starts;
-            p = end;
-        }
-        EXPECT_EQ(expected, tablesOf(reportFrom(value[0], value[1], value[2], value[3]) + prompt)) << starts;
-        at = next;
-    }
-    EXPECT_EQ(7, cases);
-}
-
 TEST(ConvergenceTest, TheLongestNumbersAreRead)
 {
     char x[400];

@@ -4,7 +4,7 @@
 # the page inflates it with the browser's DecompressionStream.
 #
 # Where zopfli is installed it compresses the module more tightly than gzip,
-# in the same format: 5 KB less for the page to load.
+# in the same format: about 2 KB less for the page to load.
 # Arguments: WASM, OUT, GZIP, BASE64, and ZOPFLI if found.
 set(module ${WASM})
 if(ZOPFLI)

@@ -215,145 +215,21 @@ async function shown(page) {
   }));
 }
 
-// The analysis computes in long double: on x86 the 80-bit format, in
-// WebAssembly IEEE quad. Next to an x of about 1, an error of 1e-15 keeps
-// only about four significant digits in 80 bits, the four that the tables
-// print, so there the native tables can differ in a last digit. Where they
-// differ, the page's figure must be what exact arithmetic on the printed
-// decimals gives (either neighbour where that is an exact tie, which the
-// binary value of the decimal x decides), and the native one a unit off.
-const SCALE = 60;
-const ONE = 10n ** BigInt(SCALE);
-const SQRT2 = '1.414213562373095048801688724209698078569671875376948073176679737990732';
-
-function scaled(text) {
-  const negative = text.startsWith('-');
-  const [whole, fraction = ''] = text.replace(/^[-+]/, '').split('.');
-  const value = BigInt(whole + (fraction + '0'.repeat(SCALE)).slice(0, SCALE));
-  return negative ? -value : value;
-}
-
-const ROOTS = {'sqrt(2)': scaled(SQRT2), '-sqrt(2)': -scaled(SQRT2), '-1': scaled('-1')};
-const abs = (v) => (v < 0n ? -v : v);
-
-function exponentForm(digits, exponent) {
-  return digits[0] + '.' + digits.slice(1) + 'e' + (exponent < 0 ? '-' : '+') + String(Math.abs(exponent)).padStart(2, '0');
-}
-
-// What printf("%.3Le") may print for this exact value: four digits, rounded
-// to nearest; both neighbours for an exact tie.
-function printedExactly(value) {
-  const text = value.toString();
-  const exponent = text.length - 1 - SCALE;
-  const head = BigInt(text.slice(0, 4));
-  const rest = text.slice(4).replace(/0+$/, '');
-  const form = (h) => (h === 10000n ? exponentForm('1000', exponent + 1) : exponentForm(h.toString(), exponent));
-  if (rest === '5') {
-    return [form(head), form(head + 1n)];
-  }
-  return [form(rest !== '' && rest[0] >= '5' ? head + 1n : head)];
-}
-
-const toDouble = (value) => {
-  const text = abs(value).toString().padStart(SCALE + 1, '0');
-  return (value < 0n ? -1 : 1) * Number(text.slice(0, -SCALE) + '.' + text.slice(-SCALE));
-};
-
-// The same after the value has become the nearest double, as the bound and
-// the step length do.
-function printedAsDouble(value) {
-  const [digits, exponent] = toDouble(value).toExponential(3).split('e');
-  return [exponentForm(digits.replace('.', ''), Number(exponent))];
-}
-
-// Correct decimals: the largest d <= 15 with 2e <= 10^-d; 15 below the
-// printed resolution.
-function exactDigits(error) {
-  if (error * 2n * 10n ** 15n < ONE) {
-    return ['15'];
-  }
-  let d = 0;
-  while (d < 15 && error * 2n * 10n ** BigInt(d + 1) <= ONE) {
-    d++;
-  }
-  return [String(d)];
-}
-
-function lastDigitApart(a, b) {
-  const [ma, ea = ''] = a.split('e');
-  const [mb, eb = ''] = b.split('e');
-  const decimals = (ma.split('.')[1] || '').length;
-  return ea === eb && decimals === (mb.split('.')[1] || '').length &&
-      Math.abs(Number(ma.replace('.', '')) - Number(mb.replace('.', ''))) === 1;
-}
-
-let lastDigitDifferences = 0;
-
-function compareTables(page, native, what) {
+// The page's tables and native convergence's come from the same exact
+// arithmetic on the printed decimals, so they must agree byte for byte;
+// on a difference, the first line that differs is named.
+function assertSameTables(page, native, what) {
   if (page === native) {
     return;
   }
   const p = page.split('\n');
   const n = native.split('\n');
-  assert.equal(p.length, n.length, what + ': the tables differ from native convergence in length');
-  let root = null;
-  let method = null;
-  let first = 0;
-  const explainedIn = new Set();
-  const x = (k) => scaled(p[first + k].trim().split(/\s+/)[1]);
-  const error = (k) => abs(x(k) - root);
-  const step = (k) => abs(x(k + 1) - x(k));
-  for (let i = 0; i < p.length; i++) {
-    const heading = /^(bisection|newton|secant),.* (-?sqrt\(2\)|-1)( =|$)/.exec(p[i]);
-    if (heading) {
-      root = ROOTS[heading[2]];
-      method = heading[1];
-      first = i + 2;
-    }
-    if (p[i] === n[i]) {
-      continue;
-    }
-    const pt = p[i].trim().split(/\s+/);
-    const nt = n[i].trim().split(/\s+/);
-    const where = what + ', table line ' + (i + 1) + ':\n  page   ' + p[i] + '\n  native ' + n[i];
-    const summary = /^(bisection|newton|secant): /.exec(p[i]);
-    if (summary) {
-      // The summary repeats the last figures of a table shown to differ.
-      assert.ok(explainedIn.has(summary[1]) && pt.length === nt.length, 'an unexplained difference in ' + where);
-      pt.forEach((t, c) => assert.ok(t === nt[c] || lastDigitApart(t.replace(/,$/, ''), nt[c].replace(/,$/, '')), where));
-      continue;
-    }
-    assert.ok(i >= first && pt.length === nt.length && method, 'an unexplained difference in ' + where);
-    const k = i - first;
-    for (let c = 0; c < pt.length; c++) {
-      if (pt[c] === nt[c]) {
-        continue;
-      }
-      let exact;
-      if (c === 2) {
-        exact = printedExactly(error(k));
-      } else if (c === 3) {
-        exact = exactDigits(error(k));
-      } else if (method === 'bisection' && c === 4) {
-        exact = printedAsDouble(k === 0 ? 2n * step(0) : step(k - 1));
-      } else if (method === 'bisection' && c === 5) {
-        exact = printedAsDouble(step(k));
-      } else if (method !== 'bisection' && c === 4) {
-        const [a, b, e] = [error(k - 2), error(k - 1), error(k)].map(toDouble);
-        exact = [(Math.log(e / b) / Math.log(b / a)).toFixed(3)];
-      } else if (method !== 'bisection' && c === 5) {
-        const below = method === 'newton' ? error(k - 1) * error(k - 1) : error(k - 1) * error(k - 2);
-        exact = [toDouble((error(k) * ONE * ONE) / below).toFixed(3)];
-      } else {
-        assert.fail('an unexplained difference in column ' + (c + 1) + ' of ' + where);
-      }
-      assert.ok(exact.includes(pt[c]), 'the page is not exact (' + exact.join(' or ') + ') in ' + where);
-      assert.ok(c === 3 ? Math.abs(Number(pt[c]) - Number(nt[c])) === 1 : lastDigitApart(pt[c], nt[c]),
-          'more than a last digit apart in ' + where);
-      explainedIn.add(method);
-      lastDigitDifferences++;
-    }
+  let i = 0;
+  while (i < p.length && i < n.length && p[i] === n[i]) {
+    i++;
   }
+  assert.fail(what + ': the tables differ from native convergence at line ' + (i + 1) + ':\n  page   ' +
+      (i < p.length ? p[i] : '(end)') + '\n  native ' + (i < n.length ? n[i] : '(end)'));
 }
 
 // The page analyses its report as whole, with only the sections that ran:
@@ -372,7 +248,7 @@ function assertTablesMatchNative(view, report, what) {
   const whole = filled.bisection + filled.newton + filled.secant + 'Press any key to continue . . . \n';
   const native = nativeConvergence(whole);
   if (native.status === 0) {
-    compareTables(view.tables, ran.length === 3 ? native.out : tablesOfMethods(native.out, ran), what);
+    assertSameTables(view.tables, ran.length === 3 ? native.out : tablesOfMethods(native.out, ran), what);
     assert.equal(view.convergenceError, '', what);
   } else {
     assert.equal(native.status, 2, what + ': native convergence: ' + native.err);
@@ -1055,10 +931,6 @@ async function main() {
     if (userDataDir) {
       fs.rmSync(userDataDir, {recursive: true, force: true});
     }
-  }
-  if (lastDigitDifferences) {
-    console.log(lastDigitDifferences + ' figures of the tables differ from native convergence in the last digit; ' +
-        'in each the page has the exact value and native 80-bit long double is one unit off');
   }
   console.log(browserName + ': ' + (ran - failed) + ' passed, ' + failed + ' failed');
   process.exit(failed ? 1 : 0);
