@@ -121,7 +121,10 @@ bool asleepReading(pid_t pid, bool oneByte)
     return (numberMatches && fd == "0x0" && count == "0x1") == oneByte;
 }
 
+#ifndef ROOTS_EMULATOR
 // Whether the process ignores sig, from the mask that /proc/PID/status shows.
+// (qemu catches every signal itself and applies the target's disposition, so
+// there the host's mask shows none ignored.)
 bool ignores(pid_t pid, int sig)
 {
     std::istringstream status(procFile(pid, "status"));
@@ -133,6 +136,7 @@ bool ignores(pid_t pid, int sig)
     }
     return false;
 }
+#endif
 
 // The process named name in process group group, or -1.
 pid_t processInGroup(const std::string& name, pid_t group)
@@ -1016,9 +1020,7 @@ TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
     ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
     ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
 #ifndef ROOTS_EMULATOR
-    // What keeps the signal from acting, whenever it comes. (qemu catches
-    // every signal itself and applies the target's disposition, so there the
-    // host's mask shows none ignored.)
+    // What keeps the signal from acting, whenever it comes.
     EXPECT_TRUE(ignores(session.pid(), i.signal)) << "roots does not ignore it during the wait";
 #endif
 
