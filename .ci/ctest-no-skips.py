@@ -22,8 +22,9 @@ import xml.etree.ElementTree as ET
 
 FRESH_MACHINE = "on the README's install line alone (g++ make cmake git), without the optional package: "
 CROSS_CONVERGENCE = ("its tests start the tool through the build machine's shell, which cannot start "
-                     "the target's programs; the tool's code is the same, tested natively, and "
-                     "check-arm-packages runs it under qemu")
+                     "the target's programs; the tool's code is the same as in the native stages, "
+                     "where they run")
+ARM_CONVERGENCE = CROSS_CONVERGENCE + ", and check-arm-packages runs the tool under qemu"
 NOT_ON_WINDOWS = ("needs POSIX and is left out of the Windows build by the preprocessor; "
                   "the names come from the sources, so CTest shows it as skipped")
 BROWSER_ONCE = "the browser suite runs once, in the web stage"
@@ -47,8 +48,8 @@ ALLOWED = {
         (r"web_(chromium|firefox)", "the sanitize preset builds no page (ROOTS_WEB OFF); " + BROWSER_ONCE),
     ],
     "linux-x86": [(r"convergence_test", CROSS_CONVERGENCE)],
-    "linux-arm64": [(r"convergence_test", CROSS_CONVERGENCE)],
-    "linux-armhf": [(r"convergence_test", CROSS_CONVERGENCE)],
+    "linux-arm64": [(r"convergence_test", ARM_CONVERGENCE)],
+    "linux-armhf": [(r"convergence_test", ARM_CONVERGENCE)],
     "windows-x64": [
         (r"\*/ReportLocaleTest\.LocaleInTheEnvironmentLeavesTheReportUnchanged/\*",
          "Windows' C runtime takes no locale from the environment in a program that never calls "
