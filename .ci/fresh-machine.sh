@@ -3,6 +3,9 @@
 # (Debian 12, bookworm, unless another release is named) with nothing but what
 # the README's install line names (g++ make cmake git), the commit under test
 # cloned into it, and both commands run there as a new user would run them.
+# Only the tests of the packages that the README calls optional may skip
+# there (.ci/ctest-no-skips.py): the pseudo-terminal tests, among others, must
+# run in the root.
 #
 #   .ci/fresh-machine.sh [ROOT [SUITE]]   (as root; ROOT defaults to
 #                                         build/fresh-root, SUITE to bookworm)
@@ -84,3 +87,4 @@ in_root sh -c 'cd /src/roots &&
     cmake --preset default -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST=/opt/googletest/usr/src/googletest &&
     cmake --build --preset default &&
     ctest --preset default'
+.ci/ctest-no-skips.py fresh-machine "$root/src/roots/build/default"

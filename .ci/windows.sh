@@ -10,5 +10,6 @@ stop_wine() { "$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k 2
 trap stop_wine EXIT
 for preset in windows-x64 windows-x86; do
     cmake --workflow --preset "$preset"
+    .ci/ctest-no-skips.py "$preset" "build/$preset"
     stop_wine
 done

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds roots with gcc and clang at -O0, -O2 and -O3, with clang against
-# LLVM's libc++ (the C++ library of macOS), and cross-compiled for 64-bit ARM
-# (run under qemu-aarch64), and checks that every build prints the same report,
-# byte for byte, as the expected one. Fused multiply-adds are what could creep
-# into the arithmetic: the build forbids contracting into them, and these
-# builds are where it would show. Where the processor can run x86-64-v3 code,
-# gcc and clang also build for it, the one x86-64 level with FMA. On aarch64,
-# where every processor has FMA and GCC contracts by default, the sources
-# compiled alone, without the build's flags, must still show the 7 lines that
-# contraction changes, so that the comparison is seen to be able to fail.
+# LLVM's libc++ (the C++ library of macOS), for x86-64-v3 (the x86-64 level
+# with FMA), and cross-compiled for 64-bit ARM (run under qemu-aarch64), and
+# checks that every build prints the expected report, byte for byte, and
+# nothing on standard error. Fused multiply-adds are what could creep into
+# the arithmetic: the build forbids contracting into them, and these builds
+# are where it would show. On aarch64, where every processor has FMA and GCC
+# contracts by default, the sources compiled alone, without the build's
+# flags, must print the expected report with exactly the 7 lines of
+# tests/expected/contracted-aarch64.diff changed, those and no others, so
+# that the comparison is seen to be able to fail.
+#
+# A build that cannot be made here is reported as SKIPPED. Where CI is set
+# (.ci/run installs everything that they need) a skip fails the comparison.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,26 +20,36 @@ expected=$(mktemp)
 trap 'rm -f "$expected"' EXIT
 cat tests/expected/report.txt > "$expected"
 printf 'Press any key to continue . . . \n' >> "$expected"
+contracted=tests/expected/contracted-aarch64.diff
 
-# Each build: how many lines of its report differ from the expected one, how
-# it is made ("cmake": the project's build; "alone": the POSIX sources in one
+skipped=()
+skip() {
+    echo "SKIPPED $1"
+    skipped+=("$1")
+}
+
+# Each build: what its report must be ("same": the expected report;
+# "contracted": the expected report changed as $contracted shows), how it is
+# made ("cmake": the project's build; "alone": the POSIX sources in one
 # compiler command, none of the build's flags), the compiler, its flags.
 builds=()
 for compiler in g++ clang++; do
     for level in O0 O2 O3; do
-        builds+=("0 cmake $compiler -$level")
+        builds+=("same cmake $compiler -$level")
     done
 done
 
 if echo 'int main() {}' | clang++ -x c++ -stdlib=libc++ -o /dev/null - 2>/dev/null; then
-    builds+=("0 cmake clang++ -O2 -stdlib=libc++")
+    builds+=("same cmake clang++ -O2 -stdlib=libc++")
 else
-    echo "SKIPPED the libc++ build: clang++ -stdlib=libc++ cannot link here (apt-get install libc++-dev)"
+    skip "the libc++ build: clang++ -stdlib=libc++ cannot link here (apt-get install libc++-dev libc++abi-dev)"
 fi
 
 # x86-64-v3 is AVX2 with FMA and its companions; the build's code needs all
-# of them to run.
+# of them to run. A processor without them runs it under qemu-x86_64, whose
+# "max" processor has them, FMA included.
 v3_flags="avx avx2 bmi1 bmi2 f16c fma movbe xsave abm"
+v3_run=""
 missing=""
 if [ "$(uname -m)" != x86_64 ]; then
     missing="not an x86-64 processor"
@@ -45,14 +59,18 @@ else
             missing="$missing $flag"
         fi
     done
+    if [ -n "$missing" ] && command -v qemu-x86_64 >/dev/null; then
+        echo "this processor lacks:$missing; the x86-64-v3 builds run under qemu-x86_64 -cpu max"
+        missing=""
+        v3_run="qemu-x86_64 -cpu max"
+    fi
 fi
 if [ -z "$missing" ]; then
     for compiler in g++ clang++; do
-        builds+=("0 cmake $compiler -O2 -march=x86-64-v3")
+        builds+=("same cmake $compiler -O2 -march=x86-64-v3")
     done
 else
-    echo "SKIPPED the FMA builds (-march=x86-64-v3): this processor lacks:$missing"
-    echo "  so no x86-64 build here would notice contraction into fused multiply-adds"
+    skip "the FMA builds (-march=x86-64-v3): this processor lacks:$missing, and qemu-x86_64 is missing (qemu-user)"
 fi
 
 # The aarch64 builds run under qemu with Debian's arm64 C and C++ libraries.
@@ -62,22 +80,23 @@ for need in aarch64-linux-gnu-g++ qemu-aarch64; do
 done
 [ -e /lib/ld-linux-aarch64.so.1 ] || missing="$missing libc6:arm64"
 if [ -z "$missing" ]; then
-    builds+=("0 cmake aarch64-linux-gnu-g++ -O2")
-    builds+=("7 alone aarch64-linux-gnu-g++ -O2")
+    builds+=("same cmake aarch64-linux-gnu-g++ -O2")
+    builds+=("contracted alone aarch64-linux-gnu-g++ -O2")
 else
-    echo "SKIPPED the aarch64 builds: missing here:$missing"
+    skip "the aarch64 builds: missing here:$missing"
 fi
 
 mkdir -p build/compare
 failed=0
 for build in "${builds[@]}"; do
-    read -r differing how compiler flags <<<"$build"
+    read -r must how compiler flags <<<"$build"
     dir="build/compare/$how-$compiler${flags// /}"
     mkdir -p "$dir"
     name="$compiler $flags"
     run=()
-    case "$compiler" in
+    case "$compiler $flags" in
         aarch64-linux-gnu-*) run=(qemu-aarch64) ;;
+        *-march=x86-64-v3*) read -r -a run <<<"$v3_run" ;;
     esac
     if [ "$how" = alone ]; then
         name="$name (the sources alone)"
@@ -107,20 +126,36 @@ for build in "${builds[@]}"; do
         continue
     fi
     status=0
-    "${run[@]}" "$dir/roots" </dev/null >"$dir/report.txt" || status=$?
-    lines=$(diff "$expected" "$dir/report.txt" | grep -c '^>' || true)
+    "${run[@]}" "$dir/roots" </dev/null >"$dir/report.txt" 2>"$dir/stderr.txt" || status=$?
+    # The whole output against the expected one: a line lost counts as much
+    # as a line changed.
+    diff "$expected" "$dir/report.txt" >"$dir/report.diff" || true
     if [ "$status" -ne 1 ]; then
         echo "$name: exit status $status, not 1"
         failed=1
-    elif [ "$lines" -eq 0 ] && [ "$differing" -eq 0 ]; then
+    elif [ -s "$dir/stderr.txt" ]; then
+        echo "$name: wrote on standard error:"
+        head -5 "$dir/stderr.txt"
+        failed=1
+    elif [ "$must" = same ] && [ ! -s "$dir/report.diff" ]; then
         echo "$name: same report"
-    elif [ "$lines" -eq "$differing" ]; then
-        echo "$name: report differs in $lines lines, as it must:"
-        diff "$expected" "$dir/report.txt" || true
+    elif [ "$must" = contracted ] && cmp -s "$dir/report.diff" "$contracted"; then
+        echo "$name: report differs in exactly the lines of $contracted, as it must:"
+        cat "$dir/report.diff"
     else
-        echo "$name: report differs in $lines lines, not in $differing"
-        diff "$expected" "$dir/report.txt" | head -20 || true
+        if [ "$must" = same ]; then
+            echo "$name: report differs from the expected one (<) here (>):"
+        else
+            echo "$name: report differs from the expected one (<) here (>) otherwise than $contracted:"
+        fi
+        head -20 "$dir/report.diff"
         failed=1
     fi
 done
+
+if [ "${#skipped[@]}" -gt 0 ] && [ "${CI:-}" = true ]; then
+    echo "CI installs everything that every build needs, so none may be skipped here:"
+    printf '  %s\n' "${skipped[@]}"
+    failed=1
+fi
 exit "$failed"

@@ -8,15 +8,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,9 +41,13 @@ bool sameModes(const termios& a, const termios& b)
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// The wait's modes: one byte ends a read, with no line to finish and no time
+// limit; no echo; Ctrl-S and Ctrl-Q are keys, and the signal keys still
+// send their signals.
 bool inRawMode(const termios& t)
 {
-    return (t.c_lflag & (ICANON | ECHO)) == 0;
+    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_lflag & ISIG) != 0 && (t.c_iflag & IXON) == 0 &&
+           t.c_cc[VMIN] == 1 && t.c_cc[VTIME] == 0;
 }
 
 size_t countOf(const std::string& text, const std::string& part)
@@ -48,6 +57,113 @@ size_t countOf(const std::string& text, const std::string& part)
         n++;
     }
     return n;
+}
+
+// What Linux's /proc says of a process at this moment. A wait is shown by
+// the state it leaves behind, not by nothing happening for a while: a window
+// that a loaded machine may sleep through proves nothing.
+std::string procFile(pid_t pid, const char* name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The fields of /proc/PID/stat after the command's name, which may hold
+// spaces and parentheses: the state first (R running, S asleep, T stopped),
+// then the parent, the process group.
+std::istringstream statFields(const std::string& stat)
+{
+    const size_t close = stat.rfind(')');
+    return std::istringstream(close == std::string::npos ? "" : stat.substr(close + 1));
+}
+
+char processState(pid_t pid)
+{
+    char state = '?';
+    statFields(procFile(pid, "stat")) >> state;
+    return state;
+}
+
+// Whether the process sleeps in read(0, buffer, 1): roots waiting for the
+// first byte of a key, which only a byte or a signal can end (with the
+// terminal in the wait's modes), or, with oneByte false, asleep in some
+// other system call, as roots is while it waits for the rest of a key.
+// Under an emulator the call is the host's, whose numbers differ from the
+// target's, so there the arguments alone identify the read. Where the call
+// cannot be read at all (no permission to look into the process), its sleep
+// is all that counts.
+bool asleepReading(pid_t pid, bool oneByte)
+{
+    // The call first, then the state: asleep after it was seen in the call,
+    // it sleeps in that call. A running process shows "running" instead.
+    const std::string call = procFile(pid, "syscall");
+    if (processState(pid) != 'S') {
+        return false;
+    }
+    if (call.empty()) {
+        return true;
+    }
+    std::istringstream fields(call);
+    std::string number;
+    std::string fd;
+    std::string buffer;
+    std::string count;
+    if (!(fields >> number >> fd >> buffer >> count) || number == "-1") {
+        return false;
+    }
+#ifdef ROOTS_EMULATOR
+    const bool numberMatches = true;
+#else
+    const bool numberMatches = number == std::to_string(SYS_read);
+#endif
+    return (numberMatches && fd == "0x0" && count == "0x1") == oneByte;
+}
+
+#ifndef ROOTS_EMULATOR
+// Whether the process ignores sig, from the mask that /proc/PID/status shows.
+// (qemu catches every signal itself and applies the target's disposition, so
+// there the host's mask shows none ignored.)
+bool ignores(pid_t pid, int sig)
+{
+    std::istringstream status(procFile(pid, "status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 7, "SigIgn:") == 0) {
+            return ((std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1U) != 0;
+        }
+    }
+    return false;
+}
+#endif
+
+// The process named name in process group group, or -1.
+pid_t processInGroup(const std::string& name, pid_t group)
+{
+    DIR* proc = opendir("/proc");
+    pid_t found = -1;
+    for (dirent* entry = proc != nullptr ? readdir(proc) : nullptr; entry != nullptr && found < 0;
+         entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        const std::string stat = pid > 0 ? procFile(pid, "stat") : "";
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos ||
+            stat.substr(open + 1, close - open - 1) != name) {
+            continue;
+        }
+        char state = '?';
+        pid_t parent = -1;
+        pid_t itsGroup = -1;
+        if (statFields(stat) >> state >> parent >> itsGroup && itsGroup == group) {
+            found = pid;
+        }
+    }
+    if (proc != nullptr) {
+        closedir(proc);
+    }
+    return found;
 }
 
 // Why no pseudo-terminal can be had here (a container or a chroot without
@@ -139,6 +255,9 @@ const char* const shellPrompt = "roots-test$ ";
 [[noreturn]] void execRoots(int ignoredSignal)
 {
     defaultSignals(ignoredSignal);
+    // SIGQUIT ends roots with a core dump; none is wanted in the build tree.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
 #ifdef ROOTS_EMULATOR
     execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
 #else
@@ -238,14 +357,20 @@ public:
     bool started() const { return roots_ > 0; }
 
     // Reads what the program shows until text appears or time runs out.
+    // Each wait here looks once more after its time is up, so that what has
+    // already happened is seen however late a loaded machine lets it look.
     bool waitFor(const std::string& text, milliseconds limit) { return waitForCount(text, 1, limit); }
 
     // The same, until text has appeared n times.
     bool waitForCount(const std::string& text, size_t n, milliseconds limit)
     {
         const auto deadline = Clock::now() + limit;
-        while (countOf(screen_, text) < n && Clock::now() < deadline) {
-            readScreen(milliseconds(20));
+        while (countOf(screen_, text) < n) {
+            const bool late = Clock::now() >= deadline;
+            readScreen(late ? milliseconds(0) : milliseconds(20));
+            if (late) {
+                break;
+            }
         }
         return countOf(screen_, text) >= n;
     }
@@ -256,13 +381,49 @@ public:
     {
         const auto deadline = Clock::now() + limit;
         termios now{};
-        while (Clock::now() < deadline) {
+        for (;;) {
+            const bool late = Clock::now() >= deadline;
             if (tcgetattr(slave_, &now) == 0 && pred(now)) {
                 return true;
             }
+            if (late) {
+                return false;
+            }
             std::this_thread::sleep_for(milliseconds(5));
         }
-        return false;
+    }
+
+    // Waits until roots (or the process pid, if given) sleeps in the read of
+    // the first byte of a key, the terminal in the wait's modes: a state that
+    // only a byte or a signal can end. False if it ends or stops first, or
+    // time runs out.
+    bool waitsForAKey(milliseconds limit, pid_t pid = -1)
+    {
+        return waitForState(limit, pid, [this](pid_t p) {
+            termios now{};
+            return asleepReading(p, true) && tcgetattr(slave_, &now) == 0 && inRawMode(now);
+        });
+    }
+
+    // Waits until roots has read the first byte of a key and sleeps waiting
+    // for the rest of it.
+    bool waitsForTheRestOfAKey(milliseconds limit)
+    {
+        return waitForState(limit, -1, [](pid_t p) { return asleepReading(p, false); });
+    }
+
+    // The roots process in the terminal's foreground process group, as a
+    // shell's job started it, or -1.
+    pid_t foregroundRoots() const { return processInGroup("roots", tcgetpgrp(master_)); }
+
+    // Reads the screen up to everything written to the terminal so far: a
+    // marker written now comes after all of it, so once the marker shows,
+    // nothing written before it is still on the way.
+    bool showsAllWritten(milliseconds limit)
+    {
+        static const std::string marker = "[the test's marker]";
+        static_cast<void>(write(slave_, marker.data(), marker.size()));
+        return waitForCount(marker, countOf(screen_, marker) + 1, limit);
     }
 
     // Waits for the end; false if the program is still running, or stopped,
@@ -292,6 +453,7 @@ public:
     void type(const std::string& keys) const { static_cast<void>(write(master_, keys.data(), keys.size())); }
     void signal(int sig) const { kill(roots_, sig); }
     void signalParent(int sig) const { kill(child_, sig); }
+    pid_t pid() const { return roots_; }
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
 
@@ -416,22 +578,57 @@ private:
                read(status_pipe_, value, sizeof *value) == static_cast<ssize_t>(sizeof *value);
     }
 
-    // The next change of roots' state (stopped, exited, killed) before the
-    // deadline, into status_; meanwhile keeps reading the screen, so that
-    // roots never blocks on a full terminal.
+    // Whether roots' state has changed (stopped, exited, killed), into
+    // status_, without waiting.
+    bool statusChanged()
+    {
+        if (job_) {
+            return readStatusPipe(&status_, milliseconds(0));
+        }
+        return waitpid(child_, &status_, WNOHANG | WUNTRACED) == child_;
+    }
+
+    // The next change of roots' state before the deadline, into status_;
+    // meanwhile keeps reading the screen, so that roots never blocks on a
+    // full terminal.
     bool nextStatus(Clock::time_point deadline)
     {
-        while (Clock::now() < deadline) {
-            if (job_) {
-                if (readStatusPipe(&status_, milliseconds(0))) {
-                    return true;
-                }
-            } else if (waitpid(child_, &status_, WNOHANG | WUNTRACED) == child_) {
+        for (;;) {
+            const bool late = Clock::now() >= deadline;
+            if (statusChanged()) {
                 return true;
+            }
+            if (late) {
+                return false;
             }
             readScreen(milliseconds(5));
         }
-        return false;
+    }
+
+    // Waits until inState holds for the process pid (roots if -1), reading
+    // the screen meanwhile; false once roots ends or stops, or at the limit.
+    template <typename Pred>
+    bool waitForState(milliseconds limit, pid_t pid, Pred inState)
+    {
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            const bool late = Clock::now() >= deadline;
+            const pid_t p = pid > 0 ? pid : roots_;
+            if (p <= 0 || ended_) {
+                return false;
+            }
+            if (statusChanged()) {
+                ended_ = WIFEXITED(status_) || WIFSIGNALED(status_);
+                return false;
+            }
+            if (inState(p)) {
+                return true;
+            }
+            if (late) {
+                return false;
+            }
+            readScreen(milliseconds(1));
+        }
     }
 
     bool job_;
@@ -482,8 +679,9 @@ TEST_P(PauseTerminalTest, WaitsInRawModeAndPutsTheTerminalBack)
     // The whole report comes before the prompt.
     EXPECT_NE(std::string::npos, session.screen().find("13\tx = 1.414213562373095"));
 
-    // One key without Enter and without echo.
-    EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    // One key without Enter and without echo: roots sleeps in a read that
+    // only a byte or a signal can end, and nothing else ends it meanwhile.
+    ASSERT_TRUE(session.waitsForAKey(seconds(10))) << "roots did not wait at the terminal";
     EXPECT_FALSE(session.waitForEnd(milliseconds(200))) << "roots did not wait at the terminal";
 
     if (e.keys != nullptr) {
@@ -517,8 +715,72 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"ctrl-q", "\x11", 0, 0}, Ending{"escape alone", "\x1b", 0, 0},
                     Ending{"up arrow", "\x1b[A", 0, 0}, Ending{"function key F5", "\x1b[15~", 0, 0},
                     Ending{"non-ASCII letter", "\xc3\xbc", 0, 0}, Ending{"ctrl-c", "\x03", 0, SIGINT},
+                    Ending{"ctrl-backslash", "\x1c", 0, SIGQUIT},
                     Ending{"sigterm", nullptr, SIGTERM, SIGTERM}, Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
     [](const testing::TestParamInfo<Ending>& info) { return testName(info.param.name); });
+
+// A key whose bytes come in more than one write, as over a slow link: having
+// read the first, roots waits a moment for the rest and takes it too, so
+// that the shell gets no stray "[A" after it.
+struct SplitKey {
+    const char* name;
+    const char* first;  // typed first
+    const char* rest;   // typed once roots has read the first byte
+};
+
+void PrintTo(const SplitKey& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class PauseSplitKeyTest : public TerminalTest, public testing::WithParamInterface<SplitKey> {};
+
+TEST_P(PauseSplitKeyTest, TakesTheRestOfTheKey)
+{
+    const SplitKey& k = GetParam();
+    // roots waits 50 ms after each part for more of its key. It must be seen
+    // waiting, and a rest typed within that time of the first byte must be
+    // taken; a later one may be the shell's. A try on a machine too busy to
+    // look and type within that time proves only what holds either way, and
+    // is made again.
+    const milliseconds tailTime(50);
+    bool inTime = false;
+    for (int attempt = 0; attempt < 20 && !inTime && !HasFailure(); attempt++) {
+        TerminalSession session;
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
+        const auto typed = Clock::now();
+        session.type(k.first);
+        if (session.waitsForTheRestOfAKey(seconds(10))) {
+            session.type(k.rest);
+            inTime = Clock::now() - typed < tailTime;
+        } else {
+            ASSERT_TRUE(Clock::now() - typed >= tailTime) << "roots took one byte and went on";
+        }
+
+        ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
+        ASSERT_TRUE(WIFEXITED(session.status()));
+        EXPECT_EQ(1, WEXITSTATUS(session.status()));
+        EXPECT_TRUE(session.modesAsBefore());
+        const std::string pending = session.pendingInput();
+        if (inTime) {
+            EXPECT_EQ("", pending) << "the rest of the key was left for the shell";
+        } else {
+            EXPECT_TRUE(pending.empty() || pending == k.rest) << pending;
+        }
+    }
+    if (!inTime && !HasFailure()) {
+        GTEST_SKIP() << "this machine was too busy to type the rest of a key within 50 ms in 20 tries";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseSplitKeyTest,
+                         testing::Values(SplitKey{"up arrow", "\x1b", "[A"},
+                                         SplitKey{"function key F5", "\x1b[1", "5~"},
+                                         SplitKey{"non-ASCII letter", "\xc3", "\xbc"}),
+                         [](const testing::TestParamInfo<SplitKey>& info) {
+                             return testName(info.param.name);
+                         });
 
 using PauseJobControlTest = TerminalTest;
 
@@ -564,6 +826,43 @@ TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
     session.signalParent(SIGUSR2);
     EXPECT_TRUE(session.waitForCount(prompt, 2, seconds(5))) << session.screen();
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    session.type("k");
+    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
+    ASSERT_TRUE(WIFEXITED(session.status()));
+    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    EXPECT_TRUE(session.modesAsBefore());
+}
+
+// Continued in the background (bg), roots leaves the shell's terminal
+// alone: no modes changed, no prompt written among the shell's lines.
+// Needing the terminal, it stops again at once; fg then takes up the wait
+// with the prompt once more, once.
+TEST_F(PauseJobControlTest, BgLeavesTheTerminalAloneAndFgResumesTheWait)
+{
+    TerminalSession session(Setup::ForegroundJob);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
+    ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
+
+    // Ctrl-Z as the shell sees it: it takes the terminal back, roots stops.
+    session.signalParent(SIGUSR1);
+    ASSERT_TRUE(session.waitForStop(seconds(10))) << "roots did not stop";
+    ASSERT_TRUE(session.modesAsBefore());
+
+    // bg: roots goes on while the shell keeps the terminal.
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.waitForStop(seconds(10))) << "roots went on in the background";
+    const int stoppedBy = WSTOPSIG(session.status());
+    EXPECT_TRUE(stoppedBy == SIGTTOU || stoppedBy == SIGTTIN) << "stopped by signal " << stoppedBy;
+    EXPECT_TRUE(session.modesAsBefore()) << "roots changed the shell's modes from the background";
+    ASSERT_TRUE(session.showsAllWritten(seconds(10)));
+    EXPECT_EQ(1U, countOf(session.screen(), prompt)) << "a prompt from the background\n" << session.screen();
+
+    // fg: the shell hands the terminal over and continues roots.
+    session.signalParent(SIGUSR2);
+    ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
+    ASSERT_TRUE(session.showsAllWritten(seconds(10)));
+    EXPECT_EQ(2U, countOf(session.screen(), prompt)) << session.screen();
     session.type("k");
     ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
     ASSERT_TRUE(WIFEXITED(session.status()));
@@ -684,7 +983,11 @@ TEST_F(PauseJobControlTest, RunTargetTakesTheInputOfTheCommand)
 
     session.type(runTargetCommand() + "\n");
     ASSERT_TRUE(session.waitForCount(prompt, 2, seconds(60))) << session.screen();
-    EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5))) << "roots did not wait at the terminal";
+    // roots, in the job that the shell started (cmake, make, sh, roots),
+    // sleeps in the read of a key, and the shell gets no prompt meanwhile.
+    const pid_t roots = session.foregroundRoots();
+    ASSERT_GT(roots, 0) << "no roots in the terminal's foreground job";
+    EXPECT_TRUE(session.waitsForAKey(seconds(10), roots)) << "roots did not wait at the terminal";
     EXPECT_FALSE(session.waitForCount(shellPrompt, 4, milliseconds(300))) << session.screen();
     session.type("k");
     ASSERT_TRUE(session.waitForCount(shellPrompt, 4, seconds(30))) << session.screen();
@@ -715,15 +1018,22 @@ TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
     TerminalSession session(Setup::ForegroundJob, Output::Terminal, "", i.signal);
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
+#ifndef ROOTS_EMULATOR
+    // What keeps the signal from acting, whenever it comes.
+    EXPECT_TRUE(ignores(session.pid(), i.signal)) << "roots does not ignore it during the wait";
+#endif
 
     if (i.keys != nullptr) {
         session.type(i.keys);
     } else {
         session.signal(i.signal);
     }
+    // kill drops an ignored signal before it returns; a typed one comes from
+    // the terminal a moment later, and the window gives it that moment.
     EXPECT_FALSE(session.waitForEnd(milliseconds(500))) << "the ignored signal ended roots";
-    EXPECT_TRUE(session.waitForModes(inRawMode, milliseconds(100))) << "the terminal was put back early";
+    EXPECT_TRUE(session.waitsForAKey(seconds(10)))
+        << "the ignored signal stopped roots or put the terminal back";
 
     session.type("k");
     ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
