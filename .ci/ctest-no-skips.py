@@ -21,10 +21,6 @@ import sys
 import xml.etree.ElementTree as ET
 
 FRESH_MACHINE = "on the README's install line alone (g++ make cmake git), without the optional package: "
-CROSS_CONVERGENCE = ("its tests start the tool through the build machine's shell, which cannot start "
-                     "the target's programs; the tool's code is the same as in the native stages, "
-                     "where they run")
-ARM_CONVERGENCE = CROSS_CONVERGENCE + ", and check-arm-packages runs the tool under qemu"
 NOT_ON_WINDOWS = ("needs POSIX and is left out of the Windows build by the preprocessor; "
                   "the names come from the sources, so CTest shows it as skipped")
 BROWSER_ONCE = "the browser suite runs once, in the web stage"
@@ -40,16 +36,17 @@ ALLOWED = {
         (r"Locales/ReportLocaleTest\.LocaleInTheEnvironmentLeavesTheReportUnchanged/German_.*",
          FRESH_MACHINE + "locales (de_DE.UTF-8 is not generated)"),
         (r"ConvergenceCommandTest\.Gnuplot.*", FRESH_MACHINE + "gnuplot-nox"),
-        (r"reference_report", FRESH_MACHINE + "python3"),
+        (r"reference_(report|convergence)", FRESH_MACHINE + "python3"),
         (r"man_page_(roots|convergence)", FRESH_MACHINE + "groff-base"),
         (r"web_(chromium|firefox)", FRESH_MACHINE + "clang, wasi-libc and the rest of the page's"),
     ],
     "sanitize": [
         (r"web_(chromium|firefox)", "the sanitize preset builds no page (ROOTS_WEB OFF); " + BROWSER_ONCE),
     ],
-    "linux-x86": [(r"convergence_test", CROSS_CONVERGENCE)],
-    "linux-arm64": [(r"convergence_test", ARM_CONVERGENCE)],
-    "linux-armhf": [(r"convergence_test", ARM_CONVERGENCE)],
+    # convergence_test starts the tool through the emulator there: it must run.
+    "linux-x86": [],
+    "linux-arm64": [],
+    "linux-armhf": [],
     "windows-x64": [
         (r"\*/ReportLocaleTest\.LocaleInTheEnvironmentLeavesTheReportUnchanged/\*",
          "Windows' C runtime takes no locale from the environment in a program that never calls "
