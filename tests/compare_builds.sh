@@ -101,8 +101,13 @@ for build in "${builds[@]}"; do
     if [ "$how" = alone ]; then
         name="$name (the sources alone)"
         sources=()
+        # The program's sources: not the other platform's pause, nor the
+        # page's stdio headings, which stand in for the stream ones there.
         for source in src/*.cpp; do
-            [ "$source" = src/pause_windows.cpp ] || sources+=("$source")
+            case "$source" in
+                src/pause_windows.cpp | src/heading_stdio.cpp) ;;
+                *) sources+=("$source") ;;
+            esac
         done
         # shellcheck disable=SC2086 # the flags are words
         built() { "$compiler" -std=c++17 $flags -Isrc "${sources[@]}" -o "$dir/roots" >"$dir.log" 2>&1; }
