@@ -366,6 +366,13 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
          {"\nbisection: 1 step, diverged: x became inf at step 0 (the midpoint overflowed)\n"}},
         // -inf becomes the left end, and roots stops before the next
         // midpoint, -inf again.
+        // The first midpoint is sqrt(2) to the printed digits: one error
+        // clear of their rounding is left, and no rate comes from one.
+        {"a first midpoint at the root",
+         reportOf(bisectionLines(std::sqrt(2.0) - 1.5e-10, std::sqrt(2.0) + 1.5e-10), atRoot(), atRoot()) +
+             prompt,
+         {"    0   1.414213562373095           < 5e-16      15   1.500e-10    7.500e-11       -\n",
+          "\nbisection: 2 steps, rate unknown (theory: order 1, rate 0.5, guaranteed by the bracket)\n"}},
         {"a midpoint that overflows to -inf",
          reportFrom(-1.7e308, -1e308, 10, 10),
          {"\nbisection: 1 step, diverged: x became -inf at step 0 (the midpoint overflowed, and so would the "
@@ -868,6 +875,67 @@ TEST(ConvergenceTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
     }
 }
 
+// The reader's two stop tests on printed values, each with a case just
+// inside and just beyond its bound, so that loosening or tightening either
+// bound turns a case around.
+TEST(ConvergenceTest, TheStopTestsHoldAtTheirBounds)
+{
+    // A Newton or secant section of one line at x = -1, where f' = 3 - 2 - 2
+    // = -1 and the first chord f(0) - f(-1) = -2: the first step from the
+    // unprinted start was within the tolerance only if |f(x)| is at most
+    // 1.01e-10 * (1 + 1) = 2.02e-10 for Newton, 1.01e-10 * (2 + 1) = 3.03e-10
+    // for the secant, plus 8 DBL_EPSILON * (1 + 1 + 2 + 2) = 1.07e-14 for f's
+    // evaluation and 5e-16 for the printed residual: 2.020112e-10 and
+    // 3.030112e-10.
+    const auto atMinusOne = [](const char* residual) {
+        return "0\tx = -1.000000000000000\tf(x) = " + std::string(residual) + "\n";
+    };
+    // Newton's steps around 4, where the printed values may differ from
+    // roots' own step by 1e-15 + 4 DBL_EPSILON * 4 = 4.55e-15: a step of
+    // 1e-10 + 4e-15 may yet be roots' last, one of 1e-10 + 5e-15 is not; one
+    // of 1e-10 - 4e-15 may yet be followed by another, one of 1e-10 - 5e-15
+    // is not.
+    const std::string x0 = "0\tx = 4.000000000000000\tf(x) = 70.000000000000000\n";
+    const auto stepTo = [](size_t step, const char* x) {
+        return std::to_string(step) + "\tx = " + x + "\tf(x) = 70.000000000000000\n";
+    };
+    struct Case {
+        const char* name;
+        std::string newton;
+        std::string secant;
+        std::string message;  // the start of the error; empty where the report is read
+    };
+    const Case cases[] = {
+        {"a Newton residual just within the first step's bound", atMinusOne("0.000000000202011"), atRoot(),
+         ""},
+        {"a Newton residual just beyond it", atMinusOne("-0.000000000202012"), atRoot(),
+         "line 8: the newton section ends early, after step 0: its residual, -2.020e-10, shows a first step "
+         "longer than the tolerance 1e-10"},
+        {"a secant residual just within the first step's bound", atRoot(), atMinusOne("-0.000000000303011"),
+         ""},
+        {"a secant residual just beyond it", atRoot(), atMinusOne("0.000000000303012"),
+         "line 11: the secant section ends early, after step 0: its residual, 3.030e-10, shows a first step "
+         "longer than the tolerance 1e-10"},
+        {"a last step just within the tolerance and the slack", x0 + stepTo(1, "4.000000000100004"), atRoot(),
+         ""},
+        {"a last step just beyond them", x0 + stepTo(1, "4.000000000100005"), atRoot(),
+         "line 9: the newton section ends early, after step 1: its last step, |x[k] - x[k-1]|, is 1.000e-10, "
+         "more than the tolerance 1e-10"},
+        {"a step just short of the tolerance by less than the slack",
+         x0 + stepTo(1, "3.999999999900004") + stepTo(2, "3.999999999900004"), atRoot(), ""},
+        {"a step short of it by more", x0 + stepTo(1, "3.999999999900005") + stepTo(2, "3.999999999900005"),
+         atRoot(),
+         "line 9: expected the end of the newton section, found step 2: roots stops after step 1, where its "
+         "last step, |x[k] - x[k-1]|, is 9.999e-11, within the tolerance 1e-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(reportOf(line0, c.newton, c.secant) + prompt);
+        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
+        EXPECT_EQ(c.message.empty(), r.error.empty()) << r.error;
+    }
+}
+
 // The line number that a refusal names.
 int refusedAt(const std::string& error)
 {
@@ -1323,6 +1391,10 @@ TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
         {"UTF-16 big-endian without a mark", utf16be, "UTF-16 (big-endian) without its byte-order mark"},
         {"UTF-7", "+/v8" + report, "UTF-7"},
         {"GB 18030", "\x84\x31\x95\x33" + report, "GB 18030"},
+        {"UTF-1", "\xf7\x64\x4c" + report, "UTF-1"},
+        {"UTF-EBCDIC", "\xdd\x73\x66\x73" + report, "UTF-EBCDIC"},
+        {"SCSU", std::string("\x0e\xfe\xff") + report, "SCSU"},
+        {"BOCU-1", "\xfb\xee\x28" + report, "BOCU-1"},
         {"EBCDIC", ebcdic, "EBCDIC"},
     };
     for (const Case& c : cases) {
