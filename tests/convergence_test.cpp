@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "iteration_line.h"
 #include "report_reader.h"
 #include "solvers.h"
+#include "support/child_process.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -1598,6 +1602,27 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
               (run("", ROOTS_EXPECTED_REPORT), out()).find("\nsecant: 14 steps, order 1.62, "));
 }
 
+// Waits for child's end, as runChild does, for at most the time a child may
+// run: false, after killing it, where it runs on, so that a convergence that
+// never ends fails its test rather than hanging the suite.
+bool endsInTime(pid_t child, int& status)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ROOTS_CHILD_TIMEOUT_SECONDS);
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended != 0) {
+            return ended == child;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // With nothing piped in, at a terminal, one line on standard error says what
 // convergence waits for; then it reads the terminal as it would a pipe.
 TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
@@ -1619,8 +1644,10 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
     // End of input at the start of a line: an empty report.
     ASSERT_EQ(1, write(terminal, "\x04", 1));
     int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+    const bool ended = endsInTime(child, status);
     close(terminal);
+    ASSERT_TRUE(ended) << "convergence did not end within " << ROOTS_CHILD_TIMEOUT_SECONDS
+                       << " s of the end of input";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(2, WEXITSTATUS(status));
     EXPECT_EQ(
