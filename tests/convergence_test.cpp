@@ -106,6 +106,14 @@ std::string smallest()
     return reportOf(line0, atRoot(), atRoot());
 }
 
+// A figure as the summary prints it, to three decimals.
+std::string fixed3(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
 // The report as roots writes it on Linux, as saved from a Windows console
 // in English and in German (UTF-8 and the console's code page 850, with and
 // without the prompt's line end), and without the pause's prompt.
@@ -122,8 +130,39 @@ std::vector<std::string> realReportForms()
             realReport()};
 }
 
-// |f''(r) / (2 f'(r))| at r = sqrt(2), written out from f = x^3 + x^2 - 2x - 2.
+// |f''(r) / (2 f'(r))| at r = sqrt(2), written out from f = x^3 + x^2 - 2x - 2:
+// f'(r) = 3 * 2 + 2r - 2 = 4 + 2r and f''(r) = 6r + 2; 0.76777...
 const double constantAtSqrt2 = (6 * std::sqrt(2.0) + 2) / (2 * (4 + 2 * std::sqrt(2.0)));
+
+// Bisection's two rates from the printed iterates, worked out here in long
+// double from their nearest doubles, apart from the tool's exact decimals:
+// with e[k] = |x[k] - sqrt(2)|, the mean ratio (e[n-1]/e[0])^(1/(n-1)) and
+// exp of the least-squares slope of ln e[k] against k. Every error of the
+// report's bisection counts: each bracket holds sqrt(2), and the smallest
+// error, 1.1e-11, is far above the printed digits' rounding. A double within
+// 1.2e-16 of its printed x moves an error by at most 1.1e-5 of itself; the
+// fit's weights |k - 18| / 4218 sum to 0.081, so neither rate moves by 1e-6.
+std::pair<double, double> bisectionRates(const std::vector<Iterate>& iterates)
+{
+    std::vector<long double> lnE;
+    for (const Iterate& it : iterates) {
+        lnE.push_back(std::log(std::fabs(static_cast<long double>(it.x) - std::sqrt(2.0L))));
+    }
+    const auto n = static_cast<long double>(lnE.size());
+    long double meanK = (n - 1) / 2;
+    long double meanLn = 0;
+    for (const long double e : lnE) {
+        meanLn += e / n;
+    }
+    long double sxy = 0;
+    long double sxx = 0;
+    for (size_t k = 0; k < lnE.size(); k++) {
+        sxy += (static_cast<long double>(k) - meanK) * (lnE[k] - meanLn);
+        sxx += (static_cast<long double>(k) - meanK) * (static_cast<long double>(k) - meanK);
+    }
+    return {static_cast<double>(std::exp((lnE.back() - lnE.front()) / (n - 1))),
+            static_cast<double>(std::exp(sxy / sxx))};
+}
 
 TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
 {
@@ -139,15 +178,18 @@ TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
         const ReadResult r = read(input);
         ASSERT_EQ("", r.error);
         ASSERT_EQ(3U, r.methods.size());
-        // Bisection's rate, from its errors, over the report: the mean ratio
-        // (e[36]/e[0])^(1/36) and a least-squares fit of ln e against k.
+        // Bisection's rate, from its errors, over the report: 0.515 and 0.506
+        // as the summary prints them.
         const Analysis b = analyse(r.methods[0]);
         EXPECT_EQ(37U, b.rows.size());
         EXPECT_FALSE(b.order.has_value());
         ASSERT_TRUE(b.factor.has_value());
         ASSERT_TRUE(b.fittedRate.has_value());
-        EXPECT_NEAR(0.515, *b.factor, 0.0005);
-        EXPECT_NEAR(0.506, *b.fittedRate, 0.0005);
+        const auto [meanRatio, fitted] = bisectionRates(r.methods[0].iterates);
+        EXPECT_NEAR(meanRatio, *b.factor, 1e-6);
+        EXPECT_NEAR(fitted, *b.fittedRate, 1e-6);
+        EXPECT_EQ("0.515", fixed3(meanRatio));
+        EXPECT_EQ("0.506", fixed3(fitted));
         EXPECT_EQ(0.5, b.theoryFactor);
         for (size_t i = 0; i < 2; i++) {
             const Expected& e = expected[i];
@@ -249,6 +291,11 @@ TEST(ConvergenceTest, TablesAndSummary)
     // Errors of 1.5 and more are farther from sqrt(2) than halfway to -1:
     // no order or constant from them.
     EXPECT_EQ("    3   2.063493826101102         6.493e-01       0       -         -", newton[4]);
+    // The constant e[k]/e[k-1]^2 and the order ln(e[k]/e[k-1]) /
+    // ln(e[k-1]/e[k-2]) from the errors |x - sqrt(2)| of the printed x, here
+    // e[3..7] = 6.4928e-01, 1.8506e-01, 2.1667e-02, 3.5163e-04, 9.4890e-08:
+    // 0.18506 / 0.64928^2 = 0.439; 9.4890e-08 / (3.5163e-04)^2 = 0.767, and
+    // ln(9.4890e-08 / 3.5163e-04) / ln(3.5163e-04 / 2.1667e-02) = 1.994.
     EXPECT_EQ("    4   1.599270881094080         1.851e-01       0       -     0.439", newton[5]);
     EXPECT_EQ("    7   1.414213657262753         9.489e-08       6   1.994     0.767", newton[8]);
     // x86-64's 80-bit long double printed this, armhf's double 6.883e-15;
@@ -261,10 +308,18 @@ TEST(ConvergenceTest, TablesAndSummary)
     const std::vector<std::string> secant = tableOf(text, "secant, against the root sqrt(2)");
     ASSERT_EQ(15U, secant.size());
     // The first order from errors near the root has no earlier one to agree
-    // with; the next agrees within 20%.
+    // with; the next agrees within 20%. With e[4..7] = 9.3390e-01,
+    // 4.6865e-01, 1.8512e-01, 4.8275e-02, the constant e[k]/(e[k-1] e[k-2])
+    // is 0.18512 / (0.46865 * 0.93390) = 0.423 at step 6 and 0.556 at 7, and
+    // ln(0.048275 / 0.18512) / ln(0.18512 / 0.46865) = 1.447.
     EXPECT_EQ("    6   1.599331922623893         1.851e-01       0       -     0.423", secant[7]);
     EXPECT_EQ("    7   1.462488120290268         4.827e-02       1   1.447     0.556", secant[8]);
 
+    // The bisection rates are those that RealReportFiguresAgreeWithTheory
+    // works out from the iterates; Newton's and the secant's measured order
+    // and constant are their tables' last ones; the theory's constant is
+    // constantAtSqrt2, 0.76777..., for both.
+    ASSERT_EQ("0.768", fixed3(constantAtSqrt2));
     EXPECT_NE(
         std::string::npos,
         text.find(
