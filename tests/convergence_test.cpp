@@ -145,6 +145,7 @@ const double constantAtSqrt2 = (6 * std::sqrt(2.0) + 2) / (2 * (4 + 2 * std::sqr
 std::pair<double, double> bisectionRates(const std::vector<Iterate>& iterates)
 {
     std::vector<long double> lnE;
+    lnE.reserve(iterates.size());
     for (const Iterate& it : iterates) {
         lnE.push_back(std::log(std::fabs(static_cast<long double>(it.x) - std::sqrt(2.0L))));
     }
