@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include "iteration_line.h"
 #include "report_reader.h"
 #include "solvers.h"
+#include "support/child_process.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -102,6 +106,14 @@ std::string smallest()
     return reportOf(line0, atRoot(), atRoot());
 }
 
+// A figure as the summary prints it, to three decimals.
+std::string fixed3(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
 // The report as roots writes it on Linux, as saved from a Windows console
 // in English and in German (UTF-8 and the console's code page 850, with and
 // without the prompt's line end), and without the pause's prompt.
@@ -118,8 +130,40 @@ std::vector<std::string> realReportForms()
             realReport()};
 }
 
-// |f''(r) / (2 f'(r))| at r = sqrt(2), written out from f = x^3 + x^2 - 2x - 2.
+// |f''(r) / (2 f'(r))| at r = sqrt(2), written out from f = x^3 + x^2 - 2x - 2:
+// f'(r) = 3 * 2 + 2r - 2 = 4 + 2r and f''(r) = 6r + 2; 0.76777...
 const double constantAtSqrt2 = (6 * std::sqrt(2.0) + 2) / (2 * (4 + 2 * std::sqrt(2.0)));
+
+// Bisection's two rates from the printed iterates, worked out here in long
+// double from their nearest doubles, apart from the tool's exact decimals:
+// with e[k] = |x[k] - sqrt(2)|, the mean ratio (e[n-1]/e[0])^(1/(n-1)) and
+// exp of the least-squares slope of ln e[k] against k. Every error of the
+// report's bisection counts: each bracket holds sqrt(2), and the smallest
+// error, 1.1e-11, is far above the printed digits' rounding. A double within
+// 1.2e-16 of its printed x moves an error by at most 1.1e-5 of itself; the
+// fit's weights |k - 18| / 4218 sum to 0.081, so neither rate moves by 1e-6.
+std::pair<double, double> bisectionRates(const std::vector<Iterate>& iterates)
+{
+    std::vector<long double> lnE;
+    lnE.reserve(iterates.size());
+    for (const Iterate& it : iterates) {
+        lnE.push_back(std::log(std::fabs(static_cast<long double>(it.x) - std::sqrt(2.0L))));
+    }
+    const auto n = static_cast<long double>(lnE.size());
+    long double meanK = (n - 1) / 2;
+    long double meanLn = 0;
+    for (const long double e : lnE) {
+        meanLn += e / n;
+    }
+    long double sxy = 0;
+    long double sxx = 0;
+    for (size_t k = 0; k < lnE.size(); k++) {
+        sxy += (static_cast<long double>(k) - meanK) * (lnE[k] - meanLn);
+        sxx += (static_cast<long double>(k) - meanK) * (static_cast<long double>(k) - meanK);
+    }
+    return {static_cast<double>(std::exp((lnE.back() - lnE.front()) / (n - 1))),
+            static_cast<double>(std::exp(sxy / sxx))};
+}
 
 TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
 {
@@ -135,15 +179,18 @@ TEST(ConvergenceTest, RealReportFiguresAgreeWithTheory)
         const ReadResult r = read(input);
         ASSERT_EQ("", r.error);
         ASSERT_EQ(3U, r.methods.size());
-        // Bisection's rate, from its errors, over the report: the mean ratio
-        // (e[36]/e[0])^(1/36) and a least-squares fit of ln e against k.
+        // Bisection's rate, from its errors, over the report: 0.515 and 0.506
+        // as the summary prints them.
         const Analysis b = analyse(r.methods[0]);
         EXPECT_EQ(37U, b.rows.size());
         EXPECT_FALSE(b.order.has_value());
         ASSERT_TRUE(b.factor.has_value());
         ASSERT_TRUE(b.fittedRate.has_value());
-        EXPECT_NEAR(0.515, *b.factor, 0.0005);
-        EXPECT_NEAR(0.506, *b.fittedRate, 0.0005);
+        const auto [meanRatio, fitted] = bisectionRates(r.methods[0].iterates);
+        EXPECT_NEAR(meanRatio, *b.factor, 1e-6);
+        EXPECT_NEAR(fitted, *b.fittedRate, 1e-6);
+        EXPECT_EQ("0.515", fixed3(meanRatio));
+        EXPECT_EQ("0.506", fixed3(fitted));
         EXPECT_EQ(0.5, b.theoryFactor);
         for (size_t i = 0; i < 2; i++) {
             const Expected& e = expected[i];
@@ -245,6 +292,11 @@ TEST(ConvergenceTest, TablesAndSummary)
     // Errors of 1.5 and more are farther from sqrt(2) than halfway to -1:
     // no order or constant from them.
     EXPECT_EQ("    3   2.063493826101102         6.493e-01       0       -         -", newton[4]);
+    // The constant e[k]/e[k-1]^2 and the order ln(e[k]/e[k-1]) /
+    // ln(e[k-1]/e[k-2]) from the errors |x - sqrt(2)| of the printed x, here
+    // e[3..7] = 6.4928e-01, 1.8506e-01, 2.1667e-02, 3.5163e-04, 9.4890e-08:
+    // 0.18506 / 0.64928^2 = 0.439; 9.4890e-08 / (3.5163e-04)^2 = 0.767, and
+    // ln(9.4890e-08 / 3.5163e-04) / ln(3.5163e-04 / 2.1667e-02) = 1.994.
     EXPECT_EQ("    4   1.599270881094080         1.851e-01       0       -     0.439", newton[5]);
     EXPECT_EQ("    7   1.414213657262753         9.489e-08       6   1.994     0.767", newton[8]);
     // x86-64's 80-bit long double printed this, armhf's double 6.883e-15;
@@ -257,10 +309,18 @@ TEST(ConvergenceTest, TablesAndSummary)
     const std::vector<std::string> secant = tableOf(text, "secant, against the root sqrt(2)");
     ASSERT_EQ(15U, secant.size());
     // The first order from errors near the root has no earlier one to agree
-    // with; the next agrees within 20%.
+    // with; the next agrees within 20%. With e[4..7] = 9.3390e-01,
+    // 4.6865e-01, 1.8512e-01, 4.8275e-02, the constant e[k]/(e[k-1] e[k-2])
+    // is 0.18512 / (0.46865 * 0.93390) = 0.423 at step 6 and 0.556 at 7, and
+    // ln(0.048275 / 0.18512) / ln(0.18512 / 0.46865) = 1.447.
     EXPECT_EQ("    6   1.599331922623893         1.851e-01       0       -     0.423", secant[7]);
     EXPECT_EQ("    7   1.462488120290268         4.827e-02       1   1.447     0.556", secant[8]);
 
+    // The bisection rates are those that RealReportFiguresAgreeWithTheory
+    // works out from the iterates; Newton's and the secant's measured order
+    // and constant are their tables' last ones; the theory's constant is
+    // constantAtSqrt2, 0.76777..., for both.
+    ASSERT_EQ("0.768", fixed3(constantAtSqrt2));
     EXPECT_NE(
         std::string::npos,
         text.find(
@@ -366,6 +426,13 @@ TEST(ConvergenceTest, SummaryInWordsWhereFiguresWouldMislead)
          {"\nbisection: 1 step, diverged: x became inf at step 0 (the midpoint overflowed)\n"}},
         // -inf becomes the left end, and roots stops before the next
         // midpoint, -inf again.
+        // The first midpoint is sqrt(2) to the printed digits: one error
+        // clear of their rounding is left, and no rate comes from one.
+        {"a first midpoint at the root",
+         reportOf(bisectionLines(std::sqrt(2.0) - 1.5e-10, std::sqrt(2.0) + 1.5e-10), atRoot(), atRoot()) +
+             prompt,
+         {"    0   1.414213562373095           < 5e-16      15   1.500e-10    7.500e-11       -\n",
+          "\nbisection: 2 steps, rate unknown (theory: order 1, rate 0.5, guaranteed by the bracket)\n"}},
         {"a midpoint that overflows to -inf",
          reportFrom(-1.7e308, -1e308, 10, 10),
          {"\nbisection: 1 step, diverged: x became -inf at step 0 (the midpoint overflowed, and so would the "
@@ -868,6 +935,67 @@ TEST(ConvergenceTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
     }
 }
 
+// The reader's two stop tests on printed values, each with a case just
+// inside and just beyond its bound, so that loosening or tightening either
+// bound turns a case around.
+TEST(ConvergenceTest, TheStopTestsHoldAtTheirBounds)
+{
+    // A Newton or secant section of one line at x = -1, where f' = 3 - 2 - 2
+    // = -1 and the first chord f(0) - f(-1) = -2: the first step from the
+    // unprinted start was within the tolerance only if |f(x)| is at most
+    // 1.01e-10 * (1 + 1) = 2.02e-10 for Newton, 1.01e-10 * (2 + 1) = 3.03e-10
+    // for the secant, plus 8 DBL_EPSILON * (1 + 1 + 2 + 2) = 1.07e-14 for f's
+    // evaluation and 5e-16 for the printed residual: 2.020112e-10 and
+    // 3.030112e-10.
+    const auto atMinusOne = [](const char* residual) {
+        return "0\tx = -1.000000000000000\tf(x) = " + std::string(residual) + "\n";
+    };
+    // Newton's steps around 4, where the printed values may differ from
+    // roots' own step by 1e-15 + 4 DBL_EPSILON * 4 = 4.55e-15: a step of
+    // 1e-10 + 4e-15 may yet be roots' last, one of 1e-10 + 5e-15 is not; one
+    // of 1e-10 - 4e-15 may yet be followed by another, one of 1e-10 - 5e-15
+    // is not.
+    const std::string x0 = "0\tx = 4.000000000000000\tf(x) = 70.000000000000000\n";
+    const auto stepTo = [](size_t step, const char* x) {
+        return std::to_string(step) + "\tx = " + x + "\tf(x) = 70.000000000000000\n";
+    };
+    struct Case {
+        const char* name;
+        std::string newton;
+        std::string secant;
+        std::string message;  // the start of the error; empty where the report is read
+    };
+    const Case cases[] = {
+        {"a Newton residual just within the first step's bound", atMinusOne("0.000000000202011"), atRoot(),
+         ""},
+        {"a Newton residual just beyond it", atMinusOne("-0.000000000202012"), atRoot(),
+         "line 8: the newton section ends early, after step 0: its residual, -2.020e-10, shows a first step "
+         "longer than the tolerance 1e-10"},
+        {"a secant residual just within the first step's bound", atRoot(), atMinusOne("-0.000000000303011"),
+         ""},
+        {"a secant residual just beyond it", atRoot(), atMinusOne("0.000000000303012"),
+         "line 11: the secant section ends early, after step 0: its residual, 3.030e-10, shows a first step "
+         "longer than the tolerance 1e-10"},
+        {"a last step just within the tolerance and the slack", x0 + stepTo(1, "4.000000000100004"), atRoot(),
+         ""},
+        {"a last step just beyond them", x0 + stepTo(1, "4.000000000100005"), atRoot(),
+         "line 9: the newton section ends early, after step 1: its last step, |x[k] - x[k-1]|, is 1.000e-10, "
+         "more than the tolerance 1e-10"},
+        {"a step just short of the tolerance by less than the slack",
+         x0 + stepTo(1, "3.999999999900004") + stepTo(2, "3.999999999900004"), atRoot(), ""},
+        {"a step short of it by more", x0 + stepTo(1, "3.999999999900005") + stepTo(2, "3.999999999900005"),
+         atRoot(),
+         "line 9: expected the end of the newton section, found step 2: roots stops after step 1, where its "
+         "last step, |x[k] - x[k-1]|, is 9.999e-11, within the tolerance 1e-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(reportOf(line0, c.newton, c.secant) + prompt);
+        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
+        EXPECT_EQ(c.message.empty(), r.error.empty()) << r.error;
+    }
+}
+
 // The line number that a refusal names.
 int refusedAt(const std::string& error)
 {
@@ -1323,6 +1451,10 @@ TEST(ConvergenceTest, OtherEncodingsAreRefusedByName)
         {"UTF-16 big-endian without a mark", utf16be, "UTF-16 (big-endian) without its byte-order mark"},
         {"UTF-7", "+/v8" + report, "UTF-7"},
         {"GB 18030", "\x84\x31\x95\x33" + report, "GB 18030"},
+        {"UTF-1", "\xf7\x64\x4c" + report, "UTF-1"},
+        {"UTF-EBCDIC", "\xdd\x73\x66\x73" + report, "UTF-EBCDIC"},
+        {"SCSU", std::string("\x0e\xfe\xff") + report, "SCSU"},
+        {"BOCU-1", "\xfb\xee\x28" + report, "BOCU-1"},
         {"EBCDIC", ebcdic, "EBCDIC"},
     };
     for (const Case& c : cases) {
@@ -1526,6 +1658,27 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
               (run("", ROOTS_EXPECTED_REPORT), out()).find("\nsecant: 14 steps, order 1.62, "));
 }
 
+// Waits for child's end, as runChild does, for at most the time a child may
+// run: false, after killing it, where it runs on, so that a convergence that
+// never ends fails its test rather than hanging the suite.
+bool endsInTime(pid_t child, int& status)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(ROOTS_CHILD_TIMEOUT_SECONDS);
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended != 0) {
+            return ended == child;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // With nothing piped in, at a terminal, one line on standard error says what
 // convergence waits for; then it reads the terminal as it would a pipe.
 TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
@@ -1547,8 +1700,10 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
     // End of input at the start of a line: an empty report.
     ASSERT_EQ(1, write(terminal, "\x04", 1));
     int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+    const bool ended = endsInTime(child, status);
     close(terminal);
+    ASSERT_TRUE(ended) << "convergence did not end within " << ROOTS_CHILD_TIMEOUT_SECONDS
+                       << " s of the end of input";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(2, WEXITSTATUS(status));
     EXPECT_EQ(

@@ -9,6 +9,11 @@
 //     --native-report PROGRAM --convergence PROGRAM --expected REPORT
 //     [--required] [--screenshots DIR] [--only NAME]
 //
+// --only runs the tests whose names hold NAME, and fails where none does.
+// --screenshots writes the page's pictures into DIR (the web-screenshots
+// target: docs/) after the tests; they are no tests, only pictures, and
+// without it none is taken.
+//
 // Prints "SKIPPED: reason" and exits with 0 where Node's packages or the
 // browser are missing (CTest shows that as skipped), unless --required.
 'use strict';
@@ -270,6 +275,14 @@ function tableMethods(tables) {
 const tests = [];
 function test(name, body) {
   tests.push({name, body});
+}
+
+// The page's pictures for docs/, taken only with --screenshots: a job like a
+// test, but what it makes is looked at, not checked.
+function screenshot(name, body) {
+  if (options.screenshots) {
+    tests.push({name: 'screenshots ' + name, body: (browser) => body(browser, options.screenshots)});
+  }
 }
 
 test('opens from file:// and shows the report byte for byte', async (browser) => {
@@ -878,8 +891,7 @@ test('works as well served by a static web server', async (browser) => {
   }
 });
 
-test('screenshots at 1280x800 and 390x844', async (browser) => {
-  const dir = options.screenshots || path.join(os.tmpdir(), 'roots-web-' + browserName);
+screenshot('at 1280x800 and 390x844', async (browser, dir) => {
   fs.mkdirSync(dir, {recursive: true});
   const page = await openPage(browser);
   for (const [width, height] of [[1280, 800], [390, 844]]) {
@@ -904,17 +916,20 @@ async function assertAccessible(page, label) {
 }
 
 // The step-by-step graph (steps_test.js).
-require('./steps_test.js')({test, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, os, path, assert});
+require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert});
 
 async function main() {
+  const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));
+  if (chosen.length === 0) {
+    console.error('no test\'s name holds "' + options.only + '"' +
+        (options.screenshots ? '' : ' (the screenshots are taken only with --screenshots DIR)'));
+    process.exit(1);
+  }
   const browser = await launch();
   let failed = 0;
   let ran = 0;
   try {
-    for (const t of tests) {
-      if (options.only && !t.name.includes(options.only)) {
-        continue;
-      }
+    for (const t of chosen) {
       ran++;
       const started = Date.now();
       try {

@@ -3,11 +3,11 @@
 // into the graph's own coordinates and crossing the axis at the printed
 // iterates; bisection's bracket and the half it keeps; the stepper by keyboard,
 // buttons and pointer, and its marks in the report, the tables and the error
-// plot; the steps that leave the number line; axe-core on the graph; and the
-// screenshots of each method mid-way.
+// plot; the steps that leave the number line; axe-core on the graph. With
+// --screenshots, pictures of each method mid-way.
 'use strict';
 
-module.exports = function stepsTests({test, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, os, path, assert}) {
+module.exports = function stepsTests({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert}) {
   const METHODS = ['Bisection', 'Newton', 'Secant'];
 
   async function chooseMethod(page, method) {
@@ -396,8 +396,14 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
         await page.addScriptTag({content: axeSource});
         for (const [width, height] of [[1280, 800], [390, 844]]) {
           await page.setViewport({width, height});
-          // The graph is drawn again at its new width a moment after a resize.
-          await new Promise((resolve) => setTimeout(resolve, 300));
+          // The graph is drawn again at its new width a moment after a
+          // resize: wait for that drawing rather than for a time.
+          await page.waitForFunction(() => {
+            const svg = document.querySelector('#graph svg');
+            const drawn = svg.viewBox.baseVal.width;
+            const shown = svg.getBoundingClientRect().width;
+            return Math.abs(drawn - shown) <= 1 || (drawn === 300 && shown < 300);
+          });
           await page.focus('#graph');
           await page.keyboard.press('ArrowRight');
           // Drawn at the width it is shown at, so its text keeps its size.
@@ -411,8 +417,7 @@ module.exports = function stepsTests({test, openPage, setFragment, pageInScheme,
     }
   });
 
-  test('screenshots of each method mid-way', async (browser) => {
-    const dir = options.screenshots || path.join(os.tmpdir(), 'roots-web-' + options.browser);
+  screenshot('of each method mid-way', async (browser, dir) => {
     fs.mkdirSync(dir, {recursive: true});
     const page = await openPage(browser);
     for (const [method, steps] of [['Bisection', 3], ['Newton', 2], ['Secant', 3]]) {
