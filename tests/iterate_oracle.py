@@ -72,6 +72,9 @@ STARTS = [
     # The doubles nearest to the zeros of f', (-1 +- sqrt 7) / 3: Newton's first
     # step lands beyond 1e16.
     ("-", "-", "0.5485837703548636", "-1.2152504370215302"),
+    # f(0) = f(1) = -2: the secant's first chord is level, its iterate
+    # infinite, the next one nan.
+    ("-", "-", "-", "0"),
 ]
 
 
@@ -243,8 +246,9 @@ def check_newton(lines, start):
         # Stop rule: a nan ends the loop (its step is no number); otherwise
         # a step of at most 1e-10, or the state of line keptFor(n) again.
         if p is None:
-            if xs.lstrip("-") == "nan" and not last:
-                raise Fail(f"{here}: nan, and the run goes on")
+            # An infinite step is longer than 1e-10; a nan one ends the loop.
+            if (xs.lstrip("-") == "nan") != last:
+                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
             prev, prev_h = None, None
             continue
         step = abs(p - prev) if prev is not None else None
@@ -290,8 +294,9 @@ def check_secant(lines, start):
         if n >= 1:
             states.append((printed[-2], xs))
         if p is None:
-            if xs.lstrip("-") == "nan" and not last:
-                raise Fail(f"{here}: nan, and the run goes on")
+            # An infinite step is longer than 1e-10; a nan one ends the loop.
+            if (xs.lstrip("-") == "nan") != last:
+                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
             pts.append((None, None))
             continue
         if b is None:
@@ -364,8 +369,10 @@ def check_bisection(lines, lo, hi):
         else:
             a, ha, sa = p, half_width(p), s
     if not lines:
-        if hi - lo > TOL:
-            raise Fail(f"{label}: nothing printed for [{lo}, {hi}]")
+        # Only ends that are neighbouring doubles, whose midpoint is one of
+        # them, may print nothing.
+        if hi - lo > TOL and math.nextafter(float(lo), math.inf) != float(hi):
+            raise Fail(f"{label}: nothing printed for [{float(lo)!r}, {float(hi)!r}]")
         return
     # Where it stopped: a narrow bracket, or ends that are neighbouring
     # doubles which the next midpoint would leave as they are.
@@ -426,8 +433,10 @@ def main():
         if start[0] != "-":
             checks.append(lambda: check_bisection(sections.get("BISECTION", []),
                                                   start_double(start[0]), start_double(start[1])))
-        checks.append(lambda: check_newton(sections.get("NEWTON", []), start_double(start[2])))
-        checks.append(lambda: check_secant(sections.get("SECANT", []), start_double(start[3])))
+        if start[2] != "-":
+            checks.append(lambda: check_newton(sections.get("NEWTON", []), start_double(start[2])))
+        if start[3] != "-":
+            checks.append(lambda: check_secant(sections.get("SECANT", []), start_double(start[3])))
         for check in checks:
             try:
                 check()
