@@ -1,0 +1,453 @@
+#!/usr/bin/env python3
+"""Checks the solvers' iterates for a table of starts from first principles.
+
+    tests/iterate_oracle.py NATIVE_REPORT
+
+runs NATIVE_REPORT (web_native_report: FROM TO NEWTON SECANT) for each start
+of the table below, reads the printed lines back, and holds them to the
+methods themselves, in exact rational arithmetic (fractions) on the printed
+decimals rather than by repeating roots' own operations:
+
+- each iterate lies, within the bound below, at the method's update applied
+  exactly to the previous printed iterate(s): Newton x - f(x)/f'(x), the
+  secant b - f(b)(b - a)/(f(b) - f(a)), bisection the midpoint of the
+  bracket rebuilt from the printed midpoints and the signs of their residuals;
+- each run stops where the rule says: a step (or a bracket's width) of at
+  most 1e-10, a bracket of neighbouring doubles that the next halving would
+  leave as it was, a state that comes back on the schedule that
+  src/no_progress.h documents, or a non-finite iterate;
+- where a run converges, its last iterate lies at a root of
+  x^3 + x^2 - 2x - 2 (-1, sqrt 2, -sqrt 2) as closely as the method's order
+  allows from the iterates before it.
+
+The bound. "%.15f" prints a double x as the decimal P nearest to it with 15
+decimals, so x lies within H = 0.5e-15 of P. Where ulp(x) > 1e-15 (|x| >= 8)
+that pins x exactly: it is the double nearest to P. Below that the print has
+lost bits (an ulp of 1.4 is 2.2e-16, 4.5 times finer than the print), so an
+iterate is known only to within H, and "a few ulps" means a few ulps of the
+new iterate plus the print's resolution where that is coarser. So a printed
+iterate P' passes when
+
+    |P' - g(P)| <= H                        (P' itself is rounded)
+                 + spread of g over the inputs' intervals [P - H, P + H]
+                 + the error of evaluating g in doubles (a bound from the
+                   sizes of the terms, below) + 2 ulp(P').
+
+(the spread taken over the intervals' corners: over a width of 1e-15 the
+updates are as good as linear). A fault that changes an update by a
+relative 1e-7, takes the wrong chord or the wrong end of a bracket, or moves
+a stop by a line, is far outside that. A change of the order of operations
+that moves an iterate by an ulp or two is within it, and is meant to be:
+which of those last bits roots prints is pinned by its own report, byte for
+byte (report_test, reference_report), not derived here.
+"""
+import math
+import subprocess
+import sys
+from decimal import Decimal, getcontext
+from fractions import Fraction
+
+TOL = Fraction(1e-10)  # roots' tolerans: the double nearest to 1e-10
+H = Fraction(1, 2 * 10**15)  # half the print's last decimal
+EPS = Fraction(1, 2**53)  # the unit roundoff of binary64
+DBL_MAX = Fraction(sys.float_info.max)
+
+getcontext().prec = 60
+SQRT2 = Fraction(Decimal(2).sqrt())  # 60 digits: far finer than any bound here
+ROOTS = [Fraction(-1), SQRT2, -SQRT2]
+
+# (bisection from, to, Newton's start, the secant's start), as typed; "-"
+# leaves a section out.
+STARTS = [
+    ("-5", "5", "10", "10"),  # the report's own
+    ("1", "2", "1", "1"),  # the root sqrt 2 from below
+    ("-3", "-1.2", "-3", "-3"),  # -sqrt 2
+    ("-1.2", "0", "-0.5", "-0.8"),  # -1 (Newton from -0.5 overshoots first)
+    ("-1", "0", "-1", "-1"),  # a start at a root (-1 is exact)
+    ("2", "3", "1e6", "1e6"),  # no sign change; far starts
+    ("1e24", "1e25", "-1e6", "-1e6"),  # a bracket that ends at neighbouring doubles
+    ("-1.7e308", "-1e308", "1e24", "1e12"),
+    ("-1.7976931348623157e308", "1.7976931348623157e308", "-1e300", "-1e300"),  # the widest
+    ("0", "1e-9", "0.5", "0.5"),  # no sign change, narrow
+    # The doubles nearest to the zeros of f', (-1 +- sqrt 7) / 3: Newton's first
+    # step lands beyond 1e16.
+    ("-", "-", "0.5485837703548636", "-1.2152504370215302"),
+    # f(0) = f(1) = -2: the secant's first chord is level, its iterate
+    # infinite, the next one nan.
+    ("-", "-", "-", "0"),
+]
+
+
+def ulp(x):
+    return Fraction(math.ulp(float(x))) if x else Fraction(math.ulp(0.0))
+
+
+def f(x):
+    return x * x * x + x * x - 2 * x - 2
+
+
+def fp(x):
+    return 3 * x * x + 2 * x - 2
+
+
+def f_error(x):
+    """A bound on |f in doubles - f| at x: each of the four roundings of the
+    left-to-right sum and the three products costs at most EPS of the
+    largest partial result, here bounded by the sum of the terms' sizes."""
+    a = abs(x)
+    return 6 * EPS * (a * a * a + a * a + 2 * a + 2)
+
+
+def fp_error(x):
+    a = abs(x)
+    return 5 * EPS * (3 * a * a + 2 * a + 2)
+
+
+def overflows(x):
+    """True where a double evaluation of f or f' at x passes DBL_MAX."""
+    return abs(x) ** 3 > DBL_MAX / 4
+
+
+def parse(text):
+    """The sections as {name: [(x string, f string)]}."""
+    sections = {}
+    current = None
+    for line in text.splitlines():
+        for name in ("BISECTION", "NEWTON", "SECANT"):
+            if name in line and line.startswith("-"):
+                current = sections.setdefault(name, [])
+        if "\tx = " in line:
+            _, xs, fs = line.split("\t")
+            current.append((xs[len("x = "):], fs[len("f(x) = "):]))
+    return sections
+
+
+def value(text):
+    """The printed decimal, exact, or None where it is inf or nan."""
+    try:
+        return Fraction(text)
+    except ValueError:
+        return None
+
+
+def half_width(p):
+    """How far the double may lie from its printed decimal p."""
+    if abs(p) >= 8:
+        return Fraction(0)  # ulp >= 1.8e-15: the print pins the double
+    return H
+
+
+def start_double(text):
+    return Fraction(float(text))
+
+
+class Fail(Exception):
+    pass
+
+
+def close(label, got, want, bound):
+    if abs(got - want) > bound:
+        raise Fail(f"{label}: printed {float(got)!r}, the update gives {float(want)!r} "
+                   f"(off by {float(abs(got - want)):.3g}, bound {float(bound):.3g})")
+
+
+def spread(g, inputs):
+    """The range of g over the corners of the inputs' intervals, as the
+    largest distance from g at the centre; None where g is undefined."""
+    centre = g(*[p for p, _ in inputs])
+    if centre is None:
+        return None, None
+    worst = Fraction(0)
+    corners = [[]]
+    for p, h in inputs:
+        corners = [c + [q] for c in corners for q in ({p - h, p + h} if h else {p})]
+    for c in corners:
+        v = g(*c)
+        if v is None:
+            return centre, None
+        worst = max(worst, abs(v - centre))
+    return centre, worst
+
+
+def newton_step(x):
+    d = fp(x)
+    return None if d == 0 else x - f(x) / d
+
+
+def newton_error(x):
+    """Bound on the error of x - f/f' computed in doubles from the double x."""
+    d = fp(x)
+    q = f(x) / d
+    return (f_error(x) + abs(q) * fp_error(x)) / abs(d) + 2 * EPS * abs(q)
+
+
+def secant_step(a, b):
+    d = f(b) - f(a)
+    return None if d == 0 else b - f(b) * (b - a) / d
+
+
+def secant_error(a, b):
+    d = f(b) - f(a)
+    step = f(b) * (b - a) / d
+    ea, eb = f_error(a), f_error(b)
+    return (eb * abs(b - a) + abs(step) * (ea + eb)) / abs(d) + 4 * EPS * abs(step)
+
+
+def states_repeat(states, n):
+    """The check of no_progress.h on printed states: state n (n >= 1) against
+    state 2^floor(log2 n) - 1."""
+    kept = (1 << (n.bit_length() - 1)) - 1
+    return states[n] == states[kept]
+
+
+def check_converged(label, x, previous, order):
+    r = min(ROOTS, key=lambda r: abs(x - r))
+    # Near a simple root, e' = C e e~ with C = f''/(2 f') at r (Newton: e~ =
+    # e; the secant: e~ the error before), and the printed inputs add their
+    # H, the last step its rounding.
+    c = abs((6 * r + 2) / (2 * fp(r)))
+    e = [abs(p - r) + H for p in previous]
+    theory = 2 * c * e[-1] * (e[-1] if order == "newton" else e[-2])
+    bound = theory + 2 * H + 4 * ulp(r)
+    if abs(x - r) > bound:
+        raise Fail(f"{label}: ends at {float(x)!r}, {float(abs(x - r)):.3g} from the root {float(r)!r}; "
+                   f"the method's order allows {float(bound):.3g}")
+
+
+def check_first_step(label, lines, start):
+    """Newton's and the secant's loops first compare the start with the start
+    plus one, rounded to a double: from 2^53 on they are equal, and the run
+    prints nothing."""
+    runs = abs(Fraction(float(start) + 1.0) - start) > TOL
+    if runs != bool(lines):
+        raise Fail(f"{label}: {len(lines)} lines from the start {float(start)!r}")
+
+
+def check_newton(lines, start):
+    label = "Newton"
+    check_first_step(label, lines, start)
+    prev, prev_h = start, Fraction(0)
+    states = []
+    for n, (xs, _) in enumerate(lines):
+        p = value(xs)
+        here = f"{label} line {n}"
+        last = n == len(lines) - 1
+        if prev is None or overflows(prev) or fp(prev) == 0:
+            # inf or nan in, or a zero derivative: no finite iterate follows.
+            if p is not None:
+                raise Fail(f"{here}: {xs} where the doubles give no finite number")
+        else:
+            want, s = spread(newton_step, [(prev, prev_h)])
+            bound = H + s + newton_error(prev) + 2 * ulp(want)
+            if p is None:
+                raise Fail(f"{here}: {xs} where the update gives {float(want)!r}")
+            close(here, p, want, bound)
+        states.append(xs)
+        # Stop rule: a nan ends the loop (its step is no number); otherwise
+        # a step of at most 1e-10, or the state of line keptFor(n) again.
+        if p is None:
+            # An infinite step is longer than 1e-10; a nan one ends the loop.
+            if (xs.lstrip("-") == "nan") != last:
+                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
+            prev, prev_h = None, None
+            continue
+        step = abs(p - prev) if prev is not None else None
+        slack = prev_h + half_width(p) if prev is not None else 0
+        small = step is not None and step <= TOL + slack
+        surely_small = step is not None and step <= TOL - slack
+        cycle = n >= 1 and states_repeat(states, n) and half_width(p) == 0
+        if last:
+            if not (small or (n >= 1 and states_repeat(states, n))):
+                raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
+            if small and step is not None:
+                check_converged(label, p, [prev], "newton")
+        elif surely_small or cycle:
+            raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
+        prev, prev_h = p, half_width(p)
+
+
+def check_secant(lines, start):
+    label = "secant"
+    check_first_step(label, lines, start)
+    # The first chord: the start and the start plus one, both exact doubles.
+    pts = [(Fraction(float(start) + 1.0), Fraction(0)), (start, Fraction(0))]
+    # Printed states: the pairs (previous, new), from line 1 on.
+    printed = []
+    states = [None]
+    for n, (xs, _) in enumerate(lines):
+        p = value(xs)
+        here = f"{label} line {n}"
+        last = n == len(lines) - 1
+        (a, ha), (b, hb) = pts[-2], pts[-1]
+        if a is None or b is None or overflows(a) or overflows(b) or f(b) == f(a):
+            if p is not None:
+                raise Fail(f"{here}: {xs} where the doubles give no finite number")
+        else:
+            want, s = spread(secant_step, [(a, ha), (b, hb)])
+            if p is None:
+                raise Fail(f"{here}: {xs} where the update gives {float(want)!r}")
+            if s is None:
+                s = Fraction(0)  # equal residuals at a corner: see the error term
+            bound = H + s + secant_error(a, b) + 2 * ulp(want)
+            close(here, p, want, bound)
+        printed.append(xs)
+        if n >= 1:
+            states.append((printed[-2], xs))
+        if p is None:
+            # An infinite step is longer than 1e-10; a nan one ends the loop.
+            if (xs.lstrip("-") == "nan") != last:
+                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
+            pts.append((None, None))
+            continue
+        if b is None:
+            pts.append((p, half_width(p)))
+            continue
+        step = abs(p - b)
+        slack = hb + half_width(p)
+        small = step <= TOL + slack
+        exact = half_width(p) == 0 and hb == 0
+        repeated = n >= 2 and states_repeat(states[1:], n - 1)
+        if last:
+            if not (small or repeated):
+                raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
+            if small and len(pts) >= 3 and pts[-2][0] is not None:
+                check_converged(label, p, [pts[-2][0], b], "secant")
+        elif step <= TOL - slack or (repeated and exact):
+            raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
+        pts.append((p, half_width(p)))
+
+
+def sign_of(text):
+    """The residual's sign as the product test sees it: 0 for zero or nan."""
+    v = value(text)
+    if v is None:
+        return 0 if "nan" in text else (-1 if text.startswith("-") else 1)
+    if v == 0:
+        return -1 if text.startswith("-") else 1 if text != "0.000000000000000" else 0
+    return 1 if v > 0 else -1
+
+
+def double_sign(x):
+    """The sign of f at a start end, as doubles give it: exact where nothing
+    overflows; past the cube's overflow x^3 is +-inf, and past the square's
+    the sum inf + -inf is nan (no sign)."""
+    if not overflows(x):
+        v = f(x)
+        return (v > 0) - (v < 0)
+    if x > 0:
+        return 1
+    return -1 if x * x <= DBL_MAX else 0
+
+
+def check_bisection(lines, lo, hi):
+    label = "bisection"
+    a, ha, sa = lo, Fraction(0), double_sign(lo)
+    b, hb = hi, Fraction(0)
+    if hi - lo <= TOL and lines:
+        raise Fail(f"{label}: lines for an interval of width {float(hi - lo):.3g}")
+    for n, (xs, fs) in enumerate(lines):
+        here = f"{label} line {n}"
+        p = value(xs)
+        if b - a <= TOL - ha - hb:
+            raise Fail(f"{here}: the bracket is {float(b - a):.3g} wide and the run goes on")
+        if abs(a + b) >= DBL_MAX + ulp(DBL_MAX) / 2:
+            # The ends' sum overflows in doubles: the midpoint is an infinity,
+            # f is nan there, x1 moves onto it, and the next midpoint is that
+            # infinity again, which ends the run.
+            if xs != ("-inf" if a + b < 0 else "inf") or "nan" not in fs or n != len(lines) - 1:
+                raise Fail(f"{here}: {xs}, f {fs}, where the ends' sum overflows")
+            return
+        if p is None:
+            raise Fail(f"{here}: {xs} for the midpoint of [{float(a)!r}, {float(b)!r}]")
+        # The midpoint of two doubles is exact in binary64 (a halving) but for
+        # the rounding of the sum where their exponents differ.
+        want = (a + b) / 2
+        close(here, p, want, H + (ha + hb) / 2 + ulp(max(abs(a), abs(b))))
+        s = sign_of(fs)
+        if s * sa < 0:
+            b, hb = p, half_width(p)
+        else:
+            a, ha, sa = p, half_width(p), s
+    if not lines:
+        # Only ends that are neighbouring doubles, whose midpoint is one of
+        # them, may print nothing.
+        if hi - lo > TOL and math.nextafter(float(lo), math.inf) != float(hi):
+            raise Fail(f"{label}: nothing printed for [{float(lo)!r}, {float(hi)!r}]")
+        return
+    # Where it stopped: a narrow bracket, or ends that are neighbouring
+    # doubles which the next midpoint would leave as they are.
+    width = b - a
+    if width > TOL + ha + hb:
+        if ha or hb or math.nextafter(float(a), math.inf) != float(b):
+            raise Fail(f"{label}: stops with the bracket [{float(a)!r}, {float(b)!r}] "
+                       f"{float(width):.3g} wide, which the next halving shrinks")
+        # Neighbours: the nearest double to the midpoint is one of them; the
+        # step is skipped when it is a, or b with a sign change.
+        mid = float(a / 2 + b / 2)
+        sb = double_sign(b) if abs(b) > 1e100 else 1 if f(b) > 0 else -1
+        if not (mid == float(a) or (mid == float(b) and sb * sa < 0)):
+            raise Fail(f"{label}: stops at neighbouring doubles whose next step would move an end")
+        return
+    # A bracket with a sign change holds a root: the last midpoint lies
+    # within the bracket's width of it, and the width within 1e-10.
+    if sa != 0 and sa * (1 if f(b) > 0 else -1) < 0:
+        last = value(lines[-1][0])
+        r = min(ROOTS, key=lambda r: abs(last - r))
+        if not a - ha <= r <= b + hb or abs(last - r) > TOL + 2 * H:
+            raise Fail(f"{label}: ends at {float(last)!r}, not within the bracket of a root")
+
+
+# Far more than any start of the table needs (the widest interval takes
+# about 1,100): a run past it would go on for ever, and is stopped here
+# rather than left to hang the suite.
+MAX_LINES = 100_000
+
+
+def run(program, start):
+    """The report for one start, or None where it passes MAX_LINES."""
+    with subprocess.Popen([program, *start], stdout=subprocess.PIPE, text=True) as child:
+        lines = []
+        for line in child.stdout:
+            lines.append(line)
+            if len(lines) > MAX_LINES:
+                child.kill()
+                child.wait()
+                return None
+        if child.wait() != 0:
+            sys.exit(f"{program} {' '.join(start)} ended with status {child.returncode}")
+    return "".join(lines)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: iterate_oracle.py NATIVE_REPORT")
+    failures = 0
+    for start in STARTS:
+        out = run(sys.argv[1], start)
+        if out is None:
+            failures += 1
+            print(f"FAIL {' '.join(start)}: more than {MAX_LINES} lines, a run that does not end")
+            continue
+        sections = parse(out)
+        checks = []
+        if start[0] != "-":
+            checks.append(lambda: check_bisection(sections.get("BISECTION", []),
+                                                  start_double(start[0]), start_double(start[1])))
+        if start[2] != "-":
+            checks.append(lambda: check_newton(sections.get("NEWTON", []), start_double(start[2])))
+        if start[3] != "-":
+            checks.append(lambda: check_secant(sections.get("SECANT", []), start_double(start[3])))
+        for check in checks:
+            try:
+                check()
+            except Fail as e:
+                failures += 1
+                print(f"FAIL {' '.join(start)}: {e}")
+        counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
+        print(f"{' '.join(start)}: {counted} lines")
+    print(f"{len(STARTS)} starts checked, {failures} failing")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
