@@ -39,6 +39,8 @@
   let defaults = null;
   let worker = null;
   let workerBusy = false;
+  // The run given to the worker: its sections after those that ran here.
+  let workerRequest = null;
   let runId = 0;
   let current = null;
   // The browser tests set a lower cap before the page loads, to see a run
@@ -233,14 +235,17 @@
         receive(event.data);
       };
       w.onerror = (event) => {
-        // A browser that lets no worker start here: run on this thread.
+        // A browser that lets no worker start here: run on this thread
+        // what the worker was given, not the whole run, whose first
+        // sections may have been shown already.
         event.preventDefault();
         w.terminate();
         worker = null;
         workerBusy = false;
-        if (current) {
-          runOnMainThread(current);
+        if (workerRequest && current && workerRequest.id === current.id) {
+          runOnMainThread(workerRequest);
         }
+        workerRequest = null;
       };
       w.postMessage({module, lineCap});
       return w;
@@ -347,6 +352,7 @@
     }
     if (worker) {
       workerBusy = true;
+      workerRequest = request;
       worker.postMessage(request);
     } else {
       runOnMainThread(request);

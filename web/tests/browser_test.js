@@ -162,14 +162,17 @@ async function runNumber(page) {
   return page.$eval('#report', (e) => Number(e.dataset.run || 0));
 }
 
-async function waitForRunAfter(page, previous) {
-  await page.waitForFunction((n) => {
+async function waitForRunAfter(page, previous, state = 'done') {
+  await page.waitForFunction((n, s) => {
     const r = document.getElementById('report');
-    return Number(r.dataset.run || 0) > n && r.dataset.state === 'done';
-  }, {timeout: 60000}, previous);
+    return Number(r.dataset.run || 0) > n && r.dataset.state === s;
+  }, {timeout: 60000}, previous, state);
 }
 
-async function openPage(browser, fragment = '', setup = null) {
+// setup runs in the page before its scripts: a function, or [function,
+// ...its arguments]. until is the state of the first run to wait for, or
+// null not to wait.
+async function openPage(browser, fragment = '', setup = null, until = 'done') {
   const page = await browser.newPage();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
@@ -184,10 +187,12 @@ async function openPage(browser, fragment = '', setup = null) {
   });
   await page.setViewport({width: 1280, height: 800});
   if (setup) {
-    await page.evaluateOnNewDocument(setup);
+    await page.evaluateOnNewDocument(...[].concat(setup));
   }
   await page.goto(pageUrl + fragment);
-  await waitForRunAfter(page, 0);
+  if (until) {
+    await waitForRunAfter(page, 0, until);
+  }
   return page;
 }
 
@@ -763,6 +768,158 @@ test('runs off the main thread, and a run that reaches the line cap says so and 
   assertTablesMatchNative(view, nativeReport('-', '-', '10', '10'), 'after a section cut short');
   // Sections and tables came from the worker.
   assert.ok(await page.evaluate(() => window.workerMessages) >= 4);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The page's workers, replaced before its scripts run by ones that behave
+// as a browser's can: 'refused', new Worker throws (a browser that allows
+// no worker here); 'fails', the worker's script throws as it starts;
+// 'traps', the module's roots_section traps inside the worker, as a fault
+// in the module would; 'held', runs posted to a worker wait there until
+// window.releaseRuns(), so that the worker is busy for as long as a test
+// needs. Every section of a run goes to the worker unless it is short
+// enough to run here first (a narrow bracket). window.workerLog counts the
+// workers made and ended, the runs posted to them and the messages of runs
+// they sent back.
+function pageWorkers(mode) {
+  window.ROOTS_MAIN_THREAD_LINES = 10;
+  const log = window.workerLog = {made: 0, terminated: 0, posted: [], messages: []};
+  const Original = window.Worker;
+  if (mode === 'refused') {
+    window.Worker = function () {
+      log.made++;
+      throw new DOMException('no worker may start here', 'SecurityError');
+    };
+    return;
+  }
+  const preludes = {
+    fails: 'throw new Error("this worker cannot start");\n',
+    traps: 'const RealInstance = WebAssembly.Instance;\n' +
+        'WebAssembly.Instance = function (module, imports) {\n' +
+        '  const exports = Object.assign({}, new RealInstance(module, imports).exports, {\n' +
+        '    roots_section() { throw new WebAssembly.RuntimeError("unreachable"); },\n' +
+        '  });\n' +
+        '  return {exports};\n' +
+        '};\n',
+    held: '',
+  };
+  const held = [];
+  window.releaseRuns = () => {
+    for (const [worker, message] of held.splice(0)) {
+      Original.prototype.postMessage.call(worker, message);
+    }
+  };
+  window.Worker = class extends Original {
+    // The page's worker source, made as the page makes it (a worker made
+    // from a Blob may not import another Blob from file://), after the
+    // prelude.
+    constructor() {
+      const source = preludes[mode] + '(' + rootsEngine.toString() + ')(self);\n';
+      super(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+      log.made++;
+      this.addEventListener('message', (event) => {
+        if (event.data.kind !== 'ready') {
+          log.messages.push({id: event.data.id, kind: event.data.kind});
+        }
+      });
+    }
+
+    postMessage(message) {
+      if (message.sections) {
+        log.posted.push(message.id);
+      }
+      if (mode === 'held' && message.sections) {
+        held.push([this, message]);
+      } else {
+        super.postMessage(message);
+      }
+    }
+
+    terminate() {
+      log.terminated++;
+      super.terminate();
+    }
+  };
+}
+
+// What the status says of a finished run of these sections.
+function doneStatus(report) {
+  const names = {bisection: 'bisection', newton: 'Newton', secant: 'secant'};
+  return 'Done: ' + Object.entries(sectionsOf(report)).map(([method, text]) => {
+    const n = text.split('\n').filter((line) => /^[0-9]+\t/.test(line)).length;
+    return names[method] + ' ' + n + (n === 1 ? ' line' : ' lines');
+  }).join(', ') + '.';
+}
+
+// A bracket so narrow that bisection runs on the page's thread, and the
+// methods after it in the worker.
+const NARROW = ['1.41421356', '1.41421357'];
+
+test('a worker that cannot start: the run goes on on the page\'s thread and finishes', async (browser) => {
+  for (const mode of ['refused', 'fails']) {
+    for (const [fragment, data] of [['', ['-5', '5', '10', '10']],
+      ['#bisection=' + NARROW.join(','), [...NARROW, '10', '10']]]) {
+      const what = mode + ' ' + (fragment || '(no fragment)');
+      const page = await openPage(browser, fragment, [pageWorkers, mode]);
+      const view = await shown(page);
+      const native = nativeReport(...data);
+      assert.equal(view.report, native, what);
+      assert.equal(view.status, doneStatus(native), what);
+      assertTablesMatchNative(view, native, what);
+      const log = await page.evaluate(() => window.workerLog);
+      // The worker was tried, and one that failed as it started was ended.
+      assert.ok(log.made >= 1 && log.posted.length <= (mode === 'refused' ? 0 : 1), what + ': ' + JSON.stringify(log));
+      assert.equal(log.terminated, mode === 'fails' ? log.made : 0, what + ': ' + JSON.stringify(log));
+      assert.deepEqual(log.messages, [], what);
+      // And the next run too.
+      await setFragment(page, '#newton=-10');
+      assert.equal((await shown(page)).report, nativeReport('-5', '5', '-10', '10'), what + ', the next run');
+      assert.deepEqual(page.problems, [], what);
+      await page.close();
+    }
+  }
+});
+
+test('a run replaced while the worker is busy: that worker is ended, and only the new run is shown', async (browser) => {
+  // The first run, every section of it unlike the second's, waits in its
+  // worker.
+  const page = await openPage(browser, '#bisection=-1e10,1e10&newton=-10&secant=-1', [pageWorkers, 'held'], null);
+  await page.waitForFunction(() => window.workerLog && window.workerLog.posted.length === 1);
+  assert.equal(await page.$eval('#report', (e) => e.dataset.state), 'running');
+  const before = await runNumber(page);
+  await page.evaluate(() => {
+    location.hash = '#bisection=-5,5&newton=10&secant=10';
+  });
+  await page.waitForFunction(() => window.workerLog.posted.length === 2);
+  let log = await page.evaluate(() => window.workerLog);
+  assert.deepEqual({made: log.made, terminated: log.terminated}, {made: 2, terminated: 1}, JSON.stringify(log));
+  let view = await shown(page);
+  assert.deepEqual([view.report, view.tables, view.status], ['', '', 'Running\u2026']);
+  // Both runs go on: the first's to the worker that was ended.
+  await page.evaluate(() => window.releaseRuns());
+  await waitForRunAfter(page, before);
+  view = await shown(page);
+  assert.equal(view.report, expectedReport);
+  assert.equal(view.status, doneStatus(expectedReport));
+  assertTablesMatchNative(view, expectedReport, 'the second run');
+  log = await page.evaluate(() => window.workerLog);
+  assert.deepEqual(log.posted, [1, 2]);
+  assert.deepEqual(log.messages.filter((m) => m.id !== 2), [], 'the first run went on: ' + JSON.stringify(log.messages));
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a run that fails in the worker says so, with what came before it', async (browser) => {
+  const page = await openPage(browser, '#bisection=' + NARROW.join(','), [pageWorkers, 'traps'], 'failed');
+  const view = await shown(page);
+  assert.equal(view.status, 'The run failed: RuntimeError: unreachable');
+  assert.equal(view.report, sectionsOf(nativeReport(...NARROW, '10', '10')).bisection);
+  assert.equal(view.tables, '');
+  const report = await page.$eval('#report', (e) => ({busy: e.getAttribute('aria-busy'), state: e.dataset.state}));
+  assert.deepEqual(report, {busy: null, state: 'failed'});
+  assert.equal(await page.$eval('#download', (e) => e.getAttribute('aria-disabled')), 'true');
+  assert.deepEqual((await page.evaluate(() => window.workerLog)).messages, [{id: 1, kind: 'failed'}]);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
