@@ -18,11 +18,22 @@
 
   // The module is unpacked and compiled while the page is still being
   // parsed (this script stands in the head); the elements are taken once
-  // it has been.
+  // it has been. A Response reads the bytes where they are (a Blob's stream
+  // would go through the browser's blob store, slow in a browser just
+  // started), and a module this small compiles in a millisecond or two on
+  // this thread, where an asynchronous compile's answer waits behind the
+  // page's first rendering.
   const compiled = (async () => {
     const packed = engineApi.decodeBase64(ROOTS_WASM_GZIP_BASE64);
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return WebAssembly.compile(await new Response(stream).arrayBuffer());
+    const stream = new Response(packed).body.pipeThrough(new DecompressionStream('gzip'));
+    const bytes = await new Response(stream).arrayBuffer();
+    try {
+      return new WebAssembly.Module(bytes);
+    } catch (e) {
+      // A browser that keeps its main thread from compiling modules of
+      // this size.
+      return WebAssembly.compile(bytes);
+    }
   })();
 
   const $ = (id) => document.getElementById(id);
@@ -363,7 +374,12 @@
   // whole at once; the first long one, and all after it, in the worker; the
   // tables here too, in tasks of their own, if the report is short.
   async function runHereFirst(request) {
-    await new Promise((resolve) => setTimeout(resolve, 0));
+    // After the task that asked for the run, so that what it cleared is
+    // drawn; the first run has nothing to clear, and waiting would put it
+    // behind the page's first rendering.
+    if (request.id > 1) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
     if (request.id !== runId) {
       return;
     }

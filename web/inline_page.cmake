@@ -1,0 +1,43 @@
+# Writes the page as one file: index.html with each stylesheet and script it
+# names put in its place. A browser just started, opening the page from
+# disk, spends tens of milliseconds on each further file it fetches; in one
+# file the page is complete in well under half the time. The sources stay
+# one file per view.
+# Arguments: SOURCE_DIR (the page's sources), MODULE_JS (the generated
+# module script), OUT (the index.html to write).
+file(READ ${SOURCE_DIR}/index.html page)
+
+function(inlined name tag out)
+  if(name STREQUAL "roots-wasm.js")
+    set(file ${MODULE_JS})
+  else()
+    set(file ${SOURCE_DIR}/${name})
+  endif()
+  file(READ ${file} content)
+  # Such text inside would end the element early.
+  string(TOLOWER "${content}" lower)
+  string(FIND "${lower}" "</${tag}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${name} holds </${tag} and cannot be put inside <${tag}>")
+  endif()
+  set(${out} "<${tag}>\n${content}</${tag}>" PARENT_SCOPE)
+endfunction()
+
+string(REGEX MATCHALL "<link rel=\"stylesheet\" href=\"[^\"]+\">" links "${page}")
+foreach(link IN LISTS links)
+  string(REGEX REPLACE ".*href=\"([^\"]+)\".*" "\\1" name "${link}")
+  inlined(${name} style element)
+  string(REPLACE "${link}" "${element}" page "${page}")
+endforeach()
+
+string(REGEX MATCHALL "<script src=\"[^\"]+\"></script>" scripts "${page}")
+foreach(script IN LISTS scripts)
+  string(REGEX REPLACE ".*src=\"([^\"]+)\".*" "\\1" name "${script}")
+  inlined(${name} script element)
+  string(REPLACE "${script}" "${element}" page "${page}")
+endforeach()
+
+if(page MATCHES "<link rel=\"stylesheet\"|<script src=")
+  message(FATAL_ERROR "index.html names a stylesheet or script in a form this script does not inline")
+endif()
+file(WRITE ${OUT} "${page}")
