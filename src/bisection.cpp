@@ -8,7 +8,7 @@
 #include "iteration_line.h"
 #include "solvers.h"
 
-void findBisection(double x1, double x2)
+void findBisection(const Function& f, double x1, double x2)
 {
     int say = 0;
     // The signed width, not its absolute value: an interval given the wrong
@@ -27,7 +27,7 @@ void findBisection(double x1, double x2)
             break;
         }
         // The line shows the midpoint before it becomes one of the ends.
-        printIteration(say, x);
+        printIteration(f, say, x);
         say++;
         // Residuals are evaluated afresh rather than carried between steps.
         // A zero or nan product moves x1, so an exact root does not stop the
@@ -37,6 +37,11 @@ void findBisection(double x1, double x2)
         } else {
             x1 = x;
         }
-        noteStep(x, x1, x2);
+        noteStep(f, x, x1, x2);
     }
+}
+
+void findBisection(double x1, double x2)
+{
+    findBisection(cubic, x1, x2);
 }

@@ -15,3 +15,22 @@ double fp(double x)
 {
     return ((3 * x) * x + 2 * x) - 2;
 }
+
+namespace {
+
+// The solvers reach f and fp through here, so each value is the one that
+// the functions above return, whoever asks for it.
+class Cubic final : public Function {
+public:
+    double operator()(double x) const override { return f(x); }
+
+    double derivative(double x) const override { return fp(x); }
+
+    double secondDerivative(double x) const override { return 6 * x + 2; }
+};
+
+const Cubic theCubic{};
+
+}  // namespace
+
+const Function& cubic = theCubic;

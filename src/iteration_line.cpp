@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "solvers.h"
-
-void printIteration(int say, double x)
+void printIteration(const Function& f, int say, double x)
 {
     // printf rather than a stream: "%.15f" gives the exact decimal digits of
     // the double, which is what a reader checks one method against another by.
@@ -20,9 +18,9 @@ void setStepObserver(StepObserver observer)
     stepObserver = observer;
 }
 
-void noteStep(double x, double a, double b)
+void noteStep(const Function& f, double x, double a, double b)
 {
     if (stepObserver != nullptr) {
-        stepObserver(x, a, b);
+        stepObserver(f, x, a, b);
     }
 }

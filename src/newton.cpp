@@ -15,7 +15,7 @@
 #include "no_progress.h"
 #include "solvers.h"
 
-void findNewton(double x)
+void findNewton(const Function& f, double x)
 {
     // One unit away, so that the first test passes for every start value at
     // which x + 1 is still distinguishable from x.
@@ -24,12 +24,17 @@ void findNewton(double x)
     CycleCheck<double> cycle;
     while (std::fabs(x_eski - x) > tolerans) {
         x_eski = x;
-        x = x_eski - f(x_eski) / fp(x_eski);
-        printIteration(say, x);
-        noteStep(x, x_eski, x_eski);
+        x = x_eski - f(x_eski) / f.derivative(x_eski);
+        printIteration(f, say, x);
+        noteStep(f, x, x_eski, x_eski);
         say++;
         if (cycle.repeats(x)) {
             break;
         }
     }
+}
+
+void findNewton(double x)
+{
+    findNewton(cubic, x);
 }

@@ -15,7 +15,7 @@
 #include "no_progress.h"
 #include "solvers.h"
 
-void findSecant(double x)
+void findSecant(const Function& f, double x)
 {
     double x_eski = x + 1;
     double x_eeski = 0;
@@ -29,11 +29,16 @@ void findSecant(double x)
         // The product is formed before the division; the order is part of
         // which digits get printed.
         x = x_eski - (f(x_eski) * (x_eski - x_eeski)) / (f(x_eski) - f(x_eeski));
-        printIteration(say, x);
-        noteStep(x, x_eski, x_eeski);
+        printIteration(f, say, x);
+        noteStep(f, x, x_eski, x_eeski);
         say++;
         if (say > 1 && cycle.repeats({x_eski, x})) {
             break;
         }
     }
+}
+
+void findSecant(double x)
+{
+    findSecant(cubic, x);
 }

@@ -1055,7 +1055,7 @@ std::string scientific(double value)
 double lastX1 = 0;
 double lastX2 = 0;
 
-void keepBracket(double /*x*/, double a, double b)
+void keepBracket(const Function& /*f*/, double /*x*/, double a, double b)
 {
     lastX1 = a;
     lastX2 = b;

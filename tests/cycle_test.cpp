@@ -1,8 +1,7 @@
 // Newton's method and the secant method stop when their state comes back.
 // No start on roots' own cubic has been found that cycles (its Newton map's
-// cycles repel, and no double lies exactly on one), so this program compiles
-// the same solver sources against functions that cycle exactly in doubles;
-// it defines f, fp and tolerans itself in place of src/function.cpp.
+// cycles repel, and no double lies exactly on one), so the solvers run here
+// on functions that cycle exactly in doubles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,39 +17,53 @@
 #include "solvers.h"
 #include "support/capped_run.h"
 
-const double tolerans = 1e-10;
-
 namespace {
 
-double (*function)(double) = nullptr;
-double (*derivative)(double) = nullptr;
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+// A function that a method must not ask for more than it needs: a derivative
+// asked for is a failure of the test.
+class ValueOnly : public Function {
+public:
+    double derivative(double /*x*/) const override
+    {
+        ADD_FAILURE() << "f' asked for";
+        return nan;
+    }
+
+    double secondDerivative(double /*x*/) const override
+    {
+        ADD_FAILURE() << "f'' asked for";
+        return nan;
+    }
+};
 
 // Newton's map of g = x^3 - 2x + 2 takes 0 to 0 - 2 / -2 = 1 and 1 to
 // 1 - 1 / 1 = 0, exactly: the textbook 2-cycle.
-double g(double x)
-{
-    return x * x * x - 2 * x + 2;
-}
+class G final : public ValueOnly {
+public:
+    double operator()(double x) const override { return x * x * x - 2 * x + 2; }
 
-double gp(double x)
-{
-    return 3 * x * x - 2;
-}
+    double derivative(double x) const override { return 3 * x * x - 2; }
+};
 
 // A function given at six points only, on which the secant method goes
 // round 0, -1, 1, -4, 3, 6 for ever: the chord through two of them meets
 // the axis at the next, f[k] (x[k+1] - x[k-1]) = f[k-1] (x[k+1] - x[k]),
 // and as the values are small integers every step is exact in doubles.
-double table(double x)
-{
-    const std::pair<double, double> points[] = {{0, 6}, {-1, 12}, {1, 20}, {-4, 70}, {3, 21}, {6, 42}};
-    for (const auto& [at, value] : points) {
-        if (x == at) {
-            return value;
+class Table final : public ValueOnly {
+public:
+    double operator()(double x) const override
+    {
+        const std::pair<double, double> points[] = {{0, 6}, {-1, 12}, {1, 20}, {-4, 70}, {3, 21}, {6, 42}};
+        for (const auto& [at, value] : points) {
+            if (x == at) {
+                return value;
+            }
         }
+        return nan;
     }
-    return std::numeric_limits<double>::quiet_NaN();
-}
+};
 
 std::vector<double> printedX(const CappedRun& run)
 {
@@ -60,20 +73,6 @@ std::vector<double> printedX(const CappedRun& run)
     }
     return x;
 }
-
-}  // namespace
-
-double f(double x)
-{
-    return function(x);
-}
-
-double fp(double x)
-{
-    return derivative(x);
-}
-
-namespace {
 
 TEST(CycleTest, TheScheduleKeepsTheStatesAtPowersOfTwoLessOne)
 {
@@ -113,9 +112,7 @@ TEST(CycleTest, TheScheduleKeepsTheStatesAtPowersOfTwoLessOne)
 
 TEST(CycleTest, NewtonStopsAfterTheLineThatClosesTheCycle)
 {
-    function = g;
-    derivative = gp;
-    const CappedRun run = runCapped([] { findNewton(0); });
+    const CappedRun run = runCapped([] { findNewton(G{}, 0); });
     ASSERT_TRUE(run.ended);
     // x[k] alternates 1, 0, ...; line 1 meets line 0, lines 2 and 3 meet
     // line 1, and line 3 is the first equal to the one it meets. Every step
@@ -125,9 +122,8 @@ TEST(CycleTest, NewtonStopsAfterTheLineThatClosesTheCycle)
 
 TEST(CycleTest, SecantStopsAfterThePairThatClosesTheCycle)
 {
-    function = table;
     // The first chord through -1 and 0 meets the axis at 1.
-    const CappedRun run = runCapped([] { findSecant(-1); });
+    const CappedRun run = runCapped([] { findSecant(Table{}, -1); });
     ASSERT_TRUE(run.ended);
     const std::vector<double> x = printedX(run);
     // The pairs (x[n], x[n+1]) repeat with period 6; pair n meets pair

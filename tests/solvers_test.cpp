@@ -39,23 +39,28 @@ TEST(CubicTest, ValuesAtKnownPointsAndAtTheInfinities)
         double x;
         double f;
         double fp;
+        double fpp;
     };
     const Case cases[] = {
-        {0, -2, -2},
-        {1, -2, 3},
-        {-1, 0, -1},
-        {5, 138, 83},
-        {-5, -92, 63},
-        {2.5, 14.875, 21.75},
+        {0, -2, -2, 2},
+        {1, -2, 3, 8},
+        {-1, 0, -1, -4},
+        {5, 138, 83, 32},
+        {-5, -92, 63, -28},
+        {2.5, 14.875, 21.75, 17},
         // x*x*x + x*x is +inf, and subtracting 2x = +inf gives nan.
-        {inf, nan, inf},
+        {inf, nan, inf, inf},
         // x*x*x = -inf plus x*x = +inf; (3x)x = +inf plus 2x = -inf.
-        {-inf, nan, nan},
-        {nan, nan, nan},
+        {-inf, nan, nan, -inf},
+        {nan, nan, nan, nan},
     };
+    // The cubic as the solvers take it gives the same values as f and fp.
     for (const Case& c : cases) {
         expectSame(c.f, f(c.x), "f", c.x);
         expectSame(c.fp, fp(c.x), "fp", c.x);
+        expectSame(c.f, cubic(c.x), "cubic", c.x);
+        expectSame(c.fp, cubic.derivative(c.x), "cubic.derivative", c.x);
+        expectSame(c.fpp, cubic.secondDerivative(c.x), "cubic.secondDerivative", c.x);
     }
 }
 
@@ -335,6 +340,7 @@ TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
 }
 
 struct NotedStep {
+    const Function* f;
     double x;
     double a;
     double b;
@@ -342,9 +348,9 @@ struct NotedStep {
 
 std::vector<NotedStep> notedSteps;
 
-void noteInto(double x, double a, double b)
+void noteInto(const Function& f, double x, double a, double b)
 {
-    notedSteps.push_back({x, a, b});
+    notedSteps.push_back({&f, x, a, b});
 }
 
 // Runs a solver with the step observer set, and checks that it reports one
@@ -416,6 +422,59 @@ TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
     EXPECT_EQ(fpZero, flat[0].a);
     EXPECT_EQ(-inf, flat[1].a);
     EXPECT_TRUE(std::isnan(flat[1].x));
+}
+
+// x^2 - 2, whose first steps are exact in doubles.
+class Square final : public Function {
+public:
+    double operator()(double x) const override { return x * x - 2; }
+
+    double derivative(double x) const override { return x + x; }
+
+    double secondDerivative(double /*x*/) const override { return 2; }
+};
+
+// Each solver takes its steps, its residuals and what it tells the observer
+// from the function that it is given: on the cubic the same starts give
+// other lines (bisection's first midpoint -1 is the cubic's root, Newton's
+// first step is 1 + 2/3, the secant's first chord is flat).
+TEST(SolverTest, EachSolverRunsOnTheFunctionItIsGiven)
+{
+    static const Square square;
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        // The first two iterates, derived by hand from x^2 - 2 and 2x.
+        double x0, x1;
+        double root;
+    };
+    const Case cases[] = {
+        // f(-1) f(-3) = -7 keeps [-3, -1]; f(-2) f(-3) = 14 keeps [-2, -1].
+        {"bisection on [-3, 1]", [] { findBisection(square, -3, 1); }, -1, -2, -std::sqrt(2.0)},
+        // 1 - (-1) / 2 = 1.5; then f(1.5) = 0.25 and f'(1.5) = 3.
+        {"Newton from 1", [] { findNewton(square, 1); }, 1.5, 1.5 - 0.25 / 3, std::sqrt(2.0)},
+        // The chord through 0 and 1: 0 - (-2 * -1) / (-2 + 1) = 2; through 2
+        // and 0: 2 - (2 * 2) / (2 + 2) = 1.
+        {"secant from 0", [] { findSecant(square, 0); }, 2, 1, std::sqrt(2.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<NotedStep> steps = observe(c.run);
+        const std::vector<IterationLine> lines = parseIterationLines(captureStdout(c.run));
+        ASSERT_GE(lines.size(), 3U);
+        EXPECT_EQ(fixed15(c.x0), lines[0].x);
+        EXPECT_EQ(fixed15(c.x1), lines[1].x);
+        // Each residual is the function's at the line's own x, which the
+        // observer has as a double.
+        ASSERT_EQ(lines.size(), steps.size());
+        for (size_t i = 0; i < lines.size(); i++) {
+            EXPECT_EQ(fixed15(square(steps[i].x)), lines[i].fx) << "line " << i;
+        }
+        EXPECT_NEAR(c.root, std::strtod(lines.back().x.c_str(), nullptr), tolerans);
+        for (const NotedStep& step : steps) {
+            EXPECT_EQ(&square, step.f);
+        }
+    }
 }
 
 }  // namespace

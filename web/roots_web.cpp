@@ -110,8 +110,9 @@ StepFailure failure(double x, double p0, double p1, double slope, double fp0, do
 }
 
 // The solvers' step observer: the iterate and the bracket bisection keeps,
-// the point of Newton's tangent, or the secant's two points.
-void keepStep(double x, double a, double b)
+// the point of Newton's tangent, or the secant's two points, with f and f'
+// of the function that the solver ran on.
+void keepStep(const Function& f, double x, double a, double b)
 {
     const double nan = std::nan("");
     double p0 = a;
@@ -128,7 +129,7 @@ void keepStep(double x, double a, double b)
     const double fp0 = f(p0);
     const double fp1 = f(p1);
     if (stepMethod == 1) {
-        slope = fp(p0);
+        slope = f.derivative(p0);
     } else if (stepMethod == 2) {
         slope = (fp0 - fp1) / (p0 - p1);
     }

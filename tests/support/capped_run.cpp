@@ -11,7 +11,7 @@ struct CapReached {};
 std::vector<ObservedStep>* observed = nullptr;
 std::size_t stepCap = 0;
 
-void observe(double x, double a, double b)
+void observe(const Function& /*f*/, double x, double a, double b)
 {
     observed->push_back({x, a, b});
     if (observed->size() >= stepCap) {

@@ -47,13 +47,6 @@ const std::vector<Decimal>& halfUnits()
     return units;
 }
 
-// The cubic's second derivative, beside roots' own fp, for what theory
-// predicts.
-double fpp(double x)
-{
-    return 6 * x + 2;
-}
-
 // f = (x + 1)(x^2 - 2). The report's runs close in on sqrt(2), but other
 // start values lead to the other two. -1 is nearest to both square roots.
 Root nearestRoot(const Decimal& x)
@@ -76,7 +69,7 @@ Root nearestRoot(const Decimal& x)
 double errorConstant(const Decimal& root)
 {
     const double r = root.toDouble();
-    return std::fabs(fpp(r) / (2 * fp(r)));
+    return std::fabs(cubic.secondDerivative(r) / (2 * cubic.derivative(r)));
 }
 
 // x is right to d decimals when the error is below half a unit there (an
@@ -210,8 +203,8 @@ std::vector<bool> signChanges(const MethodRun& run, Analysis& a)
     a.endsKnown = true;
     a.from = movedLeft ? other : kept;
     a.to = movedLeft ? kept : other;
-    a.fFrom = f(a.from.toDouble());
-    a.fTo = f(a.to.toDouble());
+    a.fFrom = cubic(a.from.toDouble());
+    a.fTo = cubic(a.to.toDouble());
     int left = signOf(a.fFrom);
     int right = signOf(a.fTo);
     for (size_t k = 0; k < n; k++) {

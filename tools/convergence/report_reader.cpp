@@ -511,10 +511,13 @@ Verdict firstStep(Method method, const Iterate& it)
         return goes;
     }
     const double x = it.x;
-    const double slope = method == Method::Newton ? fp(x) : f(x + 1) - f(x);
+    const double slope = method == Method::Newton ? cubic.derivative(x) : cubic(x + 1) - cubic(x);
     const double ax = std::fabs(it.x);
+    // The rounding of the cubic's own terms, as f evaluates them: for
+    // another function this bound would come with it.
     const double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
-    const double bound = 1.01 * tolerans * (std::fabs(slope) + std::fabs(fp(x))) + evaluation + 5e-16;
+    const double bound =
+        1.01 * tolerans * (std::fabs(slope) + std::fabs(cubic.derivative(x))) + evaluation + 5e-16;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return goes;
     }
@@ -549,7 +552,7 @@ Verdict halves(double x1, double x2)
         return {Stop::Stops, "the bracket is ", true, width, " wide, within the tolerance 1e-10"};
     }
     const double x = (x1 + x2) / 2;
-    if (x == x1 || (x == x2 && f(x) * f(x1) < 0)) {
+    if (x == x1 || (x == x2 && cubic(x) * cubic(x1) < 0)) {
         return {Stop::Stops, "the bracket's ends are neighbouring doubles, ", true, width,
                 " apart: its midpoint is one of them"};
     }
@@ -630,7 +633,7 @@ std::vector<std::pair<double, double>> lastBrackets(const std::vector<Iterate>& 
             // Not a bisection's midpoints.
             return {};
         }
-        if (f(m) * f(x1) < 0) {
+        if (cubic(m) * cubic(x1) < 0) {
             x2 = m;
         } else {
             x1 = m;
