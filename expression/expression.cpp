@@ -218,7 +218,8 @@ private:
     {
         std::size_t bad = 0;
         if (text_.size() > 4 * kMaxCharacters || !decode(text_, chars_, starts_, bad)) {
-            if (text_.size() > 4 * kMaxCharacters) {
+            // Too long before it is anything else.
+            if (text_.size() > 4 * kMaxCharacters || bad >= kMaxCharacters) {
                 return fail(kMaxCharacters + 1, 1,
                             "the expression has more than " + std::to_string(kMaxCharacters) + " characters");
             }

@@ -33,6 +33,9 @@
 // `3*x*x + 2*x - 2` its f'. sqrt and abs are IEEE's; the other functions are
 // correctly rounded (crmath.h), so every platform gives the same bits.
 // Domain errors give the special values (sqrt(-1) is nan, log(0) is -inf).
+// Which nan (its sign and payload) is not fixed: IEEE 754 leaves it to the
+// processor (x86 makes a negative one where ARM makes a positive one) and
+// the compiler may swap the operands of + and *, so a nan is only a nan.
 //
 // Derivatives: the expression is evaluated on truncated Taylor series in
 // the same order (each series' constant term is the plain value, bit for
