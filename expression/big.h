@@ -24,8 +24,10 @@ public:
     Big(const Big& other) : size_(other.size_) { copyLimbs(other); }
     Big& operator=(const Big& other)
     {
-        size_ = other.size_;
-        copyLimbs(other);
+        if (this != &other) {
+            size_ = other.size_;
+            copyLimbs(other);
+        }
         return *this;
     }
     ~Big() = default;

@@ -320,7 +320,7 @@ Approx atanKernel(Fix t, double errT, int g)
 // The quotient a/b of two approximations, and its error.
 Fix quotient(const Fix& a, double errA, const Fix& b, double errB, int g, double& err)
 {
-    const Fix q = divide(a, b, g);
+    Fix q = divide(a, b, g);
     // 2^-G where that is a normal double; beyond, the 1% below covers it.
     const double unit = g <= 1022 ? fromBits(std::uint64_t(1023 - g) << 52) : 0;
     const double low = approximate(b, g) * (b.neg ? -1 : 1) - errB * unit;

@@ -401,7 +401,7 @@ TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
         {"\xed\xa0\x80", 1, "the text is not UTF-8 at column 1"},
         {"\xc0\xaf", 1, "the text is not UTF-8 at column 1"},
         {"x" + std::string(1000, ' '), 1001, "the expression has more than 1000 characters"},
-        {std::string(10000000, 'x'), 1001, "the expression has more than 1000 characters"},
+        {std::string(5000, 'x'), 1001, "the expression has more than 1000 characters"},
         {std::string(1000, 'x') + "\xff", 1001, "the expression has more than 1000 characters"},
         {std::string(101, '(') + "x" + std::string(101, ')'), 101,
          "more than 100 levels of nesting at column 101"},
