@@ -45,6 +45,30 @@ banner() { printf '\n%s %s %s\n' "$1" "$2" "$3"; }
   banner -------------- SECANT ------------------------------------------- &&
   printf '0\tx = -1.000000000000000\tf(x) = 0.000000000000000\n'; } >"$seeds/report-no-progress"
 
+# A run that starts near the root (bisection on [1.414213562, 1.414213563],
+# Newton from 1.42, the secant from 1.4143): the first Newton and secant
+# lines leave residuals of 1.7e-4 and 2.8e-4, small, yet far more than a
+# first step within the tolerance could leave, so neither section may end
+# there, whether the report does or the next section follows.
+iterates() {
+    local k=0
+    while [ $# -gt 0 ]; do
+        printf '%d\tx = %s\tf(x) = %s\n' "$k" "$1" "$2"
+        shift 2
+        k=$((k + 1))
+    done
+}
+{ banner ------------- BISECTION ----------------------------------------- && echo
+  iterates 1.414213562500000 0.000000000866562 1.414213562250000 -0.000000000840545 \
+      1.414213562375000 0.000000000013008 1.414213562312500 -0.000000000413768
+  banner -------------- NEWTON ------------------------------------------- &&
+  iterates 1.414239098879405 0.000174377591172 1.414213562873751 0.000000003418695 \
+      1.414213562373095 0.000000000000001 1.414213562373095 -0.000000000000001
+  banner -------------- SECANT ------------------------------------------- &&
+  iterates 1.414254845343884 0.000281906692544 1.414213565112594 0.000000018706472 \
+      1.414213562373182 0.000000000000592 1.414213562373095 0.000000000000001
+  printf 'Press any key to continue . . . \n'; } >"$seeds/report-near-the-root"
+
 # -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
 # reader has no reason to ask for more at once.
 "$dir/tools/convergence/report_reader_fuzz" -max_total_time="$seconds" -timeout=10 \

@@ -1002,12 +1002,14 @@ int refusedAt(const std::string& error)
     return error.rfind("line ", 0) == 0 ? std::atoi(error.c_str() + 5) : -1;
 }
 
-// Every report that roots prints, cut after any of its lines, is refused as
-// ending early, at or before the line after the cut. Only the whole report
-// is read.
-TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
+// Reports as roots prints them, to be cut: the real one, saved on Windows
+// with a German prompt, from other starts, with sections without steps, and
+// started near the root, where the first Newton and secant lines leave
+// residuals of 1.7e-4 and 2.8e-4, small, yet far more than a first step
+// within the tolerance could leave.
+std::vector<std::string> reportsToCut()
 {
-    const std::string reports[] = {
+    return {
         realReport() + prompt,
         withCrLf(realReport()) +
             "Dr\xc3\xbc"
@@ -1016,8 +1018,16 @@ TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
         reportOf(bisectionLines(5, -5), newtonLines(9007199254740992.0), secantLines(9007199254740992.0)) +
             prompt,
         reportFrom(-5, 0, -10, -10) + prompt,
+        reportFrom(1.414213562, 1.414213563, 1.42, 1.4143) + prompt,
     };
-    for (const std::string& report : reports) {
+}
+
+// Every report that roots prints, cut after any of its lines, is refused as
+// ending early, at or before the line after the cut. Only the whole report
+// is read.
+TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
+{
+    for (const std::string& report : reportsToCut()) {
         SCOPED_TRACE(report.substr(0, 400));
         ASSERT_EQ("", read(report).error);
         int line = 0;
@@ -1035,6 +1045,72 @@ TEST(ConvergenceTest, EveryLineCutOfAReportIsRefused)
         }
         EXPECT_GT(line, 3);
     }
+}
+
+// Each section of those reports cut short, with what followed it spliced
+// on (the later sections and the prompt), has lost lines that roots printed
+// as well: it is refused at the line after the cut, where the section gives
+// way. But a bisection section of one line may be whole (the first
+// bracket's width is not printed), and so may a section without lines
+// (roots prints one where it refuses its start): those read as they are.
+TEST(ConvergenceTest, EverySectionCutShortBeforeTheNextIsRefused)
+{
+    size_t splices = 0;
+    for (const std::string& report : reportsToCut()) {
+        SCOPED_TRACE(report.substr(0, 400));
+        const ReadResult whole = read(report);
+        ASSERT_EQ("", whole.error);
+        std::vector<std::string> lines;
+        for (size_t at = 0; at < report.size();) {
+            const size_t end = report.find('\n', at) + 1;
+            lines.push_back(report.substr(at, end - at));
+            at = end;
+        }
+        const auto numbered = [&](size_t i) { return lines[i][0] >= '0' && lines[i][0] <= '9'; };
+        size_t section = 0;
+        for (size_t banner = 0; banner < lines.size(); banner++) {
+            if (lines[banner].rfind("--", 0) != 0) {
+                continue;
+            }
+            const MethodRun& run = whole.methods.at(section++);
+            // One past the section's last line: the prompt follows the last.
+            size_t end = banner + 1;
+            for (size_t i = end; i < lines.size() && lines[i].rfind("--", 0) != 0; i++) {
+                end = numbered(i) ? i + 1 : end;
+            }
+            std::string rest;
+            for (size_t i = end; i < lines.size(); i++) {
+                rest += lines[i];
+            }
+            std::string kept;
+            for (size_t i = 0; i < banner; i++) {
+                kept += lines[i];
+            }
+            size_t steps = 0;
+            for (size_t cut = banner; cut + 1 < end; cut++) {
+                kept += lines[cut];
+                if (cut > banner && !numbered(cut)) {
+                    continue;
+                }
+                steps += cut > banner ? 1 : 0;
+                splices++;
+                SCOPED_TRACE(run.name + " cut after " + std::to_string(steps) + " lines");
+                const ReadResult r = read(kept + rest);
+                if (steps == 0 || (run.method == Method::Bisection && steps == 1)) {
+                    ASSERT_EQ("", r.error);
+                    for (size_t m = 0; m < 3; m++) {
+                        EXPECT_EQ(m + 1 == section ? steps : whole.methods[m].iterates.size(),
+                                  r.methods[m].iterates.size());
+                    }
+                } else {
+                    EXPECT_EQ(static_cast<int>(cut) + 2, refusedAt(r.error)) << r.error;
+                    EXPECT_TRUE(r.methods.empty());
+                }
+            }
+        }
+        EXPECT_EQ(3U, section);
+    }
+    EXPECT_GT(splices, 100U);
 }
 
 // One iteration line as roots prints it.

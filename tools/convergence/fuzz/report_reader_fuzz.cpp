@@ -1,12 +1,16 @@
 // Coverage-guided fuzz target for the report reader, the one part of the
 // project that reads input. Beyond surviving every input, the reader must
 // keep its contract: a whole report, or a refusal that names a line within
-// the input, and never a partial result. A report cut short must not pass
-// for a whole one: cut at any line end before its last banner or iteration
-// line, an accepted report must be refused as one that ends early (but where
-// the printed values leave it open whether roots stopped there). Marked
-// UTF-8 and UTF-16 must read as the same text in UTF-8 does. What it accepts
-// must also go through the tables and the plot script.
+// the input, and never a partial result. A report that has lost lines must
+// not pass for a whole one: cut at any line end before its last banner or
+// iteration line, an accepted report must be refused as one that ends
+// early, and with a section cut short and the sections after it spliced on,
+// it must be refused where the cut section gives way to them (but where the
+// printed values leave it open whether roots stopped after the last kept
+// line). Marked UTF-8 and UTF-16 must read as the same text in UTF-8 does.
+// What it accepts must also go through the tables and the plot script.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convergence.h"
@@ -122,6 +127,7 @@ struct Line {
     size_t end;  // just past its line end, or the end of the text
     bool numbered;
     bool banner;
+    bool blank;
 };
 
 std::vector<Line> linesOf(const std::string& text)
@@ -131,13 +137,16 @@ std::vector<Line> linesOf(const std::string& text)
         const size_t newline = text.find('\n', start);
         const size_t end = newline == std::string::npos ? text.size() : newline + 1;
         const char c = text[start];
-        lines.push_back({end, c >= '0' && c <= '9', text.compare(start, 2, "--") == 0});
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        lines.push_back({end, c >= '0' && c <= '9', line.rfind("--", 0) == 0,
+                         line.find_first_not_of("\r\n") == std::string_view::npos});
         start = end;
     }
     return lines;
 }
 
-void checkRefusal(const ReadResult& r, size_t lineCount)
+// The line number that a refusal names, after checking that it is one.
+unsigned long checkRefusal(const ReadResult& r, size_t lineCount)
 {
     require(r.methods.empty(), "a refusal that keeps sections");
     require(r.error.rfind("line ", 0) == 0, "a refusal that names no line");
@@ -145,33 +154,107 @@ void checkRefusal(const ReadResult& r, size_t lineCount)
     const unsigned long line = std::strtoul(r.error.c_str() + 5, &end, 10);
     require(end != nullptr && std::string(end).rfind(": ", 0) == 0, "a refusal without its line number");
     require(line >= 1 && line <= lineCount + 1, "a refusal that names a line outside the input");
+    return line;
 }
+
+constexpr double tolerance = 1e-10;
 
 // The printed values cannot tell a step within rounding of the tolerance
 // from the tolerance itself; the reader may then both end a section and go
 // on with it.
-bool stepAtTheTolerance(const std::vector<Iterate>& iterates, size_t last)
+bool stepAtTheTolerance(double a, double b)
 {
-    if (last == 0) {
-        // The first step leaves from a start value that is not printed.
-        return true;
-    }
-    const double a = iterates[last].x;
-    const double b = iterates[last - 1].x;
     const double step = std::fabs(a - b);
-    return std::fabs(step - 1e-10) <= 1e-14 + 8 * 2.3e-16 * (std::fabs(a) + std::fabs(b));
+    return std::fabs(step - tolerance) <= 1e-14 + 8 * 2.3e-16 * (std::fabs(a) + std::fabs(b));
 }
 
-// Or the secant's last two x print as the pair that they meet in the
-// schedule of src/no_progress.h: alike in print, they may stand for the same
-// doubles, and roots stops where its state comes back.
-bool pairAsKept(const std::vector<Iterate>& iterates, size_t last)
+// A bound on the error of f evaluated in doubles as roots does, ((y*y*y +
+// y*y) - 2*y) - 2, for |y| <= a: five roundings, none of them more than half
+// a unit of the magnitudes of the terms together.
+double evaluationError(double a)
 {
+    return 3 * DBL_EPSILON * (a * a * a + a * a + 2 * a + 2);
+}
+
+// Newton's and the secant method's first step leaves from a start s that
+// the report does not print. Roots stopped after it only if x lay within
+// the tolerance of s; the step had moved s by f(s) / slope (f'(s) for
+// Newton, the first chord f(s + 1) - f(s) for the secant), so f(s) was at
+// most that distance times the slope, and f(x) at most f(s) and the
+// distance times the steepest f' in between; and then come the roundings:
+// of x (a unit in its last place, and 5e-16 in print), of f's evaluations
+// at s, s + 1 and x, and of the printed residual. A larger residual shows a
+// longer step. The reader words its own bound more loosely; it is held to
+// twice this one, whose last digits the in-process tests pin.
+bool firstStepMayBeLast(Method method, const Iterate& it)
+{
+    if (std::isnan(it.x)) {
+        return true;
+    }
+    if (std::isinf(it.x) || !std::isfinite(it.fx)) {
+        return false;
+    }
+    const double ax = std::fabs(it.x);
+    const double distance = tolerance + (std::nextafter(ax, HUGE_VAL) - ax) + 5e-16;
+    // s, s + 1 and x lie within this of 0; both slopes are quadratics whose
+    // derivatives, 6y + 2 and 6y + 5, are no steeper than this there.
+    const double reach = ax + distance + 1;
+    const double bend = 6 * reach + 5;
+    const double derivative = std::fabs((3 * it.x + 2) * it.x - 2) + distance * bend;
+    const double slope =
+        (method == Method::Newton ? derivative : std::fabs((3 * it.x + 5) * it.x) + distance * bend) +
+        2 * evaluationError(reach);
+    const double residual = distance * slope * (1 + 4 * DBL_EPSILON) + evaluationError(reach) +
+                            distance * derivative + evaluationError(reach) + 5e-16;
+    return !(std::fabs(it.fx) > 2 * residual);
+}
+
+// Whether the printed values leave it open that roots stopped after line
+// `last` of a section, or show that it did; false where they show that it
+// printed another line. Asked of lines that are not their section's last,
+// after which the reader has found that roots did not surely stop.
+bool mayBeLast(Method method, const std::vector<Iterate>& iterates, size_t last)
+{
+    const double x = iterates[last].x;
+    if (method == Method::Bisection) {
+        if (last == 0 || std::isnan(x) || std::isinf(x)) {
+            // The first bracket's width is not printed; an infinite
+            // midpoint leaves a bracket whose width ends the loop.
+            return true;
+        }
+        const double before = iterates[last - 1].x;
+        // The new bracket's ends lie as far apart as the last two
+        // midpoints, give or take one unit in the last place: two units
+        // apart, they may be neighbouring doubles, where roots stops.
+        const double wider = std::max(std::fabs(x), std::fabs(before));
+        return stepAtTheTolerance(x, before) ||
+               std::fabs(x - before) <= 2 * (std::nextafter(wider, HUGE_VAL) - wider);
+    }
+    if (last == 0) {
+        return firstStepMayBeLast(method, iterates[0]);
+    }
+    if (std::isnan(x) || stepAtTheTolerance(x, iterates[last - 1].x)) {
+        return true;
+    }
+    // Or x, or the secant's last two x, print as the state that they meet
+    // in the schedule of src/no_progress.h: alike in print, they may stand
+    // for the same doubles, and roots stops where its state comes back.
+    if (method == Method::Newton) {
+        return iterates[keptFor(last)].x == x;
+    }
     if (last < 2) {
         return false;
     }
     const size_t kept = keptFor(last - 1);
-    return iterates[kept].x == iterates[last - 1].x && iterates[kept + 1].x == iterates[last].x;
+    return iterates[kept].x == iterates[last - 1].x && iterates[kept + 1].x == x;
+}
+
+// Each cut is read anew, so of many only `all` are: every cut near their
+// end, where the last section's stop lies, and others evenly spread.
+bool sampled(size_t cut, size_t cuts, size_t all)
+{
+    const size_t stride = cuts <= all ? 1 : cuts / (all / 2);
+    return cut % stride == 0 || cut + all / 2 >= cuts;
 }
 
 // Cut at every line end before its last banner or iteration line, a report
@@ -192,13 +275,9 @@ void checkCuts(const std::string& text, const ReadResult& whole, const std::vect
     for (const MethodRun& run : whole.methods) {
         secantStart += run.method == Method::Secant ? 0 : run.iterates.size();
     }
-    // Each cut is read anew, so a long report gets a sample: every cut near
-    // its end, where the last section is, and others evenly spread.
-    const size_t all = 128;
-    const size_t stride = last <= all ? 1 : last / (all / 2);
     for (size_t i = 0; i < last; i++) {
         numberedBefore += lines[i].numbered ? 1 : 0;
-        if (i % stride != 0 && i + all / 2 < last) {
+        if (!sampled(i, last, 128)) {
             continue;
         }
         const ReadResult cut = read(text.substr(0, lines[i].end));
@@ -206,13 +285,73 @@ void checkCuts(const std::string& text, const ReadResult& whole, const std::vect
             // Only a cut inside the secant section, after at least one of its
             // lines, whose last kept step may have been roots' last.
             require(numberedBefore > secantStart && numberedBefore <= secantStart + secant.size() &&
-                        (stepAtTheTolerance(secant, numberedBefore - secantStart - 1) ||
-                         pairAsKept(secant, numberedBefore - secantStart - 1)),
+                        mayBeLast(Method::Secant, secant, numberedBefore - secantStart - 1),
                     "a cut-off report read as a whole one");
         } else {
             checkRefusal(cut, i + 1);
             require(cut.error.find(": the report ends early, ") != std::string::npos,
                     "a cut-off report refused as something else than ending early");
+        }
+    }
+}
+
+// A section cut short with what followed it spliced on (the later sections
+// and the pause's prompt) has lost lines that roots printed as well. Each
+// such splice must be refused where the section gives way to what follows,
+// at the banner or prompt there at the latest, but where the printed values
+// leave it open whether roots stopped after the last kept line: then it
+// reads as the whole report with that section cut short. A section cut
+// right after its banner may be one without steps, as roots prints it where
+// it refuses its start.
+void checkSplices(const std::string& text, const ReadResult& whole, const std::vector<Line>& lines)
+{
+    size_t section = 0;
+    for (size_t banner = 0; banner < lines.size(); banner++) {
+        if (!lines[banner].banner) {
+            continue;
+        }
+        // One past the section's last line, and the banner or prompt after it.
+        size_t end = banner + 1;
+        for (size_t i = end; i < lines.size() && !lines[i].banner; i++) {
+            end = lines[i].numbered ? i + 1 : end;
+        }
+        size_t next = end;
+        while (next < lines.size() && lines[next].blank) {
+            next++;
+        }
+        const MethodRun& run = whole.methods[section++];
+        if (next == lines.size()) {
+            // The last section, and no prompt: its cuts are plain ones.
+            continue;
+        }
+        const std::string rest = text.substr(lines[end - 1].end);
+        size_t kept = 0;
+        for (size_t cut = banner; cut + 1 < end; cut++) {
+            kept += cut > banner && lines[cut].numbered ? 1 : 0;
+            if (!sampled(cut - banner, end - 1 - banner, 64)) {
+                continue;
+            }
+            const std::string splice = text.substr(0, lines[cut].end) + rest;
+            const ReadResult r = read(splice);
+            if (r.error.empty()) {
+                require(kept == 0 || mayBeLast(run.method, run.iterates, kept - 1),
+                        "a section cut short read as a whole one before the sections after it");
+                ReadResult expected = whole;
+                for (MethodRun& m : expected.methods) {
+                    if (m.method == run.method) {
+                        m.iterates.resize(kept);
+                    }
+                }
+                require(sameRead(r, expected), "a spliced report read otherwise than its lines");
+            } else {
+                // Lines numbered from 1: the first after the cut, and the
+                // banner or prompt that follows.
+                const size_t after = cut + 2;
+                const size_t following = after + (next - end);
+                const unsigned long line = checkRefusal(r, linesOf(splice).size());
+                require(line >= after && line <= following,
+                        "a spliced report refused elsewhere than where the cut section gives way");
+            }
         }
     }
 }
@@ -236,6 +375,7 @@ void checkReport(const std::string& text, const ReadResult& r, const std::vector
     }
     require(iterates == numbered, "a numbered line that is not an iterate");
     checkCuts(text, r, lines);
+    checkSplices(text, r, lines);
 
     const std::string tables = formatTables(r.methods);
     for (const char* summary : {"\nbisection: ", "\nnewton: ", "\nsecant: "}) {
