@@ -1,0 +1,50 @@
+// Correctly rounded elementary functions: each returns the double nearest to
+// the exact value of the function at its double argument (ties cannot occur
+// at these arguments), the same bits on every platform.
+//
+// Written by hand for the project rather than taken from the C library or a
+// library of big numbers: the C libraries' sin, exp, log... differ in their
+// last bits between glibc, mingw-w64, musl (the page's wasi-libc) and the ARM
+// C libraries, and none promises the correctly rounded result; and a machine
+// with only a compiler, make and CMake (all that the build needs) has no
+// multiple-precision library, while the page's module must stay small. The
+// code uses only integer arithmetic and the exact conversions between doubles
+// and their bits, so no floating-point setting of a platform (x87 excess
+// precision, contraction into fused multiply-adds) can change a result.
+//
+// How: the function is computed in binary fixed point with G bits after the
+// point (G = 128 first), with a proven bound on the error of every step.
+// Where the whole interval of the approximation and its error bound rounds to
+// one double, that is the answer (Ziv's strategy); otherwise G is doubled, up
+// to 1,024 bits. The hardest doubles known for these functions need about
+// 120 bits beyond the 53 of a double, so 128 bits decide almost every
+// argument and 1,024 every one; should none decide, the nearest double to the
+// approximation at 1,024 bits is returned. Arguments whose result is known
+// without computing it (tiny ones, where sin x rounds to x; ones where exp
+// overflows) are answered directly. Arguments of sin, cos and tan of any size
+// are reduced modulo pi/2 exactly (Payne and Hanek), with 2,400 bits of 2/pi.
+//
+// Domain errors give nan (asin(2), log(-1), sin(inf)); poles give infinities
+// (log(0) is -inf); a nan argument is returned as it is. The sign of a nan
+// made here is that of std::numeric_limits<double>::quiet_NaN().
+#ifndef ROOTS_EXPRESSION_CRMATH_H
+#define ROOTS_EXPRESSION_CRMATH_H
+
+namespace crmath {
+
+double exp(double x);
+double log(double x);  // natural
+double sin(double x);
+double cos(double x);
+double tan(double x);
+double asin(double x);
+double acos(double x);
+double atan(double x);
+double sinh(double x);
+double cosh(double x);
+double tanh(double x);
+double cbrt(double x);
+
+}  // namespace crmath
+
+#endif
