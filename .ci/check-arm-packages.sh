@@ -54,7 +54,7 @@ for target in "arm64 qemu-aarch64 ARM aarch64" "armhf qemu-arm ARM, EABI5"; do
 
     unpacked=$work/$arch
     dpkg-deb -x "$deb" "$unpacked"
-    for program in roots convergence; do
+    for program in roots convergence rootfind; do
         described "$unpacked/usr/bin/$program" "*$machine*dynamically linked*, stripped" \
             "/usr/bin/$program of the $arch package"
     done
@@ -63,16 +63,19 @@ for target in "arm64 qemu-aarch64 ARM aarch64" "armhf qemu-arm ARM, EABI5"; do
         "$qemu" "$unpacked/usr/bin/convergence" >/dev/null) ||
         fail "the $arch package's roots | convergence failed under $qemu"
     echo "ok: the $arch package's roots < /dev/null | convergence exits with 0"
+    "$qemu" "$unpacked/usr/bin/rootfind" 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+        fail "the $arch package's rootfind 'cos(x) - x' under $qemu does not end at 0.739085133215161"
+    echo "ok: the $arch package's rootfind finds cos(x) = x"
 done
 
 tarball=$(one build/package-linux-arm64/roots-*-Linux-aarch64.tar.gz)
 echo "== one-file tarball $(basename "$tarball")"
 tar -xzf "$tarball" -C "$work"
 unpacked=$work/$(basename "$tarball" .tar.gz)
-for program in roots convergence; do
+for program in roots convergence rootfind; do
     described "$unpacked/bin/$program" "*ARM aarch64*statically linked*, stripped" "the tarball's $program"
 done
-for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
+for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
     [ -f "$unpacked/$file" ] || fail "the tarball has no $file"
 done
 expect_report "the tarball's roots under qemu-aarch64" qemu-aarch64 "$unpacked/bin/roots"

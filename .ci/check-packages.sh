@@ -66,14 +66,17 @@ expect_report "roots from PATH in the fresh root" in_root sh -c 'roots'
 in_root sh -c 'roots < /dev/null | convergence > /dev/null' ||
     fail "roots < /dev/null | convergence failed in the fresh root"
 echo "ok: roots < /dev/null | convergence exits with 0"
-for page in roots convergence; do
+in_root rootfind 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+    fail "rootfind 'cos(x) - x' in the fresh root does not end at 0.739085133215161"
+echo "ok: rootfind finds cos(x) = x"
+for page in roots convergence rootfind; do
     gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "no manual page $page.1.gz"
 done
 gzip -t "$root/usr/share/doc/roots/changelog.gz"
 grep -q '^Format: .*copyright-format/1.0/' "$root/usr/share/doc/roots/copyright" ||
     fail "/usr/share/doc/roots/copyright is not in the machine-readable format"
 echo "ok: manual pages, changelog and copyright are in place"
-for program in roots convergence; do
+for program in roots convergence rootfind; do
     case "$(file -b "$root/usr/bin/$program")" in
         *"dynamically linked"*) ;;
         *) fail "/usr/bin/$program of the package is not dynamically linked" ;;
@@ -85,39 +88,42 @@ echo "ok: the package's programs are dynamically linked and stripped"
 echo "== one-file tarball $(basename "$tarball")"
 tar -xzf "$tarball" -C "$work"
 unpacked=$work/$(basename "$tarball" .tar.gz)
-for program in roots convergence; do
+for program in roots convergence rootfind; do
     case "$(file -b "$unpacked/bin/$program")" in
         *"statically linked"*) ;;
         *) fail "the tarball's $program is not statically linked" ;;
     esac
     stripped "the tarball's $program" "$unpacked/bin/$program"
 done
-for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
+for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
     [ -f "$unpacked/$file" ] || fail "the tarball has no $file"
 done
-# A root holding nothing but the two programs: no C library, no /etc, no /dev.
+# A root holding nothing but the programs: no C library, no /etc, no /dev.
 empty=$work/empty-root
 mkdir -p "$empty"
-cp "$unpacked/bin/roots" "$unpacked/bin/convergence" "$empty/"
+cp "$unpacked/bin/roots" "$unpacked/bin/convergence" "$unpacked/bin/rootfind" "$empty/"
 expect_report "the tarball's roots in an empty root" chroot "$empty" /roots
 # roots' own status is 1; the pipeline's is convergence's.
 (set +o pipefail && chroot "$empty" /roots </dev/null | chroot "$empty" /convergence >/dev/null) ||
     fail "the tarball's roots | convergence failed in an empty root"
 echo "ok: the tarball's roots | convergence exits with 0 in an empty root"
+chroot "$empty" /rootfind 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+    fail "the tarball's rootfind 'cos(x) - x' does not end at 0.739085133215161 in an empty root"
+echo "ok: the tarball's rootfind finds cos(x) = x in an empty root"
 
 echo "== Windows zips"
 for zip in "$zip64" "$zip32"; do
     dir=$work/$(basename "$zip" .zip)
     (cd "$work" && cmake -E tar xf "$zip")
     listing=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README.txt convergence.exe roots.exe " ] ||
+    [ "$listing" = "LICENSE.txt README.txt convergence.exe rootfind.exe roots.exe " ] ||
         fail "$(basename "$zip") holds: $listing"
     for text in README.txt LICENSE.txt; do
         if grep -qv $'\r$' "$dir/$text"; then
             fail "$text in $(basename "$zip") has line ends other than CR LF"
         fi
     done
-    echo "ok: $(basename "$zip") holds roots.exe, convergence.exe, README.txt and LICENSE.txt with CR LF"
+    echo "ok: $(basename "$zip") holds roots.exe, convergence.exe, rootfind.exe, README.txt and LICENSE.txt with CR LF"
 done
 file -b "$work/$(basename "$zip32" .zip)/roots.exe" | grep -q 'PE32 executable (console) Intel 80386' ||
     fail "the x86 zip's roots.exe is not a 32-bit x86 console program"

@@ -2,7 +2,7 @@
 #
 # `cmake --install` puts the programs in bin/, the manual pages in
 # share/man/man1/ and README and LICENSE in share/doc/roots/. cpack makes:
-#  - on Windows, a zip with roots.exe, convergence.exe and README.txt and
+#  - on Windows, a zip with roots.exe, convergence.exe, rootfind.exe and README.txt and
 #    LICENSE.txt with CR LF line ends, side by side in one top folder named
 #    like the zip (roots-VERSION-Windows-ARCH), so that unzipping makes one
 #    folder with roots.exe ready for double-clicking;
@@ -34,7 +34,7 @@ if(ROOTS_WEB_PACKAGE)
 endif()
 
 set(ROOTS_MAN_PAGES)
-foreach(page roots convergence)
+foreach(page roots convergence rootfind)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND ROOTS_MAN_PAGES ${PROJECT_BINARY_DIR}/man/${page}.1)
 endforeach()
@@ -51,7 +51,7 @@ if(WIN32)
     list(APPEND text_files ${PROJECT_BINARY_DIR}/windows/${stem}.txt)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name})
   endforeach()
-  install(TARGETS roots convergence RUNTIME DESTINATION .)
+  install(TARGETS roots convergence rootfind RUNTIME DESTINATION .)
   install(FILES ${text_files} DESTINATION .)
 
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(AMD64|x86_64)$")
@@ -67,12 +67,12 @@ endif()
 
 include(GNUInstallDirs)
 
-install(TARGETS roots convergence RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT roots)
+install(TARGETS roots convergence rootfind RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT roots)
 install(FILES ${ROOTS_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT roots)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT roots)
 
 if(ROOTS_ONE_FILE)
-  install(TARGETS roots-static convergence-static RUNTIME DESTINATION bin
+  install(TARGETS roots-static convergence-static rootfind-static RUNTIME DESTINATION bin
     COMPONENT one-file EXCLUDE_FROM_ALL)
   install(FILES ${ROOTS_MAN_PAGES} DESTINATION share/man/man1 COMPONENT one-file EXCLUDE_FROM_ALL)
   install(FILES README.md LICENSE DESTINATION share/doc/roots COMPONENT one-file EXCLUDE_FROM_ALL)
@@ -113,8 +113,8 @@ foreach(file ${ROOTS_MAN_PAGES} ${deb_dir}/changelog)
 endforeach()
 add_custom_target(debian-docs ALL DEPENDS ${deb_gzipped})
 
-install(TARGETS roots convergence RUNTIME DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${deb_dir}/gz/roots.1.gz ${deb_dir}/gz/convergence.1.gz
+install(TARGETS roots convergence rootfind RUNTIME DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${deb_dir}/gz/roots.1.gz ${deb_dir}/gz/convergence.1.gz ${deb_dir}/gz/rootfind.1.gz
   DESTINATION share/man/man1 COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES README.md ${deb_dir}/copyright ${deb_dir}/gz/changelog.gz
   DESTINATION share/doc/roots COMPONENT deb EXCLUDE_FROM_ALL)

@@ -118,6 +118,14 @@ private:
     std::size_t stackSize_ = 0;
 };
 
+// Starting data as the page's fields take it: the number form above, with an
+// optional sign before it (+, - or the minus sign U+2212) and spaces around
+// it, at most kMaxNumberCharacters long; read as the nearest double, exactly.
+// Otherwise false, and `error` ends a sentence that begins with the field's
+// name ("is not a number; type one such as -5, 0.5 or 1e-3").
+constexpr std::size_t kMaxNumberCharacters = 400;
+bool parseNumber(std::string_view text, double& out, std::string& error);
+
 // The text, a line with a caret under the error's column, and the message,
 // each ending in a newline. Tabs in the text stay tabs in the caret line, so
 // that the caret stands under its character at a terminal.

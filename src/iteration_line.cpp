@@ -1,12 +1,28 @@
 #include "iteration_line.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+
+namespace {
+
+// A nan's sign means nothing, and which sign an operation gives it differs
+// between processors (x86 sets it where ARM does not) and even between
+// compilations (a + b and b + a pick different operands' nans), while printf
+// shows it. Every nan is printed as x86 has always printed them, "-nan", so
+// that a line reads the same on every platform.
+double shown(double v)
+{
+    return std::isnan(v) ? -std::numeric_limits<double>::quiet_NaN() : v;
+}
+
+}  // namespace
 
 void printIteration(const Function& f, int say, double x)
 {
     // printf rather than a stream: "%.15f" gives the exact decimal digits of
     // the double, which is what a reader checks one method against another by.
-    std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, x, f(x));
+    std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, shown(x), shown(f(x)));
 }
 
 namespace {

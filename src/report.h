@@ -4,6 +4,8 @@
 #ifndef ROOTS_REPORT_H
 #define ROOTS_REPORT_H
 
+#include "function.h"
+
 struct StartingData {
     double bisectionFrom = -5;
     double bisectionTo = 5;
@@ -12,7 +14,10 @@ struct StartingData {
 };
 
 // Each section begins with an empty line and its banner; the bisection
-// section has one more empty line after it.
+// section has one more empty line after it. Without a function, on the cubic.
+void writeBisectionSection(const Function& f, double x1, double x2);
+void writeNewtonSection(const Function& f, double x);
+void writeSecantSection(const Function& f, double x);
 void writeBisectionSection(double x1, double x2);
 void writeNewtonSection(double x);
 void writeSecantSection(double x);

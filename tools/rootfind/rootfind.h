@@ -1,0 +1,39 @@
+// rootfind's core, apart from its entry point so that the tests run it in
+// process on every platform: the command line read into a run, and the run
+// written as roots writes its report, under a first line naming the function.
+#ifndef ROOTS_ROOTFIND_ROOTFIND_H
+#define ROOTS_ROOTFIND_ROOTFIND_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expression.h"
+
+struct RootfindRun {
+    std::string function;  // as typed, without the spaces around it
+    expression::Expression f;
+    std::optional<std::string> derivativeText;
+    std::optional<expression::Expression> derivative;
+    // The methods to run; none given means all three from roots' starts.
+    std::optional<std::pair<double, double>> bisection;
+    std::optional<double> newton;
+    std::optional<double> secant;
+    std::size_t lineCap = 100000;
+};
+
+enum class Command { Run, Help, Version, Error };
+
+// Reads the arguments after the program's name. On Error, `error` holds what
+// to say, one or more lines, each ending in a newline.
+Command readArguments(const std::vector<std::string>& arguments, RootfindRun& run, std::string& error);
+
+// The first line(s) and the sections on standard output. A section stopped by
+// the line cap is said on `notes`, one line each.
+void writeRun(const RootfindRun& run, std::string& notes);
+
+extern const char* const rootfindUsage;
+
+#endif
