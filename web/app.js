@@ -64,10 +64,12 @@
   // The browser tests set a lower cap before the page loads, to see a run
   // reach it.
   const lineCap = window.ROOTS_LINE_CAP || engineApi.LINE_CAP;
-  // Runs start on this thread, which shows the report without waiting for a
-  // worker to start: a section of up to this many lines takes a few
-  // milliseconds (the widest interval's 1,059 about 6). A longer section,
-  // and everything after it, goes to the worker.
+  // Runs of the cubic start on this thread, which shows the report without
+  // waiting for a worker to start: a section of up to this many lines takes
+  // a few milliseconds (the widest interval's 1,059 about 6). A longer
+  // section, and everything after it, goes to the worker. A typed function
+  // may cost a thousand times the cubic's per line (up to 1,000 characters
+  // of nested functions): its runs all go to the worker.
   const mainThreadLines = window.ROOTS_MAIN_THREAD_LINES || 2000;
   // The convergence tables of a report of up to this many lines are made
   // here too, each of their two pieces in a task of its own: they take
@@ -444,7 +446,7 @@
     let report = request.heading;
     let i = 0;
     const done = [];
-    for (; i < request.sections.length; i++) {
+    for (; i < request.sections.length && !request.heading; i++) {
       const s = request.sections[i];
       const result = mainEngine.section(s.method, s.a, s.b, mainThreadLines);
       if (result.capped) {
@@ -486,9 +488,14 @@
       if (window.rootsSteps) {
         window.rootsSteps.section(current.id, message, current.report.length);
       }
+      // Appended, which a browser lays out faster than the whole report
+      // set anew.
+      if (reportElement.textContent === '') {
+        reportElement.textContent = current.report;
+      }
       current.report += message.text;
       current.ends.push(message.end);
-      reportElement.textContent = current.report;
+      reportElement.append(message.text);
       const name = ['bisection', 'Newton', 'secant'][message.method];
       const n = countLines(message.text);
       current.lines.push(name + ' ' + grouped(n) + (n === 1 ? ' line' : ' lines'));

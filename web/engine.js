@@ -6,10 +6,15 @@
 function rootsEngine(scope) {
   'use strict';
 
-  // A last guard against a section that does not end: after this many of
-  // its lines (iteration lines, not counting its banner) it is ended there,
-  // and the lines before are shown.
-  const LINE_CAP = 100000;
+  // A guard against a section that does not end: after this many of its
+  // lines (iteration lines, not counting its banner) it is ended there, and
+  // the lines before are shown. No run of the cubic comes near it (the
+  // longest, bisection on the widest interval, takes 1,059 lines); a typed
+  // function can make Newton's method or the secant method wander for ever
+  // (x^2 + 1 has no real root), and a browser lays out a report at about
+  // 20 microseconds a line each time it changes, so that two sections of
+  // this many lines keep each of the page's tasks under 100 ms.
+  const LINE_CAP = 2000;
 
   // convergence_run's flags: the page's report is whole (it ran each section
   // to its end and writes no pause's prompt), and holds any of the sections.
@@ -226,11 +231,12 @@ function rootsEngine(scope) {
             end = steps[steps.length - fields];
           }
         }
+        const text = take(out);
         if (capped) {
           make();
           applyFunction();
         }
-        return {text: take(out), capped, steps, end};
+        return {text, capped, steps, end};
       },
 
       // What `convergence` (or `convergence --gnuplot`) prints for this text

@@ -88,10 +88,14 @@ ROOTS_EXPORT("roots_cubic_text") const char* rootsCubicText()
 // only Newton's method needs it, and the page leaves that out.
 ROOTS_EXPORT("roots_function") int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize)
 {
-    const std::string fText = trimmed(std::string_view(f, fSize));
-    const std::string fpText = trimmed(std::string_view(fp, fpSize));
+    // Parsed as typed, so that a message's column is the field's; named,
+    // and compared with the cubic's text, without the spaces around.
+    const std::string fTyped(f, fSize);
+    const std::string fpTyped(fp, fpSize);
     std::free(f);
     std::free(fp);
+    const std::string fText = trimmed(fTyped);
+    const std::string fpText = trimmed(fpTyped);
     typed.reset();
     typedDerivativeText.reset();
     int status = 0;
@@ -101,14 +105,14 @@ ROOTS_EXPORT("roots_function") int rootsFunction(char* f, std::size_t fSize, cha
     }
     expression::Expression parsed;
     expression::ParseError error;
-    if (!expression::Expression::parse(fText, parsed, error)) {
+    if (!expression::Expression::parse(fTyped, parsed, error)) {
         refuse(1, error);
         status |= 1;
     }
     std::optional<expression::Expression> derivative;
     if (!fpText.empty()) {
         derivative.emplace();
-        if (!expression::Expression::parse(fpText, *derivative, error)) {
+        if (!expression::Expression::parse(fpTyped, *derivative, error)) {
             refuse(2, error);
             status |= 2;
             derivative.reset();
