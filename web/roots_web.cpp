@@ -422,12 +422,18 @@ ROOTS_EXPORT("roots_marks") void rootsMarks()
         std::printf("%.17g\t\u2212\u221a2\n%.17g\t\u22121\n%.17g\t\u221a2\n", -std::sqrt(2.0), -1.0, std::sqrt(2.0));
     } else {
         std::sort(marks.begin(), marks.end());
+        std::string last;
         for (const double r : marks) {
             char name[32];
             std::snprintf(name, sizeof name, "%.6g", r);
             // The minus sign, as the page writes numbers.
             const std::string shown = name[0] == '-' ? "\u2212" + std::string(name + 1) : std::string(name);
-            std::printf("%.17g\t%s\n", r, shown.c_str());
+            // Roots of one name are one mark: where f is flat, as
+            // x^2 - 2x + 1 is near 1, a stretch of doubles gives f = 0.
+            if (shown != last) {
+                std::printf("%.17g\t%s\n", r, shown.c_str());
+            }
+            last = shown;
         }
     }
     std::fflush(stdout);
