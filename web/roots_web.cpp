@@ -317,9 +317,11 @@ std::optional<double> signChange(const G& g, double a, double b)
     std::int64_t lo = ordered(std::min(a, b));
     std::int64_t hi = ordered(std::max(a, b));
     const bool loNegative = g(fromOrdered(lo)) < 0;
-    while (hi - lo > 1) {
-        const std::int64_t mid =
-            lo + static_cast<std::int64_t>((static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo)) / 2);
+    // In unsigned arithmetic: the keys of two doubles far apart differ by
+    // more than an int64_t holds.
+    const auto gap = [&] { return static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo); };
+    while (gap() > 1) {
+        const std::int64_t mid = lo + static_cast<std::int64_t>(gap() / 2);
         const double value = g(fromOrdered(mid));
         if (value == 0) {
             return fromOrdered(mid);
@@ -419,7 +421,8 @@ ROOTS_EXPORT("roots_mark_near") void rootsMarkNear(double x)
 ROOTS_EXPORT("roots_marks") void rootsMarks()
 {
     if (!typed) {
-        std::printf("%.17g\t\u2212\u221a2\n%.17g\t\u22121\n%.17g\t\u221a2\n", -std::sqrt(2.0), -1.0, std::sqrt(2.0));
+        std::printf("%.17g\t\u2212\u221a2\n%.17g\t\u22121\n%.17g\t\u221a2\n", -std::sqrt(2.0), -1.0,
+                    std::sqrt(2.0));
     } else {
         std::sort(marks.begin(), marks.end());
         std::string last;
