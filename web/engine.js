@@ -12,7 +12,7 @@ function rootsEngine(scope) {
   // longest, bisection on the widest interval, takes 1,059 lines); a typed
   // function can make Newton's method or the secant method wander for ever
   // (x^2 + 1 has no real root), and a browser lays out a report at about
-  // 20 microseconds a line each time it changes, so that two sections of
+  // 10 microseconds a line each time it changes, so that two sections of
   // this many lines keep each of the page's tasks under 100 ms.
   const LINE_CAP = 2000;
 
