@@ -6,13 +6,20 @@
 
   const engineApi = rootsEngine(null);
 
-  // The four fields in the order of the module's roots_start().
+  // The fields: the function, f and f', then the four starts in the order
+  // of the module's roots_start(). A text of the page is an array in this
+  // order.
   const FIELDS = [
+    {id: 'f', label: 'f(x)'},
+    {id: 'fp', label: 'f\u2032(x)'},
     {id: 'bisection-from', label: 'Bisection interval, from'},
     {id: 'bisection-to', label: 'Bisection interval, to'},
     {id: 'newton', label: 'Newton\'s method, start'},
     {id: 'secant', label: 'Secant method, start'},
   ];
+  const F = 0;
+  const FP = 1;
+  const STARTS = 2;
   const METHODS = ['Bisection', 'Newton\'s method', 'The secant method'];
   const SVG = 'http://www.w3.org/2000/svg';
 
@@ -57,10 +64,12 @@
   // The browser tests set a lower cap before the page loads, to see a run
   // reach it.
   const lineCap = window.ROOTS_LINE_CAP || engineApi.LINE_CAP;
-  // Runs start on this thread, which shows the report without waiting for a
-  // worker to start: a section of up to this many lines takes a few
-  // milliseconds (the widest interval's 1,059 about 6). A longer section,
-  // and everything after it, goes to the worker.
+  // Runs of the cubic start on this thread, which shows the report without
+  // waiting for a worker to start: a section of up to this many lines takes
+  // a few milliseconds (the widest interval's 1,059 about 6). A longer
+  // section, and everything after it, goes to the worker. A typed function
+  // may cost a thousand times the cubic's per line (up to 1,000 characters
+  // of nested functions): its runs all go to the worker.
   const mainThreadLines = window.ROOTS_MAIN_THREAD_LINES || 2000;
   // The convergence tables of a report of up to this many lines are made
   // here too, each of their two pieces in a task of its own: they take
@@ -75,6 +84,14 @@
   const MAX_FIELD = 400;
   // Of a refused text, an alert quotes at most this many characters.
   const QUOTED = 40;
+  // The module refuses an expression of more than 1,000 characters; a text
+  // of more UTF-16 units than this has more characters than that, so no
+  // more of it is handed over, or kept from an address.
+  const MAX_EXPRESSION = 2002;
+
+  function fieldMax(i) {
+    return i < STARTS ? MAX_EXPRESSION : MAX_FIELD + 1;
+  }
 
   function isDigit(text, i) {
     const c = text.charCodeAt(i);
@@ -140,12 +157,12 @@
   // ---- the address ----
 
   function defaultTexts() {
-    return defaults.map((v) => String(v));
+    return defaults.slice();
   }
 
   // An encoded character takes at most 9 characters in the address
   // (%E2%88%92 is the minus sign), so this many hold more than a field may.
-  const MAX_ENCODED = 9 * (MAX_FIELD + 1) + 12;
+  const maxEncoded = (max) => 9 * max + 12;
 
   function decodeOrKeep(text) {
     try {
@@ -156,28 +173,29 @@
   }
 
   // A value in the address, hash.slice(from, to), decoded; of one too long
-  // for a field only as much as shows it too long: its first MAX_FIELD + 1
+  // for a field only as much as shows it too long: its first max
   // characters, which a field holds and the check refuses.
-  function decodeValue(hash, from, to) {
-    if (to - from <= MAX_ENCODED) {
+  function decodeValue(hash, from, to, max) {
+    if (to - from <= maxEncoded(max)) {
       const raw = hash.slice(from, to);
       const text = decodeOrKeep(raw);
-      return (text === null ? raw : text).slice(0, MAX_FIELD + 1);
+      return (text === null ? raw : text).slice(0, max);
     }
     // Cut short, it may end inside a character's escapes; a character has
     // at most 12 of them.
-    const raw = hash.slice(from, from + MAX_ENCODED);
+    const raw = hash.slice(from, from + maxEncoded(max));
     for (let cut = 0; cut < 12; cut++) {
       const text = decodeOrKeep(raw.slice(0, raw.length - cut));
       if (text !== null) {
-        return text.slice(0, MAX_FIELD + 1);
+        return text.slice(0, max);
       }
     }
-    return raw.slice(0, MAX_FIELD + 1);
+    return raw.slice(0, max);
   }
 
-  // #bisection=-5,5&newton=10&secant=10, any subset; the rest keep the
-  // report's values, and of a key given twice the last counts. The keys'
+  // #f=cos(x)%20-%20x&fp=...&bisection=-5,5&newton=10&secant=10, any
+  // subset; the rest keep the report's values (f the cubic, f' empty), and
+  // of a key given twice the last counts. The keys'
   // values are found by the browser's own string search, a few passes over
   // the address whatever its length and its parts; then only they are
   // decoded, and of each only what a field can hold.
@@ -199,29 +217,31 @@
       return [from, end < 0 ? body.length : end];
     };
     const texts = defaultTexts();
+    for (const [key, i] of [['f', F], ['fp', FP], ['newton', STARTS + 2], ['secant', STARTS + 3]]) {
+      const at = value(key);
+      if (at) {
+        texts[i] = decodeValue(body, ...at, fieldMax(i));
+      }
+    }
     const bisection = value('bisection');
     if (bisection) {
       const [from, end] = bisection;
       const comma = body.indexOf(',', from);
-      texts[0] = decodeValue(body, from, comma >= 0 && comma < end ? comma : end);
-      texts[1] = comma >= 0 && comma < end ? decodeValue(body, comma + 1, end) : '';
-    }
-    const newton = value('newton');
-    if (newton) {
-      texts[2] = decodeValue(body, ...newton);
-    }
-    const secant = value('secant');
-    if (secant) {
-      texts[3] = decodeValue(body, ...secant);
+      texts[STARTS] = decodeValue(body, from, comma >= 0 && comma < end ? comma : end, fieldMax(STARTS));
+      texts[STARTS + 1] = comma >= 0 && comma < end ? decodeValue(body, comma + 1, end, fieldMax(STARTS)) : '';
     }
     return texts;
   }
 
   // A text longer than a field may be goes into the address cut short, as
-  // long as still shows it too long.
+  // long as still shows it too long. The function is given only where it is
+  // not the cubic with f' automatic, so that the cubic's addresses stay as
+  // they were.
   function fragmentFromTexts(texts) {
-    const e = (t) => encodeURIComponent(t.slice(0, MAX_FIELD + 1));
-    return '#bisection=' + e(texts[0]) + ',' + e(texts[1]) + '&newton=' + e(texts[2]) + '&secant=' + e(texts[3]);
+    const e = (i) => encodeURIComponent(texts[i].slice(0, fieldMax(i)));
+    const fn = (texts[F] !== defaults[F] ? 'f=' + e(F) + '&' : '') + (texts[FP] !== '' ? 'fp=' + e(FP) + '&' : '');
+    return '#' + fn + 'bisection=' + e(STARTS) + ',' + e(STARTS + 1) + '&newton=' + e(STARTS + 2) +
+        '&secant=' + e(STARTS + 3);
   }
 
   function fieldTexts() {
@@ -293,6 +313,23 @@
     return out;
   }
 
+  // The part of a refused expression around the column that the module
+  // names, at most QUOTED characters of it, and a line with carets under
+  // the characters it names.
+  function excerpt(text, column, width) {
+    const chars = Array.from(text);
+    const at = column - 1;
+    const from = chars.length <= QUOTED ? 0 : Math.max(0, Math.min(at - QUOTED / 2, chars.length - QUOTED));
+    const to = Math.min(chars.length, from + QUOTED);
+    let line = (from > 0 ? '\u2026' : '') + chars.slice(from, to).join('') + (to < chars.length ? '\u2026' : '');
+    let carets = from > 0 ? ' ' : '';
+    for (let i = from; i < at; i++) {
+      carets += chars[i] === '\t' ? '\t' : ' ';
+    }
+    carets += '^'.repeat(Math.max(1, Math.min(width, to - at)));
+    return line + '\n' + carets;
+  }
+
   function showAlerts(problems) {
     alertsElement.textContent = '';
     for (const f of FIELDS) {
@@ -303,9 +340,19 @@
         input.setAttribute('aria-describedby', f.id + '-error');
         const p = document.createElement('p');
         p.id = f.id + '-error';
-        p.textContent = f.label + ': \u201c' + quoted(problem.text) + '\u201d ' + problem.error + '. ' +
-            problem.method + ' did not run.';
         alertsElement.appendChild(p);
+        if (problem.column) {
+          // The module's message names the column; the carets show it.
+          p.textContent = f.label + ' = \u201c' + quoted(problem.text) + '\u201d: ' + problem.error + '. ' +
+              problem.method;
+          const pre = document.createElement('pre');
+          pre.setAttribute('aria-hidden', 'true');
+          pre.textContent = excerpt(problem.text, problem.column, problem.width);
+          alertsElement.appendChild(pre);
+        } else {
+          p.textContent = f.label + ': \u201c' + quoted(problem.text) + '\u201d ' + problem.error + '. ' +
+              problem.method + ' did not run.';
+        }
       } else {
         input.removeAttribute('aria-invalid');
         input.removeAttribute('aria-describedby');
@@ -314,28 +361,41 @@
   }
 
   function run(texts) {
-    const parsed = texts.map(parseNumber);
+    const parsed = texts.slice(STARTS).map(parseNumber);
     const problems = [];
+    // The function is the module's to read: f refused, nothing runs; f'
+    // refused, all but Newton's method, the one that asks for it.
+    const fn = {f: texts[F].slice(0, MAX_EXPRESSION), fp: texts[FP].slice(0, MAX_EXPRESSION)};
+    const made = mainEngine.setFunction(fn.f, fn.fp);
+    for (const r of made.refused) {
+      const i = r.which === 1 ? F : FP;
+      problems.push({field: FIELDS[i], text: texts[i], error: r.message, column: r.column, width: r.width,
+        method: r.which === 1 ? 'No method ran.' : 'Newton\'s method did not run.'});
+    }
+    const fOk = (made.status & 1) === 0;
+    const fpOk = (made.status & 2) === 0;
     parsed.forEach((p, i) => {
       if (p.error) {
-        problems.push({field: FIELDS[i], text: texts[i], error: p.error, method: METHODS[Math.max(0, i - 1)]});
+        problems.push({field: FIELDS[STARTS + i], text: texts[STARTS + i], error: p.error, method: METHODS[Math.max(0, i - 1)]});
       }
     });
     showAlerts(problems);
 
     const sections = [];
-    if (!parsed[0].error && !parsed[1].error) {
+    if (fOk && !parsed[0].error && !parsed[1].error) {
       sections.push({method: 0, a: parsed[0].value, b: parsed[1].value});
     }
-    if (!parsed[2].error) {
+    if (fOk && fpOk && !parsed[2].error) {
       sections.push({method: 1, a: parsed[2].value, b: 0});
     }
-    if (!parsed[3].error) {
+    if (fOk && !parsed[3].error) {
       sections.push({method: 2, a: parsed[3].value, b: 0});
     }
 
     runId++;
-    current = {id: runId, sections, report: '', notes: [], lines: []};
+    // A typed function's report begins with the lines that name it.
+    const heading = fOk ? made.heading : '';
+    current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: []};
     reportElement.dataset.run = String(runId);
     // Nothing of an earlier run stays on screen as if it were this one.
     reportElement.textContent = '';
@@ -354,7 +414,7 @@
       worker = null;
       workerBusy = false;
     }
-    runHereFirst({id: current.id, sections});
+    runHereFirst({id: current.id, sections, fn, heading});
   }
 
   function toWorker(request) {
@@ -383,10 +443,10 @@
     if (request.id !== runId) {
       return;
     }
-    let report = '';
+    let report = request.heading;
     let i = 0;
     const done = [];
-    for (; i < request.sections.length; i++) {
+    for (; i < request.sections.length && !request.heading; i++) {
       const s = request.sections[i];
       const result = mainEngine.section(s.method, s.a, s.b, mainThreadLines);
       if (result.capped) {
@@ -394,14 +454,14 @@
       }
       report += result.text;
       done.push({id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: false,
-        steps: result.steps});
+        steps: result.steps, end: result.end});
     }
     done.forEach(receive);
     if (i < request.sections.length || countLines(report) > mainThreadAnalysisLines) {
-      toWorker({id: request.id, sections: request.sections.slice(i), prefix: report});
+      toWorker({id: request.id, sections: request.sections.slice(i), prefix: report, before: i, fn: request.fn});
       return;
     }
-    runOnMainThread({id: request.id, sections: [], prefix: report});
+    runOnMainThread({id: request.id, sections: [], prefix: report, before: i});
   }
 
   // 1059 as 1,059; toLocaleString would first load the browser's locale
@@ -428,8 +488,14 @@
       if (window.rootsSteps) {
         window.rootsSteps.section(current.id, message, current.report.length);
       }
+      // Appended, which a browser lays out faster than the whole report
+      // set anew.
+      if (reportElement.textContent === '') {
+        reportElement.textContent = current.report;
+      }
       current.report += message.text;
-      reportElement.textContent = current.report;
+      current.ends.push(message.end);
+      reportElement.append(message.text);
       const name = ['bisection', 'Newton', 'secant'][message.method];
       const n = countLines(message.text);
       current.lines.push(name + ' ' + grouped(n) + (n === 1 ? ' line' : ' lines'));
@@ -459,8 +525,14 @@
       tablesElement.textContent = message.tables.out;
       drawPlot(message.plot.out);
     } else {
-      convergenceError.textContent = message.tables.err.trim();
+      // The analysis says why it cannot read the report; of a typed
+      // function's, plainly that there are no tables for it.
+      convergenceError.textContent = (current.typed ? 'The convergence tables are not available for this function: ' : '') +
+          message.tables.err.trim();
     }
+    // The roots that the graph marks, from the module: the cubic's, or
+    // those of a typed function where its runs ended.
+    current.marks = mainEngine.marks(current.ends);
     downloadButton.removeAttribute('aria-disabled');
     // The step graph and its marks in a task of their own: each lays out
     // the report again, which for a long one takes tens of milliseconds.
@@ -697,7 +769,7 @@
     try {
       module = await compiled;
       mainEngine = engineApi.Instance(module, lineCap);
-      defaults = FIELDS.map((f, i) => mainEngine.start(i));
+      defaults = [mainEngine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(mainEngine.start(i))));
     } catch (e) {
       statusElement.textContent = 'This browser could not load the program: ' + e;
       return;
@@ -705,11 +777,11 @@
     showFragment();
   }
 
-  // For the step graph: f exactly as the solvers evaluate it, and the
-  // cubic's roots.
+  // For the step graph: f exactly as the solvers evaluate it, and the roots
+  // to mark, each {x, name}.
   window.roots = {
     f: (x) => mainEngine.f(x),
-    roots: () => mainEngine.roots(),
+    roots: () => (current ? current.marks : []),
   };
 
   if (document.readyState === 'loading') {

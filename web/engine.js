@@ -6,10 +6,15 @@
 function rootsEngine(scope) {
   'use strict';
 
-  // A last guard against a section that does not end: after this many of
-  // its lines (iteration lines, not counting its banner) it is ended there,
-  // and the lines before are shown.
-  const LINE_CAP = 100000;
+  // A guard against a section that does not end: after this many of its
+  // lines (iteration lines, not counting its banner) it is ended there, and
+  // the lines before are shown. No run of the cubic comes near it (the
+  // longest, bisection on the widest interval, takes 1,059 lines); a typed
+  // function can make Newton's method or the secant method wander for ever
+  // (x^2 + 1 has no real root), and a browser lays out a report at about
+  // 10 microseconds a line each time it changes, so that two sections of
+  // this many lines keep each of the page's tasks under 100 ms.
+  const LINE_CAP = 2000;
 
   // convergence_run's flags: the page's report is whole (it ran each section
   // to its end and writes no pause's prompt), and holds any of the sections.
@@ -45,6 +50,8 @@ function rootsEngine(scope) {
     let stepLine = false;
     let capOn = false;
     let limit = cap;
+    // The function's texts as last set, set again in a fresh instance.
+    let fn = {f: '', fp: ''};
     const decoder = new TextDecoder('utf-8');
 
     function memory() {
@@ -118,6 +125,27 @@ function rootsEngine(scope) {
       }
     }
 
+    // A text in the module's memory, for a call that frees it.
+    function handOver(text) {
+      const bytes = new TextEncoder().encode(text);
+      const at = instance.exports.roots_alloc(bytes.length);
+      new Uint8Array(memory().buffer, at, bytes.length).set(bytes);
+      return [at, bytes.length];
+    }
+
+    function applyFunction() {
+      out = [];
+      err = [];
+      const status = instance.exports.roots_function(...handOver(fn.f), ...handOver(fn.fp));
+      const refused = take(err).split('\n').filter((line) => line !== '').map((line) => {
+        const [which, column, width, ...message] = line.split('\t');
+        return {which: Number(which), column: Number(column), width: Number(width), message: message.join('\t')};
+      });
+      out = [];
+      instance.exports.roots_heading();
+      return {status, refused, heading: take(out)};
+    }
+
     function take(chunks) {
       let size = 0;
       for (const c of chunks) {
@@ -143,12 +171,39 @@ function rootsEngine(scope) {
 
     return {
       start: (field) => instance.exports.roots_start(field),
+      // The cubic as its field shows it.
+      cubicText() {
+        const at = instance.exports.roots_cubic_text();
+        const bytes = new Uint8Array(memory().buffer, at);
+        return decoder.decode(bytes.slice(0, bytes.indexOf(0)));
+      },
+      // The function for the sections after this, f's text and f''s (empty
+      // for automatic): { status, refused: [{which, column, width,
+      // message}], heading } (see roots_web.cpp's roots_function).
+      setFunction(f, fp) {
+        fn = {f, fp};
+        return applyFunction();
+      },
       f: (x) => instance.exports.roots_f(x),
-      // The cubic's roots, least first.
-      roots: () => [0, 1, 2].map((i) => instance.exports.roots_root(i)),
+      // The roots that the graph marks, least first, each {x, name}: the
+      // cubic's, or a typed function's found near these points, where the
+      // sections ended.
+      marks(near) {
+        instance.exports.roots_marks_clear();
+        for (const x of near) {
+          instance.exports.roots_mark_near(x);
+        }
+        out = [];
+        instance.exports.roots_marks();
+        return take(out).split('\n').filter((line) => line !== '').map((line) => {
+          const [x, name] = line.split('\t');
+          return {x: Number(x), name};
+        });
+      },
 
-      // One section of the report: { text, capped }. Ends it at the line
-      // cap, or at fewer lines if asked.
+      // One section of the report: { text, capped, steps, end }, end its
+      // last iterate (NaN if it has none). Ends it at the line cap, or at
+      // fewer lines if asked.
       section(method, a, b, fewer) {
         out = [];
         err = [];
@@ -158,6 +213,7 @@ function rootsEngine(scope) {
         capOn = true;
         let capped = false;
         let steps;
+        let end = NaN;
         try {
           instance.exports.roots_section(method, a, b);
         } catch (e) {
@@ -170,11 +226,17 @@ function rootsEngine(scope) {
           // Read before a capped run's instance is replaced: the steps are
           // whole up to the call that was cut.
           steps = takeSteps();
+          const fields = instance.exports.roots_step_fields();
+          if (steps.length >= fields) {
+            end = steps[steps.length - fields];
+          }
         }
+        const text = take(out);
         if (capped) {
           make();
+          applyFunction();
         }
-        return {text: take(out), capped, steps};
+        return {text, capped, steps, end};
       },
 
       // What `convergence` (or `convergence --gnuplot`) prints for this text
@@ -182,36 +244,40 @@ function rootsEngine(scope) {
       convergence(text, gnuplot) {
         out = [];
         err = [];
-        const bytes = new TextEncoder().encode(text);
-        const at = instance.exports.roots_alloc(bytes.length);
-        new Uint8Array(memory().buffer, at, bytes.length).set(bytes);
-        const status = instance.exports.convergence_run(at, bytes.length, gnuplot ? 1 : 0, WHOLE | ANY_SECTIONS);
+        const status = instance.exports.convergence_run(...handOver(text), gnuplot ? 1 : 0, WHOLE | ANY_SECTIONS);
         return {status, out: take(out), err: take(err)};
       },
     };
   }
 
-  // A run, as pieces: the sections asked for, each making a message as soon
-  // as it is done, then the convergence tables and the plot's data for the
-  // text of the sections that ended by themselves (after those that came
-  // before, if any), in two pieces that make one message; none if there are
-  // no such sections. A section ended by the line cap is not whole, and is
+  // A run, as pieces: its function set (request.fn, the texts of f and f';
+  // a worker's instance has not seen them), the sections asked for, each
+  // making a message as soon as it is done, then the convergence tables and
+  // the plot's data for the text of the sections that ended by themselves
+  // (after request.prefix, the function's lines and the request.before
+  // sections that came before), in two pieces that make one message; none
+  // if there are no such sections. A section ended by the line cap is not whole, and is
   // left out. A worker runs the pieces one after another; the main thread
   // yields to the browser between them, and a piece that makes no message
   // returns null.
   function pieces(engine, request) {
+    if (request.fn) {
+      engine.setFunction(request.fn.f, request.fn.fp);
+    }
     let analysed = request.prefix || '';
+    let whole = request.before || 0;
     const list = request.sections.map((s) => () => {
       const result = engine.section(s.method, s.a, s.b);
       if (!result.capped) {
         analysed += result.text;
+        whole++;
       }
       return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: result.capped,
-        steps: result.steps};
+        steps: result.steps, end: result.end};
     });
     let tables = null;
     list.push(() => {
-      tables = analysed === '' ? null : engine.convergence(analysed, false);
+      tables = whole === 0 ? null : engine.convergence(analysed, false);
       return null;
     });
     list.push(() => {

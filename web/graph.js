@@ -1,7 +1,8 @@
-// The graph of f around one step of one method: the curve, the three roots,
-// and what the step was made from (bisection's bracket and the half it kept,
+// The graph of f around one step of one method: the curve, its roots, and
+// what the step was made from (bisection's bracket and the half it kept,
 // Newton's tangent, the secant's chord) meeting the axis at the iterate. f
-// and the roots are the module's own (evaluate.f, evaluate.roots); every
+// and the roots, with their names, are the module's own (evaluate.f,
+// evaluate.roots); every
 // point of the step, f there and the line's slope come from the module too
 // (see stepper.js). Nothing that is not a finite number is drawn: a
 // coordinate that would be one leaves its element out.
@@ -9,8 +10,6 @@ function rootsGraph(container, evaluate) {
   'use strict';
 
   const SVG = 'http://www.w3.org/2000/svg';
-  // The names of the module's roots, least first.
-  const ROOT_NAMES = ['\u2212\u221a2', '\u22121', '\u221a2'];
   const PLACES = 2;
 
   let model = null;
@@ -198,9 +197,7 @@ function rootsGraph(container, evaluate) {
     }
 
     const marks = element('g', {class: 'roots'}, svg);
-    const roots = evaluate.roots();
-    for (const [i, name] of ROOT_NAMES.entries()) {
-      const r = roots[i];
+    for (const {x: r, name} of evaluate.roots()) {
       if (inside(r)) {
         element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
         const label = element('text', {x: X(r), y: Y(0) - 9, class: 'root-label'}, marks);

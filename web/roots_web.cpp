@@ -1,21 +1,29 @@
 // What the page calls in WebAssembly: roots' own report sections and the
 // convergence tool's reader and tables, each behind a C name that JavaScript
-// can find, and every figure that the step graph draws or words. The page's
-// JavaScript collects what is written to standard output and standard error,
-// and does no arithmetic on f, f', the iterates or the roots.
+// can find, and every figure that the step graph draws or words. The
+// sections run on the program's cubic or on a function that the user types
+// (the expression library, as rootfind runs it). The page's JavaScript
+// collects what is written to standard output and standard error, and does
+// no arithmetic on f, f', the iterates or the roots.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convergence.h"
+#include "expression.h"
 #include "iteration_line.h"
 #include "report.h"
 #include "report_reader.h"
 #include "solvers.h"
+#include "typed_function.h"
 
 #define ROOTS_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
@@ -28,12 +36,110 @@ ROOTS_EXPORT("roots_start") double rootsStart(int field)
     return field >= 0 && field < 4 ? values[field] : 0;
 }
 
-// The cubic's three roots, -sqrt(2), -1 and sqrt(2), as the nearest doubles,
-// for the graph's marks.
-ROOTS_EXPORT("roots_root") double rootsRoot(int which)
+namespace {
+
+// The cubic as the page's field shows it. This text, with no derivative
+// typed, is the program's own f and fp (solvers.h), so that the page's
+// report is roots' byte for byte; the same text parsed would give the same
+// sections, but under a line naming the function.
+constexpr const char* cubicText = "x^3 + x^2 - 2x - 2";
+
+// The function that the sections run on: the cubic unless one is typed.
+std::optional<TypedFunction> typed;
+std::string typedText;
+std::optional<std::string> typedDerivativeText;
+
+const Function& function()
 {
-    static const double roots[] = {-std::sqrt(2.0), -1.0, std::sqrt(2.0)};
-    return which >= 0 && which < 3 ? roots[which] : 0;
+    if (typed) {
+        return *typed;
+    }
+    return cubic;
+}
+
+// As rootfind takes its argument: without the spaces and tabs around it.
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return "";
+    }
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+void refuse(int which, const expression::ParseError& error)
+{
+    std::fprintf(stderr, "%d\t%zu\t%zu\t%s\n", which, error.column, error.width, error.message.c_str());
+}
+
+}  // namespace
+
+ROOTS_EXPORT("roots_cubic_text") const char* rootsCubicText()
+{
+    return cubicText;
+}
+
+// The function for the sections after this call: f's text and f''s (empty
+// for automatic differentiation), each handed over in roots_alloc's space
+// and freed here. The cubic's own text with no derivative is the cubic
+// itself. Returns 0, or a sum of 1 (f is refused) and 2 (f' is refused),
+// each refusal a line on standard error: which (1 or 2), the column and the
+// width to underline, and the message. With f' refused, f runs without it:
+// only Newton's method needs it, and the page leaves that out.
+ROOTS_EXPORT("roots_function") int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize)
+{
+    // Parsed as typed, so that a message's column is the field's; named,
+    // and compared with the cubic's text, without the spaces around.
+    const std::string fTyped(f, fSize);
+    const std::string fpTyped(fp, fpSize);
+    std::free(f);
+    std::free(fp);
+    const std::string fText = trimmed(fTyped);
+    const std::string fpText = trimmed(fpTyped);
+    typed.reset();
+    typedDerivativeText.reset();
+    int status = 0;
+    if (fText == cubicText && fpText.empty()) {
+        std::fflush(stderr);
+        return status;
+    }
+    expression::Expression parsed;
+    expression::ParseError error;
+    if (!expression::Expression::parse(fTyped, parsed, error)) {
+        refuse(1, error);
+        status |= 1;
+    }
+    std::optional<expression::Expression> derivative;
+    if (!fpText.empty()) {
+        derivative.emplace();
+        if (!expression::Expression::parse(fpTyped, *derivative, error)) {
+            refuse(2, error);
+            status |= 2;
+            derivative.reset();
+        }
+    }
+    if ((status & 1) == 0) {
+        typed.emplace(parsed, derivative);
+        typedText = fText;
+        if (derivative) {
+            typedDerivativeText = fpText;
+        }
+    }
+    std::fflush(stderr);
+    return status;
+}
+
+// The lines that name a typed function before the sections, exactly as
+// rootfind writes them; nothing for the cubic, whose report is roots'.
+ROOTS_EXPORT("roots_heading") void rootsHeading()
+{
+    if (typed) {
+        std::printf("f(x) = %s\n", typedText.c_str());
+        if (typedDerivativeText) {
+            std::printf("f'(x) = %s\n", typedDerivativeText->c_str());
+        }
+    }
+    std::fflush(stdout);
 }
 
 namespace {
@@ -152,11 +258,11 @@ ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
     bracket[1] = b;
     setStepObserver(keepStep);
     if (method == 0) {
-        writeBisectionSection(a, b);
+        writeBisectionSection(function(), a, b);
     } else if (method == 1) {
-        writeNewtonSection(a);
+        writeNewtonSection(function(), a);
     } else if (method == 2) {
-        writeSecantSection(a);
+        writeSecantSection(function(), a);
     }
     std::fflush(stdout);
 }
@@ -176,10 +282,164 @@ ROOTS_EXPORT("roots_step_fields") int rootsStepFields()
     return stepFields;
 }
 
-// For drawing the curve: the cubic as the solvers evaluate it.
+// For drawing the curve: f as the solvers evaluate it.
 ROOTS_EXPORT("roots_f") double rootsF(double x)
 {
-    return f(x);
+    return function()(x);
+}
+
+namespace {
+
+// Doubles as integers in the same order, neighbours one apart, so that a
+// search between two doubles ends in at most 64 halvings whatever their size.
+std::int64_t ordered(double x)
+{
+    std::int64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits < 0 ? -(bits & INT64_MAX) : bits;
+}
+
+double fromOrdered(std::int64_t key)
+{
+    const std::int64_t bits = key < 0 ? (-key) | INT64_MIN : key;
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// Where g changes sign between a and b (g nonzero at both, of opposite
+// signs): the double where g is 0, or of the two neighbouring doubles around
+// the change the one where |g| is least; nothing if g is not a number on
+// the way.
+template <typename G>
+std::optional<double> signChange(const G& g, double a, double b)
+{
+    std::int64_t lo = ordered(std::min(a, b));
+    std::int64_t hi = ordered(std::max(a, b));
+    const bool loNegative = g(fromOrdered(lo)) < 0;
+    // In unsigned arithmetic: the keys of two doubles far apart differ by
+    // more than an int64_t holds.
+    const auto gap = [&] { return static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo); };
+    while (gap() > 1) {
+        const std::int64_t mid = lo + static_cast<std::int64_t>(gap() / 2);
+        const double value = g(fromOrdered(mid));
+        if (value == 0) {
+            return fromOrdered(mid);
+        }
+        if (std::isnan(value)) {
+            return std::nullopt;
+        }
+        ((value < 0) == loNegative ? lo : hi) = mid;
+    }
+    const double l = fromOrdered(lo);
+    const double h = fromOrdered(hi);
+    return std::fabs(g(l)) <= std::fabs(g(h)) ? l : h;
+}
+
+// A sign change of g near x (g(x) not 0): looked for at x -/+ d, d doubling
+// from one unit in the last place to a millionth of x's size (at least of 1).
+template <typename G>
+std::optional<double> signChangeNear(const G& g, double x)
+{
+    const double gx = g(x);
+    if (gx == 0 || !std::isfinite(gx)) {
+        return std::nullopt;
+    }
+    const double reach = std::max(std::fabs(x), 1.0) * 0x1p-20;
+    for (double d = std::max(std::fabs(x) * 0x1p-52, 0x1p-100); d <= reach; d *= 2) {
+        for (const double y : {x - d, x + d}) {
+            const double gy = g(y);
+            if (gy == 0) {
+                return y;
+            }
+            if (!std::isnan(gy) && (gy < 0) != (gx < 0)) {
+                return signChange(g, x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A root of f found where a run ended at x, refined as far as the doubles
+// go: a double where f is 0, or where f changes sign between neighbouring
+// doubles and |f| is no larger than at x (at a pole, which bisection closes
+// in on as it would on a root, |f| grows toward the change); or, where f
+// does not change sign (a double root), a double where f' does and f is 0.
+// Nothing if none is near.
+std::optional<double> rootNear(const Function& f, double x)
+{
+    if (!std::isfinite(x)) {
+        return std::nullopt;
+    }
+    const double fx = f(x);
+    if (fx == 0) {
+        return x;
+    }
+    if (const auto r = signChangeNear(f, x)) {
+        if (std::fabs(f(*r)) <= std::fabs(fx)) {
+            return r;
+        }
+        return std::nullopt;
+    }
+    const auto slope = [&f](double y) { return f.derivative(y); };
+    if (const auto r = signChangeNear(slope, x)) {
+        if (f(*r) == 0) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<double> marks;
+
+}  // namespace
+
+// The roots that the graph marks, for the run that has just ended. Each
+// roots_mark_near(x) takes where a section ended, its last iterate; then
+// roots_marks writes one line per root, least first: its value ("%.17g",
+// which reads back as the same double) and its name, a tab between. For
+// the cubic they are its three roots, -sqrt(2), -1 and sqrt(2), as the
+// nearest doubles, wherever the runs ended; for a typed function, the roots
+// near where the runs ended, named by their first digits.
+ROOTS_EXPORT("roots_marks_clear") void rootsMarksClear()
+{
+    marks.clear();
+}
+
+ROOTS_EXPORT("roots_mark_near") void rootsMarkNear(double x)
+{
+    if (!typed) {
+        return;
+    }
+    const auto r = rootNear(*typed, x);
+    // -0 and 0 are one root, named 0.
+    if (r && std::find(marks.begin(), marks.end(), *r) == marks.end()) {
+        marks.push_back(*r == 0 ? 0.0 : *r);
+    }
+}
+
+ROOTS_EXPORT("roots_marks") void rootsMarks()
+{
+    if (!typed) {
+        std::printf("%.17g\t\u2212\u221a2\n%.17g\t\u22121\n%.17g\t\u221a2\n", -std::sqrt(2.0), -1.0,
+                    std::sqrt(2.0));
+    } else {
+        std::sort(marks.begin(), marks.end());
+        std::string last;
+        for (const double r : marks) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%.6g", r);
+            // The minus sign, as the page writes numbers.
+            const std::string shown = name[0] == '-' ? "\u2212" + std::string(name + 1) : std::string(name);
+            // Roots of one name are one mark: where f is flat, as
+            // x^2 - 2x + 1 is near 1, a stretch of doubles gives f = 0.
+            if (shown != last) {
+                std::printf("%.17g\t%s\n", r, shown.c_str());
+            }
+            last = shown;
+        }
+    }
+    std::fflush(stdout);
 }
 
 // Space for a report that JavaScript hands to convergence_run; freed by it.

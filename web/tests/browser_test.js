@@ -1,13 +1,14 @@
 #!/usr/bin/env node
 // The page's tests in a real browser, the same in Chromium and in Firefox:
 // the page opened from disk (file://), its report and tables set against the
-// native programs run now for the same starting data, bad input, the
+// native programs run now for the same function and starting data (roots'
+// cubic: web_native_report; a typed function: rootfind), bad input, the
 // address, the keyboard, the line cap, the worker, accessibility (axe-core)
 // in both colour schemes and at a phone's and a projector's size.
 //
 // node browser_test.js --browser chromium|firefox --page DIR
-//     --native-report PROGRAM --convergence PROGRAM --expected REPORT
-//     [--required] [--screenshots DIR] [--only NAME]
+//     --native-report PROGRAM --rootfind PROGRAM --convergence PROGRAM
+//     --expected REPORT [--required] [--screenshots DIR] [--only NAME]
 //
 // --only runs the tests whose names hold NAME, and fails where none does.
 // --screenshots writes the page's pictures into DIR (the web-screenshots
@@ -219,7 +220,8 @@ async function shown(page) {
     status: document.getElementById('status').textContent,
     alerts: document.getElementById('alerts').textContent,
     fields: ['bisection-from', 'bisection-to', 'newton', 'secant'].map((id) => document.getElementById(id).value),
-    invalid: ['bisection-from', 'bisection-to', 'newton', 'secant'].filter(
+    fn: ['f', 'fp'].map((id) => document.getElementById(id).value),
+    invalid: ['f', 'fp', 'bisection-from', 'bisection-to', 'newton', 'secant'].filter(
         (id) => document.getElementById(id).getAttribute('aria-invalid') === 'true'),
     hash: location.hash,
   }));
@@ -367,8 +369,9 @@ const cases = [
 
 test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
   const page = await openPage(browser);
-  // The named cases are links on the page.
-  const links = await page.$$eval('#cases a', (as) => as.map((a) => a.getAttribute('href')));
+  // The named cases of the cubic are links on the page (those of typed
+  // functions are typed_test.js's).
+  const links = await page.$$eval('#cases a', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !/^#fp?=/.test(h)));
   for (const link of links) {
     assert.ok(cases.some((c) => c.fragment === link || (c.fragment === '' && link === '#bisection=-5,5&newton=10&secant=10')),
         'a test case for the link ' + link);
@@ -605,7 +608,7 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
   const reached = [];
   // Up to the last control: beyond it Tab leaves the page for the
   // browser's own controls.
-  while (!reached.includes('tables') && reached.length < 40) {
+  while (!reached.includes('tables') && reached.length < 60) {
     await page.keyboard.press('Tab');
     const focus = await page.evaluate(() => {
       const e = document.activeElement;
@@ -619,8 +622,8 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
     assert.ok(focus.outline, 'no visible focus on ' + focus.id + ': ' + focus.style);
     reached.push(focus.id);
   }
-  for (const id of ['bisection-from', 'bisection-to', 'newton', 'secant', '#newton=-1.2152504370215302', 'download',
-    'report', 'tables']) {
+  for (const id of ['f', 'fp', 'bisection-from', 'bisection-to', 'newton', 'secant', '#newton=-1.2152504370215302',
+    '#f=atan(x)&newton=1.5', 'download', 'report', 'tables']) {
     assert.ok(reached.includes(id), id + ' is not reached by Tab: ' + reached.join(' '));
   }
   // A case link taken with Enter runs its case.
@@ -1074,6 +1077,11 @@ async function assertAccessible(page, label) {
 
 // The step-by-step graph (steps_test.js).
 require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert});
+
+// Typed functions against rootfind (typed_test.js).
+require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,
+  nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
+  browserName, options, fs, path, assert, childProcess});
 
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));

@@ -310,6 +310,68 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.close();
   });
 
+  test('graph: a typed function drawn, its tangents from its derivative, its chords, and the roots the module finds where the runs end', async (browser) => {
+    const page = await openPage(browser, '#f=cos(x)%20-%20x&bisection=0,1&newton=1&secant=0');
+    const report = await page.$eval('#report', (e) => e.textContent);
+    const curve = () => page.evaluate(() => {
+      const svg = document.querySelector('#graph svg');
+      const d = (name) => Number(svg.dataset[name]);
+      const [x0, x1, y0, y1] = [d('x0'), d('x1'), d('y0'), d('y1')];
+      const [left, top, width, height] = [d('left'), d('top'), d('width'), d('height')];
+      return svg.querySelector('polyline.curve').getAttribute('points').trim().split(/\s+/).map((p) => {
+        const [px, py] = p.split(',').map(Number);
+        return [x0 + (x1 - x0) * (px - left) / width, y1 - (y1 - y0) * (py - top) / height];
+      });
+    });
+    // The curve is cos(x) - x, not the cubic.
+    const view = await drawing(page);
+    for (const [x, y] of await curve()) {
+      assert.ok(Math.abs(y - (Math.cos(x) - x)) <= 2 * view.dy + view.dx * 2, 'the curve at ' + x + ': ' + y);
+    }
+    // Newton's tangent at 1 has the slope f'(1) = -sin(1) - 1 and meets the
+    // axis at the printed iterate, on every step.
+    const tangent = crossing(view);
+    assert.ok(Math.abs(tangent.slope - (-Math.sin(1) - 1)) < 1e-3, 'slope ' + tangent.slope);
+    for (const [method, banner] of [['Newton', '---- NEWTON'], ['Secant', '---- SECANT']]) {
+      await chooseMethod(page, method);
+      await page.focus('#graph');
+      await page.keyboard.press('Home');
+      const lines = printed(report, banner);
+      for (let k = 0; k < lines.length; k++) {
+        const step = await drawing(page);
+        const c = crossing(step);
+        if (Number.isFinite(c.at)) {
+          assert.ok(Math.abs(c.at - Number(lines[k].x)) <= c.tolerance + 5e-16, method + ' step ' + k + ' crosses at ' + c.at);
+        }
+        await page.keyboard.press('ArrowRight');
+      }
+    }
+    // The root, refined to a double, marked and named by the module.
+    await chooseMethod(page, 'Bisection');
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    const end = await drawing(page);
+    assert.deepEqual(end.rootNames, ['0.739085']);
+    assert.ok(Math.abs(end.roots[0] - 0.7390851332151607) <= end.dx);
+    const marks = () => page.evaluate(() => window.roots.roots());
+    assert.deepEqual(await marks(), [{x: 0.7390851332151607, name: '0.739085'}]);
+    // A double root, where f does not change sign; no root at a pole that
+    // bisection closes in on; none for a function without a real root.
+    // (Where x^2 - 2x + 1 is computed, every double within about 1e-8 of 1
+    // gives 0: one mark.)
+    await setFragment(page, '#f=x%5E2%20-%202x%20%2B%201');
+    const double = await marks();
+    assert.deepEqual(double.map((m) => m.name), ['1']);
+    assert.ok(Math.abs(double[0].x - 1) < 1e-8, 'the double root at ' + double[0].x);
+    await setFragment(page, '#f=tan(x)&bisection=1,2&newton=3&secant=-3');
+    assert.deepEqual(await marks(), [{x: -Math.PI, name: '\u22123.14159'}, {x: Math.PI, name: '3.14159'}]);
+    await setFragment(page, '#f=x%5E2%20%2B%201');
+    assert.deepEqual(await marks(), []);
+    await assertNoBrokenNumbers(page, 'typed functions');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('graph: steps that leave the number line are said in words, never drawn with NaN or Infinity; a far step is an arrow at the edge', async (browser) => {
     const page = await openPage(browser, '#newton=-1.2152504370215302');
     const flat = await drawing(page);
