@@ -549,7 +549,9 @@ TEST(HostileInputTest, EveryMethodEnds)
     std::size_t longest = 0;
     for (const Function* f :
          {&cubic, static_cast<const Function*>(&logX), static_cast<const Function*>(&square)}) {
-        for (const auto& [a, b] : brackets) {
+        for (const std::pair<double, double>& ends : brackets) {
+            const double a = ends.first;
+            const double b = ends.second;
             for (const BracketSolver solve :
                  {BracketSolver(findFalsePosition), BracketSolver(findIllinois), BracketSolver(findBrent)}) {
                 const MethodRun run = runSolver([&] { solve(*f, a, b); });
