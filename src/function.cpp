@@ -31,6 +31,20 @@ public:
 
 const Cubic theCubic{};
 
+// g(x) = (2x + 2/x) / 3 (solvers.h), its derivative (2 - 2/x^2) / 3 and
+// its second 4 / (3x^3), each in the order written.
+class CubicFixedPointMap final : public Function {
+public:
+    double operator()(double x) const override { return (2 * x + 2 / x) / 3; }
+
+    double derivative(double x) const override { return (2 - 2 / (x * x)) / 3; }
+
+    double secondDerivative(double x) const override { return 4 / (3 * x * x * x); }
+};
+
+const CubicFixedPointMap theCubicFixedPointMap{};
+
 }  // namespace
 
 const Function& cubic = theCubic;
+const Function& cubicFixedPointMap = theCubicFixedPointMap;

@@ -25,18 +25,42 @@ void printIteration(const Function& f, int say, double x)
     std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, shown(x), shown(f(x)));
 }
 
+void printNoSignChange(const Function& f, double a, double b)
+{
+    const double fa = f(a);
+    const double fb = f(b);
+    if (fa == 0 || fb == 0) {
+        const bool atA = fa == 0;
+        std::printf("no steps: %s = %.15f is a root, f(%s) = 0\n", atA ? "a" : "b", shown(atA ? a : b),
+                    atA ? "a" : "b");
+        return;
+    }
+    std::printf(
+        "no steps: f(a) = %.15f at a = %.15f and f(b) = %.15f at b = %.15f are not of opposite signs\n",
+        shown(fa), shown(a), shown(fb), shown(b));
+}
+
 namespace {
 StepObserver stepObserver = nullptr;
-}
+StepDetailObserver stepDetailObserver = nullptr;
+}  // namespace
 
 void setStepObserver(StepObserver observer)
 {
     stepObserver = observer;
 }
 
-void noteStep(const Function& f, double x, double a, double b)
+void setStepDetailObserver(StepDetailObserver observer)
+{
+    stepDetailObserver = observer;
+}
+
+void noteStep(const Function& f, double x, double a, double b, const StepDetail& detail)
 {
     if (stepObserver != nullptr) {
         stepObserver(f, x, a, b);
+    }
+    if (stepDetailObserver != nullptr) {
+        stepDetailObserver(f, x, a, b, detail);
     }
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Checks the solvers' iterates for a table of starts from first principles.
 
-    tests/iterate_oracle.py NATIVE_REPORT
+    tests/iterate_oracle.py NATIVE_REPORT [ROOTFIND]
 
 runs NATIVE_REPORT (web_native_report: FROM TO NEWTON SECANT) for each start
-of the table below, reads the printed lines back, and holds them to the
+of the table below, and ROOTFIND, where given, on the cubic typed (which is
+roots' f to the last bit) for each start of the six further methods' table,
+reads the printed lines back, and holds them to the
 methods themselves, in exact rational arithmetic (fractions) on the printed
 decimals rather than by repeating roots' own operations:
 
@@ -12,13 +14,23 @@ decimals rather than by repeating roots' own operations:
   exactly to the previous printed iterate(s): Newton x - f(x)/f'(x), the
   secant b - f(b)(b - a)/(f(b) - f(a)), bisection the midpoint of the
   bracket rebuilt from the printed midpoints and the signs of their residuals;
+  false position and Illinois the chord b - F(b)(b - a)/(F(b) - F(a)) on the
+  bracket rebuilt likewise, F being f, halved for Illinois at an end kept
+  twice in a row; fixed point (2x + 2/x)/3, roots' map for its cubic;
+  Steffensen x - f(x)^2/(f(x + f(x)) - f(x)); Halley
+  x - 2 f f'/(2 f'^2 - f f''); Brent's method, whose acceptance tests turn
+  on the last bits, by what his procedure guarantees: each iterate inside
+  the bracket [b, c] rebuilt from the printed lines, the bracket never wider
+  than before, the stop at a half-width within his tol, and never more
+  steps than (k + 1)^2 for bisection's k;
 - each run stops where the rule says: a step (or a bracket's width) of at
   most 1e-10, a bracket of neighbouring doubles that the next halving would
   leave as it was, a state that comes back on the schedule that
   src/no_progress.h documents, or a non-finite iterate;
 - where a run converges, its last iterate lies at a root of
   x^3 + x^2 - 2x - 2 (-1, sqrt 2, -sqrt 2) as closely as the method's order
-  allows from the iterates before it.
+  allows from the iterates before it (for the linear methods, within the
+  tolerance of it; for Brent, within his tol of the bracket's end).
 
 The bound. "%.15f" prints a double x as the decimal P nearest to it with 15
 decimals, so x lies within H = 0.5e-15 of P. Where ulp(x) > 1e-15 (|x| >= 8)
@@ -113,7 +125,8 @@ def parse(text):
     sections = {}
     current = None
     for line in text.splitlines():
-        for name in ("BISECTION", "NEWTON", "SECANT"):
+        for name in ("BISECTION", "NEWTON", "SECANT", "FALSE POSITION", "ILLINOIS", "FIXED POINT", "STEFFENSEN",
+                     "HALLEY", "BRENT"):
             if name in line and line.startswith("-"):
                 current = sections.setdefault(name, [])
         if "\tx = " in line:
@@ -418,9 +431,291 @@ def run(program, start):
     return "".join(lines)
 
 
+# The six further methods, from rootfind on the cubic typed: (false
+# position's and Illinois' interval, the fixed point's start, Steffensen's,
+# Halley's, Brent's interval); "-" leaves a section out.
+CUBIC = "x^3 + x^2 - 2x - 2"
+MAP = "(2*x + 2/x)/3"
+METHOD_STARTS = [
+    (("1", "2"), "10", "2", "10", ("1", "2")),  # the defaults: sqrt 2
+    (("-5", "5"), "0.5", "1.5", "1", ("-5", "5")),  # -1 exactly at once; a small start
+    (("-3", "-1.2"), "-10", "-1.6", "-3", ("-3", "-1.2")),  # -sqrt 2
+    (("-1.2", "0"), "1e-3", "-0.9", "-0.5", ("-1.2", "0")),  # -1
+    (("2", "3"), "1e6", "1e6", "1e6", ("2", "3")),  # no sign change; far starts
+    (("-1e6", "1e6"), "-1e-300", "0", "-1.2152504370215302", ("-1e6", "1e6")),  # a wide bracket; a level chord
+    (("0", "1e300"), "1e300", "1e300", "1e300", ("-1e300", "0")),  # overflow in f
+]
+
+
+def residual_sign(text):
+    """The sign of a printed residual; 0 where it prints as zero (it may be
+    a tiny value) or is nan."""
+    if "nan" in text:
+        return 0
+    v = value(text)
+    if v is None:
+        return -1 if text.startswith("-") else 1
+    return (v > 0) - (v < 0)
+
+
+def chord(a, b, fa, fb):
+    d = fb - fa
+    return None if d == 0 else b - fb * (b - a) / d
+
+
+def check_chord(label, lines, lo, hi, illinois):
+    """False position and Illinois: each c from the chord through the
+    bracket rebuilt from the printed iterates and residual signs."""
+    a, b = (lo, Fraction(0)), (hi, Fraction(0))
+    sa, sb = double_sign(lo), double_sign(hi)
+    if sa * sb >= 0:
+        if lines:
+            raise Fail(f"{label}: steps without a sign change")
+        return
+    scale = [Fraction(1), Fraction(1)]  # Illinois' halvings of f(a), f(b)
+    kept = None
+    prev = None
+    for n, (xs, fs) in enumerate(lines):
+        here = f"{label} line {n}"
+        last = n == len(lines) - 1
+        p = value(xs)
+        (pa, ha), (pb, hb) = a, b
+        if overflows(pa) or overflows(pb):
+            return  # f is inf or nan at an end: the doubles' chord is no number here
+        g = lambda u, v: chord(u, v, scale[0] * f(u), scale[1] * f(v))
+        want, s = spread(g, [(pa, ha), (pb, hb)])
+        if want is None or p is None:
+            raise Fail(f"{here}: {xs} where the chord gives {want}")
+        fa, fb = scale[0] * f(pa), scale[1] * f(pb)
+        step = fb * (pb - pa) / (fb - fa)
+        ea, eb = scale[0] * f_error(pa), scale[1] * f_error(pb)
+        err = (eb * abs(pb - pa) + abs(step) * (ea + eb)) / abs(fb - fa) + 4 * EPS * abs(step)
+        close(here, p, want, H + (s or 0) + err + 2 * ulp(want))
+        sc = residual_sign(fs)
+        hp = half_width(p)
+        small = prev is not None and abs(p - prev[0]) <= TOL + prev[1] + hp
+        surely_small = prev is not None and abs(p - prev[0]) <= TOL - prev[1] - hp
+        if last and not (small or sc == 0):
+            raise Fail(f"{here}: the run stops after a step of {float(abs(p - prev[0])) if prev else 0:.3g}")
+        if not last and (surely_small or "nan" in fs):
+            raise Fail(f"{here}: the run should stop here and goes on")
+        if sc == 0:
+            return
+        if sc * sa < 0:  # f(c) has the other sign from f(a): keep a
+            b, sb = (p, hp), sc
+            scale[1] = Fraction(1)
+            if illinois and kept == "a":
+                scale[0] /= 2
+            kept = "a"
+        else:
+            a, sa = (p, hp), sc
+            scale[0] = Fraction(1)
+            if illinois and kept == "b":
+                scale[1] /= 2
+            kept = "b"
+        prev = (p, hp)
+    if lines and small:
+        r = min(ROOTS, key=lambda r: abs(p - r))
+        if abs(p - r) > 1e-9:
+            raise Fail(f"{label}: ends at {float(p)!r}, {float(abs(p - r)):.3g} from a root")
+
+
+def fixed_step(x):
+    return None if x == 0 else (2 * x + 2 / x) / 3
+
+
+def fixed_error(x):
+    return 4 * EPS * (2 * abs(x) + 2 / abs(x)) / 3
+
+
+def steffensen_step(x):
+    fx = f(x)
+    d = f(x + fx) - fx
+    return None if d == 0 or overflows(x + fx) else x - fx * fx / d
+
+
+def steffensen_error(x):
+    fx, ea = f(x), f_error(x)
+    aux = x + fx
+    d = f(aux) - fx
+    step = fx * fx / d
+    e_aux = f_error(aux) + abs(fp(aux)) * (ea + EPS * abs(aux))
+    rel = (2 * ea / abs(fx) if fx else 0) + (e_aux + ea) / abs(d) + 4 * EPS
+    return abs(step) * rel + (ea * ea / abs(d) if fx == 0 else 0)
+
+
+def halley_step(x):
+    fx, d1, d2 = f(x), fp(x), 6 * x + 2
+    den = 2 * d1 * d1 - fx * d2
+    return None if den == 0 else x - 2 * fx * d1 / den
+
+
+def halley_error(x):
+    fx, d1, d2 = f(x), fp(x), 6 * x + 2
+    ea, e1, e2 = f_error(x), fp_error(x), 2 * EPS * (6 * abs(x) + 2)
+    den = 2 * d1 * d1 - fx * d2
+    num = 2 * fx * d1
+    e_num = 2 * (ea * abs(d1) + e1 * abs(fx)) + 2 * EPS * abs(num)
+    e_den = 4 * abs(d1) * e1 + ea * abs(d2) + abs(fx) * e2 + 3 * EPS * (2 * d1 * d1 + abs(fx * d2))
+    return (e_num + abs(num / den) * e_den) / abs(den) + 2 * EPS * abs(num / den)
+
+
+def converged_linear(rate):
+    def check(label, x, previous):
+        # e <= rate/(1 - rate) times the last step, plus the prints.
+        r = min(ROOTS, key=lambda r: abs(x - r))
+        bound = rate / (1 - rate) * abs(x - previous[-1]) + 4 * H + 4 * ulp(r)
+        if abs(x - r) > bound:
+            raise Fail(f"{label}: ends at {float(x)!r}, {float(abs(x - r)):.3g} from {float(r)!r}; "
+                       f"its rate allows {float(bound):.3g}")
+    return check
+
+
+def converged_power(constant, power):
+    def check(label, x, previous):
+        r = min(ROOTS, key=lambda r: abs(x - r))
+        e = abs(previous[-1] - r) + H
+        bound = 2 * constant(r) * e ** power + 2 * H + 4 * ulp(r)
+        if abs(x - r) > bound:
+            raise Fail(f"{label}: ends at {float(x)!r}, {float(abs(x - r)):.3g} from {float(r)!r}; "
+                       f"the method's order allows {float(bound):.3g}")
+    return check
+
+
+def fp_double(x):
+    """f' at the double x as roots evaluates it, in doubles."""
+    x = float(x)
+    return ((3 * x) * x + 2 * x) - 2
+
+
+def check_open(label, lines, start, step_fn, error_fn, converged, domain_ok, stalls=lambda x: False):
+    """Fixed point, Steffensen and Halley: Newton's loop with another
+    update; the same stop, the same cycle rule."""
+    check_first_step(label, lines, start)
+    prev, prev_h = start, Fraction(0)
+    states = []
+    for n, (xs, _) in enumerate(lines):
+        p = value(xs)
+        here = f"{label} line {n}"
+        last = n == len(lines) - 1
+        want = None
+        if prev is not None and domain_ok(prev):
+            want, s = spread(step_fn, [(prev, prev_h)])
+        if want is None or s is None:
+            # No finite update (a level chord, a zero, an overflow): the
+            # doubles give inf or nan, or a value this bound does not hold.
+            if p is not None and want is None:
+                raise Fail(f"{here}: {xs} where the doubles give no finite number")
+        else:
+            if p is None:
+                raise Fail(f"{here}: {xs} where the update gives {float(want)!r}")
+            close(here, p, want, H + s + error_fn(prev) + 2 * ulp(want))
+        states.append(xs)
+        if p is None:
+            if (xs.lstrip("-") == "nan") != last:
+                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
+            prev, prev_h = None, None
+            continue
+        step = abs(p - prev) if prev is not None else None
+        slack = prev_h + half_width(p) if prev is not None else 0
+        small = step is not None and step <= TOL + slack
+        surely_small = step is not None and step <= TOL - slack
+        cycle = n >= 1 and states_repeat(states, n) and half_width(p) == 0
+        if last:
+            if not (small or (n >= 1 and states_repeat(states, n))):
+                raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
+            # A step of 0 where the update stalls (Halley where the doubles'
+            # f' is 0) ends the run where it stands, at no root.
+            if small and want is not None and not stalls(prev):
+                converged(label, p, [prev])
+        elif surely_small or cycle:
+            raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
+        prev, prev_h = p, half_width(p)
+
+
+def brent_tol(b):
+    return 2 * Fraction(2) ** -52 * abs(b) + TOL
+
+
+def check_brent(lines, lo, hi):
+    """Brent's method by his procedure's guarantees, on the bracket [b, c]
+    rebuilt from the printed b's and the signs of their residuals."""
+    label = "Brent"
+    fa0, fb0 = double_sign(lo), double_sign(hi)
+    if fa0 * fb0 >= 0:
+        if lines:
+            raise Fail(f"{label}: steps without a sign change")
+        return
+    if overflows(lo) or overflows(hi):
+        return  # |f| of an end is inf: the swaps compare infinities
+    # (point, its print's half width, the printed |f| as a fraction, sign)
+    b = (hi, Fraction(0), abs(f(hi)), fb0)
+    c = (lo, Fraction(0), abs(f(lo)), fa0)
+    k = 0
+    width = hi - lo
+    while abs(width) > TOL:
+        width /= 2
+        k += 1
+    if len(lines) > (k + 1) ** 2:
+        raise Fail(f"{label}: {len(lines)} steps, more than (k + 1)^2 for bisection's k = {k}")
+    for n, (xs, fs) in enumerate(lines):
+        here = f"{label} line {n}"
+        last = n == len(lines) - 1
+        if c[2] < b[2]:
+            b, c = c, b
+        p = value(xs)
+        if p is None:
+            raise Fail(f"{here}: {xs} inside the bracket [{float(b[0])!r}, {float(c[0])!r}]")
+        lo_, hi_ = min(b[0], c[0]), max(b[0], c[0])
+        slack = b[1] + c[1] + half_width(p)
+        if not lo_ - slack <= p <= hi_ + slack:
+            raise Fail(f"{here}: {float(p)!r} outside the bracket [{float(lo_)!r}, {float(hi_)!r}]")
+        if abs(c[0] - b[0]) / 2 <= brent_tol(b[0]) - slack:
+            raise Fail(f"{here}: a step from a bracket already within tol")
+        sp = residual_sign(fs)
+        new = (p, half_width(p), abs(value(fs) or 0), sp)
+        # Brent's int: where f(b') and f(c) agree in sign, c takes the b before.
+        if sp != 0 and sp == c[3]:
+            c = b
+        b = new
+        if sp == 0:
+            if not last and value(fs) == 0 and "nan" not in fs:
+                pass  # printed 0 may be tiny: no claim
+            continue
+        best, other = (c, b) if c[2] < b[2] else (b, c)
+        done = abs(other[0] - best[0]) / 2 <= brent_tol(best[0]) + slack + H
+        if last and not done:
+            raise Fail(f"{here}: stops with the bracket {float(abs(c[0] - b[0])):.3g} wide")
+    if lines:
+        r = min(ROOTS, key=lambda r: abs(p - r))
+        if abs(p - r) > 2 * brent_tol(r) + TOL:
+            raise Fail(f"{label}: ends at {float(p)!r}, {float(abs(p - r)):.3g} from a root")
+
+
+def method_checks(sections, start):
+    (fl, fr), fixed, steffensen, halley, (bl, br) = start
+    h3 = lambda r: abs(Fraction(6) / (6 * fp(r)) - ((6 * r + 2) / (2 * fp(r))) ** 2)
+    st2 = lambda r: abs((6 * r + 2) / (2 * fp(r)) * (1 + fp(r)))
+    finite = lambda x: not overflows(x)
+    return [
+        lambda: check_chord("false position", sections.get("FALSE POSITION", []),
+                            start_double(fl), start_double(fr), False),
+        lambda: check_chord("Illinois", sections.get("ILLINOIS", []), start_double(fl), start_double(fr), True),
+        lambda: check_open("fixed point", sections.get("FIXED POINT", []), start_double(fixed), fixed_step,
+                           fixed_error, converged_linear(Fraction(2, 3)), lambda x: x != 0 and abs(x) < DBL_MAX / 4),
+        lambda: check_open("Steffensen", sections.get("STEFFENSEN", []), start_double(steffensen),
+                           steffensen_step, steffensen_error, converged_power(st2, 2),
+                           lambda x: finite(x) and finite(x + f(x))),
+        lambda: check_open("Halley", sections.get("HALLEY", []), start_double(halley), halley_step,
+                           halley_error, converged_power(h3, 3), lambda x: abs(x) ** 4 < DBL_MAX / 64,
+                           lambda x: fp_double(x) == 0),
+        lambda: check_brent(sections.get("BRENT", []), start_double(bl), start_double(br)),
+    ]
+
+
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: iterate_oracle.py NATIVE_REPORT")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: iterate_oracle.py NATIVE_REPORT [ROOTFIND]")
     failures = 0
     for start in STARTS:
         out = run(sys.argv[1], start)
@@ -445,7 +740,30 @@ def main():
                 print(f"FAIL {' '.join(start)}: {e}")
         counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
         print(f"{' '.join(start)}: {counted} lines")
-    print(f"{len(STARTS)} starts checked, {failures} failing")
+    checked = len(STARTS)
+    if len(sys.argv) == 3:
+        for start in METHOD_STARTS:
+            (fl, fr), fixed, steffensen, halley, (bl, br) = start
+            args = [f"--false-position={fl},{fr}", f"--illinois={fl},{fr}", f"--fixed-point={fixed}",
+                    f"--g={MAP}", f"--steffensen={steffensen}", f"--halley={halley}", f"--brent={bl},{br}",
+                    "--", CUBIC]
+            out = run(sys.argv[2], args)
+            shown = " ".join(a for a in args[:-2] if not a.startswith("--g="))
+            if out is None:
+                failures += 1
+                print(f"FAIL {shown}: more than {MAX_LINES} lines, a run that does not end")
+                continue
+            sections = parse(out)
+            for check in method_checks(sections, start):
+                try:
+                    check()
+                except Fail as e:
+                    failures += 1
+                    print(f"FAIL {shown}: {e}")
+            counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
+            print(f"{shown}: {counted} lines")
+        checked += len(METHOD_STARTS)
+    print(f"{checked} starts checked, {failures} failing")
     return 1 if failures else 0
 
 

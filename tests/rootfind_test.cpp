@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rootfind.h"
@@ -128,6 +129,21 @@ TEST(RootfindTest, BadArgumentsAreExplained)
          Command::Error,
          "rootfind: --bisection takes an interval as two numbers with a comma between: A,B\n"},
         {{"--bisection", "1,b", "x"}, Command::Error, "rootfind: --bisection, to: \"b\" is not a number"},
+        {{"--brent", "1", "x"},
+         Command::Error,
+         "rootfind: --brent takes an interval as two numbers with a comma between: A,B\n"},
+        {{"--false-position", "0,x", "x"},
+         Command::Error,
+         "rootfind: --false-position, to: \"x\" is not a number"},
+        {{"--illinois=0,1", "--illinois", "0,1", "x"},
+         Command::Error,
+         "rootfind: --illinois is given twice\n"},
+        {{"--halley", "abc", "x"}, Command::Error, "rootfind: --halley: \"abc\" is not a number"},
+        {{"--fixed-point", "1", "x"}, Command::Error, "rootfind: --fixed-point needs --g EXPR, the map g "},
+        {{"--g", "cos(x)", "x"}, Command::Error, "rootfind: --g is the map of fixed-point iteration: give "},
+        {{"--fixedpoint", "1", "--g", "cos(", "x"},
+         Command::Error,
+         "rootfind: g(x) is not understood:\ncos(\n"},
         {{"--max-lines", "0", "x"},
          Command::Error,
          "rootfind: --max-lines: \"0\" is not a whole number from 1 to 1000000000\n"},
@@ -160,6 +176,13 @@ TEST(RootfindTest, BadArgumentsAreExplained)
     EXPECT_EQ(12U, run.lineCap);
     EXPECT_EQ("x", run.function);
     EXPECT_FALSE(run.bisection || run.secant);
+    // Any one of the six alone runs alone, in either spelling.
+    RootfindRun six;
+    ASSERT_EQ(Command::Run, readArguments({"--falseposition", "1,2", "--steffensen=3", "x"}, six, error));
+    EXPECT_EQ(1, six.falsePosition.value_or(std::pair<double, double>()).first);
+    EXPECT_EQ(3, six.steffensen.value_or(0));
+    EXPECT_FALSE(six.bisection || six.newton || six.secant || six.illinois || six.fixedPoint || six.halley ||
+                 six.brent);
 }
 
 TEST(RootfindTest, TheCommandsExitStatusAndStreams)

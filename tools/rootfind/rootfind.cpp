@@ -8,21 +8,27 @@
 
 const char* const rootfindUsage =
     "usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X]\n"
-    "                [--max-lines N] [--] EXPR\n"
+    "                [--false-position A,B] [--illinois A,B] [--fixed-point X --g EXPR]\n"
+    "                [--steffensen X] [--halley X] [--brent A,B] [--max-lines N] [--] EXPR\n"
     "       rootfind -h | --help | --version\n"
-    "Runs bisection, Newton's method and the secant method on f(x) = EXPR with the\n"
-    "tolerance 1e-10 and prints every iterate with its residual as roots does,\n"
-    "under a first line naming the function. Only the methods given run; with none,\n"
-    "all three from roots' starting data: [-5, 5], 10 and 10. A run is stopped after\n"
-    "N lines (100000 unless given), and standard error says so.\n"
+    "Runs root-finding methods on f(x) = EXPR with the tolerance 1e-10 and prints\n"
+    "every iterate with its residual as roots does, under a first line naming the\n"
+    "function. Only the methods given run, in the order above; with none, roots'\n"
+    "three, bisection, Newton's method and the secant method, from roots' starting\n"
+    "data: [-5, 5], 10 and 10. False position, Illinois and Brent's method take an\n"
+    "interval on which f changes sign; fixed-point iteration x = g(x) takes its map\n"
+    "with --g (for roots' cubic, g(x) = (2x + 2/x)/3 converges to sqrt 2 from 10);\n"
+    "Halley's method uses f''. A run is stopped after N lines (100000 unless\n"
+    "given), and standard error says so.\n"
     "\n"
     "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ with a whole-number\n"
     "exponent (x^3, x^-2); parentheses; 2x, 3(x+1) and 2sin(x) for products; the\n"
     "functions sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh.\n"
     "Evaluated as written, left to right; every function but sqrt and abs is\n"
-    "correctly rounded, so the digits are the same on every platform. f'(x) comes\n"
-    "from automatic differentiation unless --derivative gives it. Quote EXPR for\n"
-    "the shell: rootfind 'cos(x) - x'; after --, EXPR may begin with a minus.\n";
+    "correctly rounded, so the digits are the same on every platform. f'(x) and\n"
+    "f''(x) come from automatic differentiation unless --derivative gives f'. Quote\n"
+    "EXPR for the shell: rootfind 'cos(x) - x'; after --, EXPR may begin with a\n"
+    "minus.\n";
 
 namespace {
 
@@ -91,6 +97,54 @@ bool readValue(const std::vector<std::string>& arguments, std::size_t& i, Option
     return true;
 }
 
+// The options that take a start, and those that take an interval, with the
+// run's place for each. --falseposition and --fixedpoint are spelled as the
+// page's address spells them.
+std::optional<double>* startOption(const std::string& name, RootfindRun& run)
+{
+    if (name == "--newton") {
+        return &run.newton;
+    }
+    if (name == "--secant") {
+        return &run.secant;
+    }
+    if (name == "--fixed-point" || name == "--fixedpoint") {
+        return &run.fixedPoint;
+    }
+    if (name == "--steffensen") {
+        return &run.steffensen;
+    }
+    if (name == "--halley") {
+        return &run.halley;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<double, double>>* intervalOption(const std::string& name, RootfindRun& run)
+{
+    if (name == "--bisection") {
+        return &run.bisection;
+    }
+    if (name == "--false-position" || name == "--falseposition") {
+        return &run.falsePosition;
+    }
+    if (name == "--illinois") {
+        return &run.illinois;
+    }
+    if (name == "--brent") {
+        return &run.brent;
+    }
+    return nullptr;
+}
+
+bool readExpressionOption(const std::string& value, const char* name, std::optional<std::string>& text,
+                          std::optional<expression::Expression>& expression, std::string& error)
+{
+    expression.emplace();
+    text = trimmed(value);
+    return readExpression(name, value, *expression, error);
+}
+
 bool readOption(const std::vector<std::string>& arguments, std::size_t& i, RootfindRun& run,
                 std::string& error)
 {
@@ -101,8 +155,10 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
     if (equals != std::string::npos) {
         option.value = argument.substr(equals + 1);
     }
-    const bool known = option.name == "--derivative" || option.name == "--bisection" ||
-                       option.name == "--newton" || option.name == "--secant" || option.name == "--max-lines";
+    std::optional<double>* const start = startOption(option.name, run);
+    std::optional<std::pair<double, double>>* const interval = intervalOption(option.name, run);
+    const bool known = start != nullptr || interval != nullptr || option.name == "--derivative" ||
+                       option.name == "--g" || option.name == "--max-lines";
     if (!known) {
         error = "rootfind: unknown option " + quoted(option.name) + "\n";
         return false;
@@ -118,25 +174,25 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
         return given;
     };
     if (option.name == "--derivative") {
-        if (twice(run.derivative.has_value())) {
-            return false;
-        }
-        run.derivative.emplace();
-        run.derivativeText = trimmed(value);
-        return readExpression("f'(x)", value, *run.derivative, error);
+        return !twice(run.derivative.has_value()) &&
+               readExpressionOption(value, "f'(x)", run.derivativeText, run.derivative, error);
     }
-    if (option.name == "--bisection") {
-        if (twice(run.bisection.has_value())) {
+    if (option.name == "--g") {
+        return !twice(run.g.has_value()) && readExpressionOption(value, "g(x)", run.gText, run.g, error);
+    }
+    if (interval != nullptr) {
+        if (twice(interval->has_value())) {
             return false;
         }
         const auto comma = value.find(',');
         if (comma == std::string::npos) {
-            error = "rootfind: --bisection takes an interval as two numbers with a comma between: A,B\n";
+            error =
+                "rootfind: " + option.name + " takes an interval as two numbers with a comma between: A,B\n";
             return false;
         }
-        run.bisection.emplace();
-        return readNumber("--bisection, from", value.substr(0, comma), run.bisection->first, error) &&
-               readNumber("--bisection, to", value.substr(comma + 1), run.bisection->second, error);
+        interval->emplace();
+        return readNumber(option.name + ", from", value.substr(0, comma), (*interval)->first, error) &&
+               readNumber(option.name + ", to", value.substr(comma + 1), (*interval)->second, error);
     }
     if (option.name == "--max-lines") {
         double lines = 0;
@@ -151,12 +207,11 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
         run.lineCap = static_cast<std::size_t>(lines);
         return true;
     }
-    std::optional<double>& start = option.name == "--newton" ? run.newton : run.secant;
-    if (twice(start.has_value())) {
+    if (twice(start->has_value())) {
         return false;
     }
-    start.emplace();
-    return readNumber(option.name, value, *start, error);
+    start->emplace();
+    return readNumber(option.name, value, **start, error);
 }
 
 // Ends a section at the line cap: thrown from the step observer, which each
@@ -228,7 +283,18 @@ Command readArguments(const std::vector<std::string>& arguments, RootfindRun& ru
         error = "rootfind: no function given: type one such as 'cos(x) - x'\n";
         return Command::Error;
     }
-    if (!run.bisection && !run.newton && !run.secant) {
+    if (run.fixedPoint && !run.g) {
+        error =
+            "rootfind: --fixed-point needs --g EXPR, the map g whose fixed point x = g(x) is a root of f "
+            "(for roots' cubic, '(2*x + 2/x)/3')\n";
+        return Command::Error;
+    }
+    if (run.g && !run.fixedPoint) {
+        error = "rootfind: --g is the map of fixed-point iteration: give --fixed-point X too\n";
+        return Command::Error;
+    }
+    if (!run.bisection && !run.newton && !run.secant && !run.falsePosition && !run.illinois &&
+        !run.fixedPoint && !run.steffensen && !run.halley && !run.brent) {
         const StartingData start;
         run.bisection.emplace(start.bisectionFrom, start.bisectionTo);
         run.newton = start.newton;
@@ -244,6 +310,9 @@ void writeRun(const RootfindRun& run, std::string& notes)
     if (run.derivativeText) {
         std::printf("f'(x) = %s\n", run.derivativeText->c_str());
     }
+    if (run.gText) {
+        std::printf("g(x) = %s\n", run.gText->c_str());
+    }
     if (run.bisection) {
         writeCapped("bisection", run.lineCap, notes,
                     [&] { writeBisectionSection(f, run.bisection->first, run.bisection->second); });
@@ -253,6 +322,30 @@ void writeRun(const RootfindRun& run, std::string& notes)
     }
     if (run.secant) {
         writeCapped("secant", run.lineCap, notes, [&] { writeSecantSection(f, *run.secant); });
+    }
+    if (run.falsePosition) {
+        writeCapped("false position", run.lineCap, notes, [&] {
+            writeFalsePositionSection(f, run.falsePosition->first, run.falsePosition->second);
+        });
+    }
+    if (run.illinois) {
+        writeCapped("Illinois", run.lineCap, notes,
+                    [&] { writeIllinoisSection(f, run.illinois->first, run.illinois->second); });
+    }
+    if (run.fixedPoint && run.g) {
+        const TypedFunction g(*run.g);
+        writeCapped("fixed-point", run.lineCap, notes,
+                    [&] { writeFixedPointSection(f, g, *run.fixedPoint); });
+    }
+    if (run.steffensen) {
+        writeCapped("Steffensen", run.lineCap, notes, [&] { writeSteffensenSection(f, *run.steffensen); });
+    }
+    if (run.halley) {
+        writeCapped("Halley", run.lineCap, notes, [&] { writeHalleySection(f, *run.halley); });
+    }
+    if (run.brent) {
+        writeCapped("Brent", run.lineCap, notes,
+                    [&] { writeBrentSection(f, run.brent->first, run.brent->second); });
     }
     std::fflush(stdout);
 }

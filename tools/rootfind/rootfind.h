@@ -17,10 +17,19 @@ struct RootfindRun {
     expression::Expression f;
     std::optional<std::string> derivativeText;
     std::optional<expression::Expression> derivative;
-    // The methods to run; none given means all three from roots' starts.
+    // Fixed point's map, typed with --g.
+    std::optional<std::string> gText;
+    std::optional<expression::Expression> g;
+    // The methods to run; none given means roots' three from roots' starts.
     std::optional<std::pair<double, double>> bisection;
     std::optional<double> newton;
     std::optional<double> secant;
+    std::optional<std::pair<double, double>> falsePosition;
+    std::optional<std::pair<double, double>> illinois;
+    std::optional<double> fixedPoint;
+    std::optional<double> steffensen;
+    std::optional<double> halley;
+    std::optional<std::pair<double, double>> brent;
     std::size_t lineCap = 100000;
 };
 

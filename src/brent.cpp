@@ -1,0 +1,122 @@
+// Brent's method: R. P. Brent, Algorithms for Minimization without
+// Derivatives, Prentice-Hall, 1973, chapter 4, the procedure zero, as
+// published there, step for step. It keeps a bracket [b, c] on which f
+// changes sign, b the end with the smaller |f| (the best estimate), and a,
+// the b before. Each step is inverse quadratic interpolation through a, b
+// and c (x as a quadratic in y, evaluated at y = 0), or the secant through
+// a and b where a = c; the step is taken only if it falls well inside the
+// bracket (less than three quarters of the way from b to c) and is less
+// than half the step before last, and otherwise b moves to the midpoint of
+// b and c. A step shorter than tol moves b by tol toward c instead. Here
+// tol = 2 * macheps * |b| + t, with t the program's tolerance 1e-10 and
+// macheps 2^-52, the spacing of doubles at 1.
+//
+// Bisection's guarantee with interpolation's speed: it never needs more
+// than about the square of bisection's number of evaluations, needs far
+// fewer on smooth functions (order about 1.84 near a simple root, one
+// evaluation of f a step), and ends, by Brent's proof, when the bracket
+// [b, c] is no more than 2 tol wide or f(b) = 0, which is why libraries
+// choose it. No single order describes a run, so each step tells the
+// observer which kind it took.
+//
+// It needs f(a) and f(b) of opposite signs, as false position does, and
+// without them takes no step and says so in words; with an end at a root
+// the published procedure would return that end at once, so the words name
+// it. Each line prints the new b.
+#include <cmath>
+#include <limits>
+
+#include "bracket.h"
+#include "iteration_line.h"
+#include "solvers.h"
+
+void findBrent(const Function& f, double a, double b)
+{
+    if (!startsWithSignChange(f, a, b)) {
+        return;
+    }
+    const double macheps = std::numeric_limits<double>::epsilon();
+    const double t = tolerans;
+    double fa = f(a);
+    double fb = f(b);
+    double c = 0;
+    double fc = 0;
+    double d = 0;
+    double e = 0;
+    int say = 0;
+    // Brent's label int: c takes the b before, and the bracket [b, c] is new.
+    bool newBracket = true;
+    while (true) {
+        if (newBracket) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        // Brent's label ext: b is the end where |f| is smaller.
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2 * macheps * std::fabs(b) + t;
+        const double m = 0.5 * (c - b);
+        if (!(std::fabs(m) > tol && fb != 0)) {
+            break;
+        }
+        StepDetail step{StepKind::Bisection, fb, fc, a, fa};
+        if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
+            d = e = m;
+        } else {
+            double s = fb / fa;
+            double p = 0;
+            double q = 0;
+            if (a == c) {
+                step.kind = StepKind::Secant;
+                p = 2 * m * s;
+                q = 1 - s;
+            } else {
+                step.kind = StepKind::InverseQuadratic;
+                q = fa / fc;
+                const double r = fb / fc;
+                p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
+                q = (q - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0) {
+                q = -q;
+            } else {
+                p = -p;
+            }
+            s = e;
+            e = d;
+            if (2 * p < 3 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * s * q)) {
+                d = p / q;
+            } else {
+                step.kind = StepKind::Bisection;
+                d = e = m;
+            }
+        }
+        const double bracketB = b;
+        const double bracketC = c;
+        a = b;
+        fa = fb;
+        if (std::fabs(d) > tol) {
+            b = b + d;
+        } else {
+            step.kind = StepKind::Minimal;
+            b = b + (m > 0 ? tol : -tol);
+        }
+        fb = f(b);
+        printIteration(f, say, b);
+        noteStep(f, b, bracketB, bracketC, step);
+        say++;
+        newBracket = (fb > 0) == (fc > 0);
+    }
+}
+
+void findBrent(double a, double b)
+{
+    findBrent(cubic, a, b);
+}

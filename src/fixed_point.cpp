@@ -1,0 +1,41 @@
+// Fixed-point iteration: x <- g(x), for a g whose fixed points are the
+// roots of f. Near a fixed point r where g is differentiable the error is
+// multiplied each step by about g'(r): the iteration converges linearly
+// when |g'(r)| < 1, at the rate |g'(r)|, quadratically where g'(r) = 0 (as
+// Newton's map, g = x - f/f', has it at a simple root), and it moves away
+// from r when |g'(r)| > 1. Whether it finds a root, and which, depends on
+// g as much as on f: x = 2/x and x = (x + 2/x)/2 have the same fixed point,
+// but the first oscillates for ever and the second is Newton's method.
+//
+// The lines print x and f(x), f being the function whose root is sought,
+// so that they compare with the other methods'. The loop is Newton's: it
+// stops after the line of a step no longer than tolerans, or when a nan
+// step length fails the test, or after the line whose x comes back (a
+// cycle of g, as x = 2/x has: no_progress.h).
+#include <cmath>
+
+#include "iteration_line.h"
+#include "no_progress.h"
+#include "solvers.h"
+
+void findFixedPoint(const Function& f, const Function& g, double x)
+{
+    double x_eski = x + 1;
+    int say = 0;
+    CycleCheck<double> cycle;
+    while (std::fabs(x_eski - x) > tolerans) {
+        x_eski = x;
+        x = g(x_eski);
+        printIteration(f, say, x);
+        noteStep(f, x, x_eski, x_eski);
+        say++;
+        if (cycle.repeats(x)) {
+            break;
+        }
+    }
+}
+
+void findFixedPoint(double x)
+{
+    findFixedPoint(cubic, cubicFixedPointMap, x);
+}

@@ -1,0 +1,46 @@
+// Steffensen's method: Newton's method with the tangent's slope replaced by
+// that of the chord through x and x + f(x),
+//
+//     x <- x - f(x) * f(x) / (f(x + f(x)) - f(x)),
+//
+// so no derivative is needed and the order is still 2 near a simple root,
+// at two evaluations of f a step (efficiency index sqrt 2, where Newton's
+// is sqrt 2 too and the secant's 1.618). The price is its reach: the
+// auxiliary point lies f(x) away from x, so where |f(x)| is large the chord
+// is steep and far too short a step follows (from 10 on roots' cubic the
+// steps are about 1/x^3, and the run takes thousands of lines), and where
+// x + f(x) crosses a pole or another branch the step can go anywhere.
+//
+// The loop is Newton's: it stops after the line of a step no longer than
+// tolerans, when a nan step ends the test (a level chord gives an infinite
+// iterate first), or after the line whose x comes back (no_progress.h).
+#include <cmath>
+
+#include "iteration_line.h"
+#include "no_progress.h"
+#include "solvers.h"
+
+void findSteffensen(const Function& f, double x)
+{
+    double x_eski = x + 1;
+    int say = 0;
+    CycleCheck<double> cycle;
+    while (std::fabs(x_eski - x) > tolerans) {
+        x_eski = x;
+        const double fx = f(x_eski);
+        const double auxiliary = x_eski + fx;
+        const double fAuxiliary = f(auxiliary);
+        x = x_eski - fx * fx / (fAuxiliary - fx);
+        printIteration(f, say, x);
+        noteStep(f, x, x_eski, x_eski, StepDetail{StepKind::Plain, fx, fx, auxiliary, fAuxiliary});
+        say++;
+        if (cycle.repeats(x)) {
+            break;
+        }
+    }
+}
+
+void findSteffensen(double x)
+{
+    findSteffensen(cubic, x);
+}
