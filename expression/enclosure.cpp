@@ -964,6 +964,13 @@ RootEnclosure encloseRoot(const Expression& f, double x, double within)
     }
     const Ball at = covering(lo, hi);
     const std::vector<Ball> c = Enclosures::taylor(f, at, kMaxMultiplicity, false);
+    // The sign change proves a root only where f (or f') is continuous on
+    // the whole enclosure: where the arithmetic evaluates it over the
+    // enclosure, every operation is (no division by a ball about 0, no
+    // function outside its domain); 1/x changes sign about 0 with no root.
+    if (!c[0].ok || (d == 1 && !c[1].ok)) {
+        return root;
+    }
     if (d == 1 && signOf(c[0]) != 0 && signOf(c[0]) != 2) {
         // A turning point of f away from 0: no root.
         return root;

@@ -53,9 +53,9 @@ const std::vector<Decimal>& halfUnits()
 Root nearestRoot(const Decimal& x)
 {
     const Decimal nearMinusOne = (sqrt2 - one).half();
-    const Root roots[] = {{"-sqrt(2)", -sqrt2, nearMinusOne},
-                          {"-1", -one, nearMinusOne},
-                          {"sqrt(2)", sqrt2, (sqrt2 + one).half()}};
+    const Root roots[] = {{"-sqrt(2)", -sqrt2, nearMinusOne, true, 1, false, {}},
+                          {"-1", -one, nearMinusOne, true, 1, false, {}},
+                          {"sqrt(2)", sqrt2, (sqrt2 + one).half(), true, 1, false, {}}};
     const Root* nearest = &roots[0];
     for (const Root& r : roots) {
         if ((x - r.value).abs() < (x - nearest->value).abs()) {
@@ -121,6 +121,26 @@ Root typedRoot(const MethodRun& run, double x)
     r.name = "r = " + r.value.fixed(15);
     // Unbounded, as far as these errors go.
     r.near = decimal("1000000000000000000000000000000");
+    if (e.multiplicity > 1) {
+        // Near a root of multiplicity m, f is c (x - r)^m, and where that is
+        // within a hundredfold of f's rounding the iterates follow the
+        // rounding, not the method: their errors count only above that.
+        const std::vector<double> d = run.typed->f.derivatives(x, e.multiplicity);
+        double c = std::fabs(d[static_cast<size_t>(e.multiplicity)]);
+        for (int k = 2; k <= e.multiplicity; k++) {
+            c = c / k;
+        }
+        const double rounding = expression::evaluationErrorBound(run.typed->f, r.value.toDouble());
+        const double floor = naturalExp(naturalLog(100 * rounding / c) / e.multiplicity);
+        if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1e", floor);
+            // "3.3e-07" as a plain decimal.
+            const double rounded = std::strtod(text, nullptr);
+            std::snprintf(text, sizeof text, "%.20f", rounded);
+            Decimal::parse(text, r.hiddenBelow);
+        }
+    }
     if (e.multiplicity == 1) {
         const double c = errorConstant(run, r.value);
         if (c > 0 && c < 1e300 && 0.5 / c < 1e30) {
@@ -348,7 +368,7 @@ void measureBisection(const MethodRun& run, Analysis& a)
 int stageOf(const std::vector<Row>& rows, size_t from, size_t to, const Root& root)
 {
     for (size_t k = from; k <= to; k++) {
-        if (!std::isfinite(rows[k].x) || !clear(rows[k].error)) {
+        if (!std::isfinite(rows[k].x) || !(rows[k].error > std::max(root.hiddenBelow, clearAbove))) {
             return 0;
         }
     }
@@ -465,6 +485,12 @@ std::string divergenceReason(const MethodRun& run, size_t k)
     const bool hugeBefore = k > 0 && std::fabs(run.iterates[k - 1].x) >= overflowsFrom;
     if (afterInfinity) {
         return "f is not a number at an infinite x";
+    }
+    if (run.typed && run.method == Method::Newton && k == 0) {
+        // The start is not printed.
+        return std::isnan(x) ? "the first step f(x)/f'(x) was not a number: f and f' vanish at the start, or f "
+                               "is not defined there"
+                             : "the derivative vanished at the start";
     }
     if (run.typed && run.method != Method::Bisection && k > 0) {
         // What the step left from: a typed f has no one place where it
@@ -640,6 +666,10 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
 {
     switch (why) {
         case Unmeasured::TooFewClear:
+            if (a.root.hiddenBelow > clearAbove) {
+                return "too few successive errors above " + a.root.hiddenBelow.scientific(1) +
+                       ", where f's rounding hides its values at a root of this multiplicity";
+            }
             return "too few successive errors above 5e-14, clear of the printed digits' rounding";
         case Unmeasured::NeverNear:
             return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
@@ -750,7 +780,7 @@ std::string capWords(const Analysis& a)
     while (growing + 1 < rows.size() && growing < 10) {
         const Decimal& later = rows[rows.size() - 1 - growing].exactX;
         const Decimal& earlier = rows[rows.size() - 2 - growing].exactX;
-        if (!(later.abs() > earlier.abs() + earlier.abs())) {
+        if (!(later.abs() >= earlier.abs() + earlier.abs())) {
             break;
         }
         growing++;
@@ -787,8 +817,7 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
             return head + ", stopped: " + noProgressReason(run, a) + cycleValues(run) +
                    (a.endsKnown && !a.bracketFrom ? "; no bracket: " + noSignChange(a) : std::string());
         case Outcome::LineCap:
-            return head + ", stopped at the line cap: rootfind ended the run after " +
-                   stepCount(a.rows.size()) + ", before roots' stop rule held" + capWords(a);
+            return head + ", stopped at the line cap, before roots' stop rule held" + capWords(a);
         case Outcome::NoBracket:
             return head + ", " + noBracketWords(a);
         case Outcome::Converged:

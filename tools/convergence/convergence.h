@@ -58,6 +58,10 @@ struct Root {
     // kMaxMultiplicity derivatives shows itself not to vanish).
     int multiplicity = 1;
     bool typed = false;
+    // At a typed f's multiple root, f's own rounding hides errors below
+    // this: orders and rates use only errors above it rather than above
+    // roundingLevel. Zero elsewhere.
+    Decimal hiddenBelow;
 };
 
 enum class Outcome {
