@@ -118,6 +118,12 @@ Root typedRoot(const MethodRun& run, double x)
     }
     r.known = true;
     r.multiplicity = e.multiplicity;
+    // As many decimals as the enclosure settles, at most 30: all 30 for a
+    // simple root (2^-200 wide), fewer where a multiple root's flat f hides
+    // its sign sooner (about 31 at a triple root).
+    while (r.decimals > 1 && !(e.width * 10 < std::pow(10.0, -r.decimals))) {
+        r.decimals--;
+    }
     r.name = "r = " + r.value.fixed(15);
     // Unbounded, as far as these errors go.
     r.near = decimal("1000000000000000000000000000000");
@@ -414,7 +420,7 @@ void measureByErrors(const MethodRun& run, Analysis& a)
             if (stage == 3) {
                 const double e2 = rows[j].error.toDouble();
                 const double e1 = rows[j - 1].error.toDouble();
-                const double e0 = newton ? e1 : rows[j - 2].error.toDouble();
+                const double e0 = newton || linear ? e1 : rows[j - 2].error.toDouble();
                 rows[j].constant = linear ? e2 / e1 : e2 / e1 / e0;
             }
         }
@@ -882,7 +888,9 @@ std::string formatTables(const std::vector<MethodRun>& methods)
         switch (a.outcome) {
             case Outcome::Converged:
                 if (a.root.typed) {
-                    out += run.name + ", against the root r = " + a.root.value.fixed(30) + " (to 30 decimals)" +
+                    const int decimals = a.root.decimals;
+                    out += run.name + ", against the root r = " + a.root.value.fixed(decimals) + " (to " +
+                           std::to_string(decimals) + " decimals)" +
                            (a.root.multiplicity == 1 ? ""
                             : a.root.multiplicity == 0
                                 ? ", of multiplicity unknown"

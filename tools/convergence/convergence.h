@@ -62,6 +62,8 @@ struct Root {
     // this: orders and rates use only errors above it rather than above
     // roundingLevel. Zero elsewhere.
     Decimal hiddenBelow;
+    // Typed f: the decimals of the root that its heading shows.
+    int decimals = 30;
 };
 
 enum class Outcome {
