@@ -137,8 +137,12 @@ Ball operator*(const Ball& a, const Ball& b)
     if (!a.ok || !b.ok) {
         return unknown();
     }
-    Ball r = exact(Big::multiply(a.m, b.m).shiftRight(G), a.neg != b.neg);
-    r.rad = up(magnitudeUp(a.m) * b.rad + magnitudeUp(b.m) * a.rad + a.rad * b.rad + kUnit);
+    // A unit for the truncation only where it drops bits: products of
+    // exact values stay exact, so that an exact root shows an exact 0.
+    const Big product = Big::multiply(a.m, b.m);
+    Ball r = exact(product.shiftRight(G), a.neg != b.neg);
+    r.rad = up(magnitudeUp(a.m) * b.rad + magnitudeUp(b.m) * a.rad + a.rad * b.rad +
+               (product.anyBitBelow(G) ? kUnit : 0));
     return checked(r);
 }
 
@@ -152,8 +156,9 @@ Ball operator/(const Ball& a, const Ball& b)
     if (!(low > 0)) {
         return unknown();
     }
-    Ball r = exact(Big::divide(a.m.shiftLeft(G), b.m), a.neg != b.neg);
-    r.rad = up((a.rad + (magnitudeUp(r.m) + kUnit) * b.rad) / low + kUnit);
+    Big remainder;
+    Ball r = exact(Big::divide(a.m.shiftLeft(G), b.m, &remainder), a.neg != b.neg);
+    r.rad = up((a.rad + (magnitudeUp(r.m) + kUnit) * b.rad) / low + (remainder.isZero() ? 0 : kUnit));
     return checked(r);
 }
 
@@ -164,8 +169,9 @@ Ball scaled(const Ball& a, std::int64_t num, std::uint32_t den)
         return unknown();
     }
     const auto n = static_cast<std::uint32_t>(num < 0 ? -num : num);
-    Ball r = exact(a.m.multiplySmall(n).divideSmall(den), a.neg != (num < 0));
-    r.rad = up(a.rad * n / den + kUnit);
+    std::uint32_t remainder = 0;
+    Ball r = exact(a.m.multiplySmall(n).divideSmall(den, &remainder), a.neg != (num < 0));
+    r.rad = up(a.rad * n / den + (remainder != 0 ? kUnit : 0));
     return checked(r);
 }
 
@@ -961,6 +967,16 @@ RootEnclosure encloseRoot(const Expression& f, double x, double within)
     }
     if (loSign != 0) {
         narrow(f, d, lo, hi, loSign);
+        // A root that is a double (1 for x^2 - 2x + 1) is that double
+        // exactly, where f^(d) is exactly 0 there: the errors of iterates
+        // against it may be exact ties, which only the exact root rounds
+        // right.
+        const Ball candidate = fromDouble(midpoint(middle(lo, hi)));
+        if (candidate.rad == 0 && !(candidate - lo).neg && !(hi - candidate).neg &&
+            signOf(derivativeAt(f, candidate, d)) == 0) {
+            lo = candidate;
+            hi = candidate;
+        }
     }
     const Ball at = covering(lo, hi);
     const std::vector<Ball> c = Enclosures::taylor(f, at, kMaxMultiplicity, false);
