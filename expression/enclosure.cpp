@@ -357,7 +357,8 @@ Ball sinCosOf(const Ball& a, int which)
         return unknown();
     }
     const double x = midpoint(a);
-    if (!(std::fabs(x) < 0x1p50)) {
+    // q below must fit the small multiplier of pi/2.
+    if (!(std::fabs(x) < 0x1p30)) {
         return unknown();
     }
     const auto q = static_cast<std::int64_t>(std::floor(x / 1.5707963267948966 + 0.5));
@@ -701,7 +702,8 @@ std::vector<Ball> Enclosures::taylor(const Expression& f, const Ball& x, int ord
                     // (j/3 - (k - j)) in thirds: (j - 3(k - j)) / 3.
                     Ball s = scaled(u[k] * b[0], static_cast<std::int64_t>(k), 3);
                     for (std::size_t j = 1; j < k; j++) {
-                        const auto thirds = static_cast<std::int64_t>(j) - 3 * static_cast<std::int64_t>(k - j);
+                        const auto thirds =
+                            static_cast<std::int64_t>(j) - 3 * static_cast<std::int64_t>(k - j);
                         s = s + scaled(u[j] * b[k - j], thirds, 3);
                     }
                     b[k] = s / scaled(u[0], static_cast<std::int64_t>(k), 1);
@@ -729,7 +731,8 @@ std::vector<Ball> Enclosures::taylor(const Expression& f, const Ball& x, int ord
                 } else {
                     Series s = multiplied(u, u);
                     for (std::size_t k = 0; k < width; k++) {
-                        s[k] = i.op == Op::Atan ? (k == 0 ? one + s[k] : s[k]) : (k == 0 ? one - s[k] : -s[k]);
+                        s[k] =
+                            i.op == Op::Atan ? (k == 0 ? one + s[k] : s[k]) : (k == 0 ? one - s[k] : -s[k]);
                     }
                     if (i.op != Op::Atan) {
                         s = sqrtSeries(s);
@@ -904,7 +907,8 @@ std::string decimalOf(const Ball& b, int decimals)
         digits.insert(0, static_cast<std::size_t>(G) + 1 - digits.size(), '0');
     }
     const std::size_t point = digits.size() - G;
-    std::string text = digits.substr(0, point) + "." + digits.substr(point, static_cast<std::size_t>(decimals));
+    std::string text =
+        digits.substr(0, point) + "." + digits.substr(point, static_cast<std::size_t>(decimals));
     return (b.neg ? "-" : "") + text;
 }
 

@@ -93,7 +93,8 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
         {"a derivative the language refuses", "f(x) = cos(x)\nf'(x) = -sin(x\n" + body,
          "line 2: f'(x) is not understood: missing ')'"},
         {"the function line cut short", "f(x) = cos(x) - ", "line 1: the report ends early"},
-        {"nothing but the function", "f(x) = cos(x) - x\n", "line 2: the report ends early, before the bisection, newton or secant banner"},
+        {"nothing but the function", "f(x) = cos(x) - x\n",
+         "line 2: the report ends early, before the bisection, newton or secant banner"},
         {"cut after the first step", newton.substr(0, newton.find("\n1\t") + 1),
          "line 5: the report ends early, in the newton section after step 0"},
         {"the line in the middle", newton.substr(0, newton.find("\n1\t") + 1) + "f(x) = x\n",
@@ -116,9 +117,11 @@ TEST(ConvergenceTypedTest, ARunStoppedAtTheLineCapIsReadOnlyWithThatCap)
 {
     const std::string capped = rootfind({"--newton", "0.5", "--max-lines", "7", "x^2 + 1"});
     // roots would go on: with another cap, the section ends early.
-    EXPECT_EQ(0U, read(capped).error.rfind("line 11: the report ends early, in the newton section after step 6", 0))
+    EXPECT_EQ(
+        0U, read(capped).error.rfind("line 11: the report ends early, in the newton section after step 6", 0))
         << read(capped).error;
-    EXPECT_EQ(0U, read(capped, 6).error.rfind("line 10: expected the end of the newton section, found step 6", 0))
+    EXPECT_EQ(0U,
+              read(capped, 6).error.rfind("line 10: expected the end of the newton section, found step 6", 0))
         << read(capped, 6).error;
     const ReadResult r = read(capped, 7);
     ASSERT_EQ("", r.error);
@@ -126,7 +129,8 @@ TEST(ConvergenceTypedTest, ARunStoppedAtTheLineCapIsReadOnlyWithThatCap)
     EXPECT_EQ(Outcome::LineCap, analyse(r.methods[0]).outcome);
     // A run that ended by roots' own rule at exactly that many lines is no
     // capped one.
-    const ReadResult whole = read(rootfind({"--newton", "1", "--derivative", "-sin(x) - 1", "cos(x) - x"}), 5);
+    const ReadResult whole =
+        read(rootfind({"--newton", "1", "--derivative", "-sin(x) - 1", "cos(x) - x"}), 5);
     ASSERT_EQ("", whole.error);
     EXPECT_FALSE(whole.methods[0].capped);
     EXPECT_EQ(Outcome::Converged, analyse(whole.methods[0]).outcome);
@@ -145,8 +149,10 @@ TEST(ConvergenceTypedTest, RootsAreProvenAndRefined)
         // sqrt(2) to 60 decimals, as the cubic's own 100 give it.
         {"x^3 + x^2 - 2x - 2", 1.4142135623730951, true, 1,
          "1.4142135623730950488016887242096980785696718753769480731"},
-        {"x^3 + x^2 - 2x - 2", -1.0000000001, true, 1, "-1.0000000000000000000000000000000000000000000000000000000"},
-        {"cos(x) - x", 0.7390851332151607, true, 1, "0.7390851332151606416553120876738734040134117589007574649"},
+        {"x^3 + x^2 - 2x - 2", -1.0000000001, true, 1,
+         "-1.0000000000000000000000000000000000000000000000000000000"},
+        {"cos(x) - x", 0.7390851332151607, true, 1,
+         "0.7390851332151606416553120876738734040134117589007574649"},
         {"exp(x) - 2", 0.69314718056, true, 1, "0.6931471805599453094172321214581765680755001343602552541"},
         {"x^2 - 2x + 1", 1.00000001, true, 2, "1"},
         // f ~ (x - 1)^3 falls below the arithmetic's 2^-320 sooner: 31
@@ -171,10 +177,13 @@ TEST(ConvergenceTypedTest, RootsAreProvenAndRefined)
             Decimal found;
             Decimal expected;
             ASSERT_TRUE(Decimal::parse(root.decimal, found)) << root.decimal;
-            ASSERT_TRUE(Decimal::parse(std::string(c.root) + (std::string(c.root).find('.') == std::string::npos ? ".0" : ""), expected));
+            ASSERT_TRUE(Decimal::parse(
+                std::string(c.root) + (std::string(c.root).find('.') == std::string::npos ? ".0" : ""),
+                expected));
             Decimal within;
-            Decimal::parse(c.multiplicity == 3 ? "0.0000000000000000000000000000001" : "0." + std::string(54, '0') + "1",
-                           within);
+            Decimal::parse(
+                c.multiplicity == 3 ? "0.0000000000000000000000000000001" : "0." + std::string(54, '0') + "1",
+                within);
             EXPECT_LT(found - expected, within) << root.decimal;
             EXPECT_LT(expected - found, within) << root.decimal;
             EXPECT_LT(root.width, c.multiplicity == 3 ? 1e-31 : 1e-60);

@@ -494,9 +494,10 @@ std::string divergenceReason(const MethodRun& run, size_t k)
     }
     if (run.typed && run.method == Method::Newton && k == 0) {
         // The start is not printed.
-        return std::isnan(x) ? "the first step f(x)/f'(x) was not a number: f and f' vanish at the start, or f "
-                               "is not defined there"
-                             : "the derivative vanished at the start";
+        return std::isnan(x)
+                   ? "the first step f(x)/f'(x) was not a number: f and f' vanish at the start, or f "
+                     "is not defined there"
+                   : "the derivative vanished at the start";
     }
     if (run.typed && run.method != Method::Bisection && k > 0) {
         // What the step left from: a typed f has no one place where it
@@ -604,9 +605,9 @@ Analysis analyse(const MethodRun& run)
     } else if (anyFinite) {
         a.root = typedRoot(run, run.iterates[lastFinite].x);
     }
-    a.outcome = !finite ? Outcome::Diverged
+    a.outcome = !finite                                                         ? Outcome::Diverged
                 : a.root.known && (last - a.root.value).abs() <= convergedLimit ? Outcome::Converged
-                                                                                 : Outcome::NotConverged;
+                                                                                : Outcome::NotConverged;
     if (a.outcome == Outcome::NotConverged && noProgress(run).kind != NoProgress::Kind::None) {
         a.outcome = Outcome::NoProgress;
     }
@@ -629,8 +630,8 @@ Analysis analyse(const MethodRun& run)
     }
     if (run.method == Method::Bisection) {
         measureBisection(run, a);
-        if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress && a.outcome != Outcome::LineCap &&
-            a.endsKnown && !a.bracketFrom) {
+        if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress &&
+            a.outcome != Outcome::LineCap && a.endsKnown && !a.bracketFrom) {
             a.outcome = Outcome::NoBracket;
         }
     } else {
@@ -679,9 +680,10 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
             return "too few successive errors above 5e-14, clear of the printed digits' rounding";
         case Unmeasured::NeverNear:
             return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
-                   (a.root.typed ? ", 1/(2C) for theory's constant C, where the quadratic term at most halves "
-                                   "the error,"
-                                 : ", half the way to the nearest other root,") +
+                   (a.root.typed
+                        ? ", 1/(2C) for theory's constant C, where the quadratic term at most halves "
+                          "the error,"
+                        : ", half the way to the nearest other root,") +
                    " at successive steps";
         case Unmeasured::NotShrinking:
             return "its errors within " + a.root.near.fixed(3) + " of " + a.root.name +
@@ -752,7 +754,8 @@ std::string notARoot(const MethodRun& run)
     const std::string where = "f(x) = " + std::string(fx) + " at the last x, " + about(last.exactX) +
                               ", and no root of f lies within 1e-6 of it";
     if (run.method == Method::Bisection) {
-        return ", not converged: the bracket closed on a sign change of f that is no root (a pole or a jump): " +
+        return ", not converged: the bracket closed on a sign change of f that is no root (a pole or a "
+               "jump): " +
                where;
     }
     return ", stopped by the step test where f is not small: " + where + " (not a root)";
@@ -768,7 +771,8 @@ std::string cycleValues(const MethodRun& run)
     // The x that come back: from the one repeated to the last line's (the
     // secant's pair adds the x after it).
     const size_t from = end.repeats;
-    const size_t to = std::min(run.iterates.size() - 1, from + end.period - (run.method == Method::Secant ? 0 : 1));
+    const size_t to =
+        std::min(run.iterates.size() - 1, from + end.period - (run.method == Method::Secant ? 0 : 1));
     std::string values;
     constexpr size_t most = 8;
     for (size_t k = from; k <= to && k - from < most; k++) {
@@ -846,7 +850,8 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         const std::string m = std::to_string(a.root.multiplicity);
         const std::string theory =
             a.root.multiplicity == 0
-                ? " (theory: order 1; the multiplicity, above " + std::to_string(expression::kMaxMultiplicity) +
+                ? " (theory: order 1; the multiplicity, above " +
+                      std::to_string(expression::kMaxMultiplicity) +
                       " or unknown, gives no rate; rate = e[k+1]/e[k])"
                 : " (theory: order 1, rate " + plain(a.theoryFactor) +
                       (run.method == Method::Newton ? " = (m-1)/m" : ", the root t of t^m + t^(m-1) = 1") +
@@ -883,8 +888,9 @@ std::string formatTables(const std::vector<MethodRun>& methods)
         const Analysis a = analyse(run);
         // A typed f's root is named by its value; where none lies within
         // 1e-6 of the last x, the errors are not shown.
-        const std::string against = a.root.known ? "; errors against the root nearest to its last x, " + a.root.name
-                                                 : "; no root of f within 1e-6 of its last x";
+        const std::string against = a.root.known
+                                        ? "; errors against the root nearest to its last x, " + a.root.name
+                                        : "; no root of f within 1e-6 of its last x";
         switch (a.outcome) {
             case Outcome::Converged:
                 if (a.root.typed) {
@@ -934,7 +940,8 @@ std::string formatTables(const std::vector<MethodRun>& methods)
         if (bisection) {
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
         } else {
-            write({"step", "x", "|x - r|", "digits", "order", a.root.multiplicity != 1 ? "rate" : "constant"});
+            write(
+                {"step", "x", "|x - r|", "digits", "order", a.root.multiplicity != 1 ? "rate" : "constant"});
         }
         for (const Row& r : a.rows) {
             const bool finite = std::isfinite(r.x) && a.root.known;
@@ -980,7 +987,8 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
         "# the bisection bracket guarantees.\n"
         "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
         "set title 'Convergence on f(x) = " +
-        (methods.empty() || !methods[0].typed ? std::string("x^3 + x^2 - 2x - 2") : quotedForGnuplot(methods[0].typed->text)) +
+        (methods.empty() || !methods[0].typed ? std::string("x^3 + x^2 - 2x - 2")
+                                              : quotedForGnuplot(methods[0].typed->text)) +
         "'\n"
         "set xlabel 'step'\n"
         "set ylabel '|x - r|'\n"

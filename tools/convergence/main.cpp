@@ -2,8 +2,8 @@
 // each method closes in on its root: a table per method and a summary that
 // sets the measured order beside theory; or, with --gnuplot, a gnuplot
 // script that plots the errors.
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -143,11 +143,13 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
-        } else if (std::strcmp(argv[i], "--max-lines") == 0 || std::strncmp(argv[i], "--max-lines=", 12) == 0) {
+        } else if (std::strcmp(argv[i], "--max-lines") == 0 ||
+                   std::strncmp(argv[i], "--max-lines=", 12) == 0) {
             const char* value = argv[i][11] == '=' ? argv[i] + 12 : i + 1 < argc ? argv[++i] : nullptr;
             if (!readLineCap(value, options.lineCap)) {
-                writeErr("convergence: --max-lines needs a whole number from 1 to 1000000000, as rootfind's\n" +
-                         std::string(usage));
+                writeErr(
+                    "convergence: --max-lines needs a whole number from 1 to 1000000000, as rootfind's\n" +
+                    std::string(usage));
                 return 2;
             }
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

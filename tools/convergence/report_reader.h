@@ -91,10 +91,10 @@ struct ReadOptions {
 // line end. A report may begin with a line naming its function,
 // "f(x) = EXPR", and one naming its derivative, "f'(x) = EXPR", as rootfind
 // writes them: then it may hold any of the sections, in their order, with no
-// prompt after them, and each is read against that function. Accepts CR LF line ends, and UTF-8 with or without its
-// byte-order mark or UTF-16 with one in either byte order; other encodings
-// it recognises are refused by name. Stops at the first line that is not
-// part of a report, and reads no line further than the longest it accepts.
+// prompt after them, and each is read against that function. Accepts CR LF line ends, and UTF-8 with or
+// without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
+// refused by name. Stops at the first line that is not part of a report, and reads no line further than the
+// longest it accepts.
 ReadResult readReport(std::string_view text, const ReadOptions& options = {});
 
 // Where the reader takes its bytes from when they are not all in memory at
