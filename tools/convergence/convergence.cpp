@@ -754,9 +754,10 @@ std::string notARoot(const MethodRun& run)
     const std::string where = "f(x) = " + std::string(fx) + " at the last x, " + about(last.exactX) +
                               ", and no root of f lies within 1e-6 of it";
     if (run.method == Method::Bisection) {
-        return ", not converged: the bracket closed on a sign change of f that is no root (a pole or a "
-               "jump): " +
-               where;
+        return ", not converged: " + where +
+               ": the bracket closed where f changes sign without a root (a pole or a jump), or where a "
+               "midpoint at which f was exactly 0 moved an end, since roots' test f(x)*f(x1) < 0 takes no "
+               "sign change there";
     }
     return ", stopped by the step test where f is not small: " + where + " (not a root)";
 }
