@@ -68,6 +68,12 @@ iterates() {
   iterates 1.414254845343884 0.000281906692544 1.414213565112594 0.000000018706472 \
       1.414213562373182 0.000000000000592 1.414213562373095 0.000000000000001
   printf 'Press any key to continue . . . \n'; } >"$seeds/report-near-the-root"
+# A report that names its function, as rootfind writes it: Newton's 2-cycle
+# on x^3 - 2x + 2 from 0, with f' typed.
+{ printf "f(x) = x^3 - 2x + 2\nf'(x) = 3x^2 - 2\n" &&
+  banner -------------- NEWTON ------------------------------------------- &&
+  iterates 1.000000000000000 1.000000000000000 0.000000000000000 2.000000000000000 \
+      1.000000000000000 1.000000000000000 0.000000000000000 2.000000000000000; } >"$seeds/report-typed"
 
 # -timeout: a single input taking seconds is a hang; -malloc_limit_mb: the
 # reader has no reason to ask for more at once.

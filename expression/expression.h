@@ -113,6 +113,7 @@ private:
         double value;  // Number
     };
     friend class Parser;
+    friend class Enclosures;  // enclosure.cpp
 
     std::vector<Instruction> code_;  // postfix
     std::size_t stackSize_ = 0;

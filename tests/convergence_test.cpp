@@ -358,7 +358,7 @@ TEST(ConvergenceTest, EachSectionIsMeasuredAgainstTheRootItReaches)
             SCOPED_TRACE(run.name);
             const Analysis a = analyse(run);
             EXPECT_EQ(Outcome::Converged, a.outcome);
-            EXPECT_STREQ(c.root, a.root.name);
+            EXPECT_EQ(std::string(c.root), a.root.name);
             EXPECT_FALSE(tableOf(out, run.name + ", against the root " + c.root + " = ").empty());
             ASSERT_TRUE(a.factor.has_value());
             if (run.method == Method::Bisection) {
@@ -533,7 +533,7 @@ TEST(ConvergenceTest, DecimalsBecomeTheNearestDouble)
 TEST(ConvergenceTest, TheRootsAreRightToAHundredDecimals)
 {
     const Analysis a = analyse(read(realReport()).methods[1]);
-    ASSERT_STREQ("sqrt(2)", a.root.name);
+    ASSERT_EQ("sqrt(2)", a.root.name);
     const Decimal r = a.root.value;
     const Decimal unit = exact("0." + std::string(99, '0') + "1");
     EXPECT_LT(r * r, exact("2"));
@@ -541,7 +541,7 @@ TEST(ConvergenceTest, TheRootsAreRightToAHundredDecimals)
     // Half the way to -1.
     EXPECT_EQ((r + exact("1")).half(), a.root.near);
     const Analysis left = analyse(read(reportFrom(-5, 0, -10, -10)).methods[1]);
-    ASSERT_STREQ("-sqrt(2)", left.root.name);
+    ASSERT_EQ("-sqrt(2)", left.root.name);
     EXPECT_EQ(-r, left.root.value);
     EXPECT_EQ((r - exact("1")).half(), left.root.near);
 }
@@ -1708,8 +1708,15 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
         {"help", "--help", "/dev/null", "", 0, "usage: ", nullptr},
         {"help, short", "-h", "/dev/null", "", 0,
          "usage: roots < /dev/null | convergence [--gnuplot]\n"
+         "       rootfind EXPR | convergence [--gnuplot] [--max-lines N]\n"
          "       convergence -h | --help | --version\n",
          nullptr},
+        {"a line cap of 0", "--max-lines 0", "/dev/null", "", 2, nullptr,
+         "convergence: --max-lines needs a whole number from 1 to 1000000000, as rootfind's\nusage: "},
+        {"a line cap without its number", "--max-lines", "/dev/null", "", 2, nullptr,
+         "convergence: --max-lines needs a whole number"},
+        {"a line cap that is no number", "--max-lines=3e5", "/dev/null", "", 2, nullptr,
+         "convergence: --max-lines needs a whole number"},
         {"a full disk", "", ROOTS_EXPECTED_REPORT, "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
         {"help to a full disk", "--help", "/dev/null", "/dev/full", 1, nullptr,

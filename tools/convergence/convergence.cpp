@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elementary.h"
+#include "enclosure.h"
 #include "solvers.h"
 
 namespace {
@@ -52,9 +53,9 @@ const std::vector<Decimal>& halfUnits()
 Root nearestRoot(const Decimal& x)
 {
     const Decimal nearMinusOne = (sqrt2 - one).half();
-    const Root roots[] = {{"-sqrt(2)", -sqrt2, nearMinusOne},
-                          {"-1", -one, nearMinusOne},
-                          {"sqrt(2)", sqrt2, (sqrt2 + one).half()}};
+    const Root roots[] = {{"-sqrt(2)", -sqrt2, nearMinusOne, true, 1, false, {}},
+                          {"-1", -one, nearMinusOne, true, 1, false, {}},
+                          {"sqrt(2)", sqrt2, (sqrt2 + one).half(), true, 1, false, {}}};
     const Root* nearest = &roots[0];
     for (const Root& r : roots) {
         if ((x - r.value).abs() < (x - nearest->value).abs()) {
@@ -65,11 +66,96 @@ Root nearestRoot(const Decimal& x)
 }
 
 // Near a simple root r, Newton's and the secant method's errors shrink as
-// e[k+1] ~ C e[k]^2 and e[k+1] ~ C e[k] e[k-1], both with this C.
-double errorConstant(const Decimal& root)
+// e[k+1] ~ C e[k]^2 and e[k+1] ~ C e[k] e[k-1], both with this C: from the
+// cubic's derivatives as roots defines them, or from a typed f's automatic
+// ones (not from a typed f', which only Newton's steps follow).
+double errorConstant(const MethodRun& run, const Decimal& root)
 {
     const double r = root.toDouble();
+    if (run.typed) {
+        const std::vector<double> d = run.typed->f.derivatives(r, 2);
+        return std::fabs(d[2] / (2 * d[1]));
+    }
     return std::fabs(cubic.secondDerivative(r) / (2 * cubic.derivative(r)));
+}
+
+// At a root of multiplicity m > 1 both methods converge linearly. Newton's
+// step leaves e[k+1] ~ (m - 1)/m e[k]; the secant's, with e[k] = t e[k-1],
+// t = (t^(m-1) - 1)/(t^m - 1), so t^m + t^(m-1) = 1 (the golden ratio's
+// inverse, 0.618, at a double root). Found by halving [0, 1] in doubles.
+double linearRate(Method method, int m)
+{
+    if (method == Method::Newton) {
+        return static_cast<double>(m - 1) / m;
+    }
+    double low = 0;
+    double high = 1;
+    for (int i = 0; i < 60; i++) {
+        const double t = (low + high) / 2;
+        double power = 1;
+        for (int k = 1; k < m; k++) {
+            power = power * t;
+        }
+        (power * t + power < 1 ? low : high) = t;
+    }
+    return (low + high) / 2;
+}
+
+// A root of a typed f within convergedWithin of the last finite x (the
+// search looks twice as far, and the caller compares exactly), proven and
+// refined far past the printed digits (enclosure.h).
+Root typedRoot(const MethodRun& run, double x)
+{
+    Root r;
+    r.typed = true;
+    r.known = false;
+    if (!std::isfinite(x)) {
+        return r;
+    }
+    const expression::RootEnclosure e = expression::encloseRoot(run.typed->f, x, 2 * convergedWithin);
+    if (!e.found || !Decimal::parse(e.decimal, r.value)) {
+        return r;
+    }
+    r.known = true;
+    r.multiplicity = e.multiplicity;
+    // As many decimals as the enclosure settles, at most 30: all 30 for a
+    // simple root (2^-200 wide), fewer where a multiple root's flat f hides
+    // its sign sooner (about 31 at a triple root).
+    while (r.decimals > 1 && !(e.width * 10 < std::pow(10.0, -r.decimals))) {
+        r.decimals--;
+    }
+    r.name = "r = " + r.value.fixed(15);
+    // Unbounded, as far as these errors go.
+    r.near = decimal("1000000000000000000000000000000");
+    if (e.multiplicity > 1) {
+        // Near a root of multiplicity m, f is c (x - r)^m, and where that is
+        // within a hundredfold of f's rounding the iterates follow the
+        // rounding, not the method: their errors count only above that.
+        const std::vector<double> d = run.typed->f.derivatives(x, e.multiplicity);
+        double c = std::fabs(d[static_cast<size_t>(e.multiplicity)]);
+        for (int k = 2; k <= e.multiplicity; k++) {
+            c = c / k;
+        }
+        const double rounding = expression::evaluationErrorBound(run.typed->f, r.value.toDouble());
+        const double floor = naturalExp(naturalLog(100 * rounding / c) / e.multiplicity);
+        if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1e", floor);
+            // "3.3e-07" as a plain decimal.
+            const double rounded = std::strtod(text, nullptr);
+            std::snprintf(text, sizeof text, "%.20f", rounded);
+            Decimal::parse(text, r.hiddenBelow);
+        }
+    }
+    if (e.multiplicity == 1) {
+        const double c = errorConstant(run, r.value);
+        if (c > 0 && c < 1e300 && 0.5 / c < 1e30) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.6f", 0.5 / c);
+            Decimal::parse(text, r.near);
+        }
+    }
+    return r;
 }
 
 // x is right to d decimals when the error is below half a unit there (an
@@ -203,8 +289,8 @@ std::vector<bool> signChanges(const MethodRun& run, Analysis& a)
     a.endsKnown = true;
     a.from = movedLeft ? other : kept;
     a.to = movedLeft ? kept : other;
-    a.fFrom = cubic(a.from.toDouble());
-    a.fTo = cubic(a.to.toDouble());
+    a.fFrom = functionOf(run)(a.from.toDouble());
+    a.fTo = functionOf(run)(a.to.toDouble());
     int left = signOf(a.fFrom);
     int right = signOf(a.fTo);
     for (size_t k = 0; k < n; k++) {
@@ -288,7 +374,7 @@ void measureBisection(const MethodRun& run, Analysis& a)
 int stageOf(const std::vector<Row>& rows, size_t from, size_t to, const Root& root)
 {
     for (size_t k = from; k <= to; k++) {
-        if (!std::isfinite(rows[k].x) || !clear(rows[k].error)) {
+        if (!std::isfinite(rows[k].x) || !(rows[k].error > std::max(root.hiddenBelow, clearAbove))) {
             return 0;
         }
     }
@@ -312,24 +398,30 @@ Unmeasured missing(int stage)
     return reasons[stage];
 }
 
-void measureByErrors(Analysis& a, Method method)
+void measureByErrors(const MethodRun& run, Analysis& a)
 {
+    const Method method = run.method;
     std::vector<Row>& rows = a.rows;
     const bool newton = method == Method::Newton;
+    // At a multiple root both converge linearly: the figure is the rate
+    // e[k+1]/e[k], from two errors, and the orders lie about 1.
+    const bool linear = a.root.multiplicity != 1;
+    const double lowest = linear ? 0.5 : lowestOrder;
+    const double highest = linear ? 1.5 : highestOrder;
     int constantStage = 0;
     int orderStage = 0;
     // The previous step's order, if it met every condition but settling.
     std::optional<double> previous;
     for (size_t j = 1; j < rows.size(); j++) {
         // Newton's constant needs two errors, the secant's and the order three.
-        if (newton || j >= 2) {
-            const int stage = stageOf(rows, newton ? j - 1 : j - 2, j, a.root);
+        if (newton || linear || j >= 2) {
+            const int stage = stageOf(rows, newton || linear ? j - 1 : j - 2, j, a.root);
             constantStage = std::max(constantStage, stage);
             if (stage == 3) {
                 const double e2 = rows[j].error.toDouble();
                 const double e1 = rows[j - 1].error.toDouble();
-                const double e0 = newton ? e1 : rows[j - 2].error.toDouble();
-                rows[j].constant = e2 / e1 / e0;
+                const double e0 = newton || linear ? e1 : rows[j - 2].error.toDouble();
+                rows[j].constant = linear ? e2 / e1 : e2 / e1 / e0;
             }
         }
         if (j < 2) {
@@ -342,7 +434,7 @@ void measureByErrors(Analysis& a, Method method)
             const double e1 = rows[j - 1].error.toDouble();
             const double e2 = rows[j].error.toDouble();
             const double q = naturalLog(e2 / e1) / naturalLog(e1 / e0);
-            if (q >= lowestOrder && q <= highestOrder) {
+            if (q >= lowest && q <= highest) {
                 estimate = q;
                 // Newton's next error follows from the last alone, the
                 // secant's from the last two, whose pattern takes steps to
@@ -367,8 +459,14 @@ void measureByErrors(Analysis& a, Method method)
     if (!a.factor) {
         a.factorMissing = missing(std::min(constantStage, 2));
     }
+    if (linear) {
+        a.theoryOrder = 1;
+        a.theoryFactor = a.root.multiplicity > 1 ? linearRate(method, a.root.multiplicity)
+                                                 : std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     a.theoryOrder = newton ? 2 : (1 + std::sqrt(5.0)) / 2;
-    a.theoryFactor = errorConstant(a.root.value);
+    a.theoryFactor = errorConstant(run, a.root.value);
 }
 
 std::string stepCount(size_t n)
@@ -393,6 +491,30 @@ std::string divergenceReason(const MethodRun& run, size_t k)
     const bool hugeBefore = k > 0 && std::fabs(run.iterates[k - 1].x) >= overflowsFrom;
     if (afterInfinity) {
         return "f is not a number at an infinite x";
+    }
+    if (run.typed && run.method == Method::Newton && k == 0) {
+        // The start is not printed.
+        return std::isnan(x)
+                   ? "the first step f(x)/f'(x) was not a number: f and f' vanish at the start, or f "
+                     "is not defined there"
+                   : "the derivative vanished at the start";
+    }
+    if (run.typed && run.method != Method::Bisection && k > 0) {
+        // What the step left from: a typed f has no one place where it
+        // overflows.
+        const Function& f = functionOf(run);
+        const double before = run.iterates[k - 1].x;
+        const double fx = f(before);
+        if (!std::isfinite(fx)) {
+            return std::string("f was ") + (std::isnan(fx) ? "not a number" : "infinite") +
+                   " at the x before (outside its domain, or overflowed)";
+        }
+        if (run.method == Method::Newton) {
+            const double d = f.derivative(before);
+            return d == 0              ? "the derivative vanished"
+                   : !std::isfinite(d) ? "the derivative was not finite at the x before"
+                                       : "the step f(x)/f'(x) overflowed";
+        }
     }
     switch (run.method) {
         case Method::Bisection:
@@ -460,6 +582,11 @@ Analysis analyse(const MethodRun& run)
 {
     Analysis a;
     a.root = nearestRoot(Decimal());
+    if (run.typed) {
+        a.root = Root{};
+        a.root.typed = true;
+        a.root.known = false;
+    }
     if (run.iterates.empty()) {
         return a;
     }
@@ -471,13 +598,21 @@ Analysis analyse(const MethodRun& run)
     // A diverged run is measured against the root nearest to its last finite
     // x, if it had one.
     const size_t lastFinite = finite ? run.iterates.size() - 1 : a.firstNonFinite - 1;
-    const Decimal last = finite || a.firstNonFinite > 0 ? run.iterates[lastFinite].exactX : Decimal();
-    a.root = nearestRoot(last);
-    a.outcome = !finite                                         ? Outcome::Diverged
-                : (last - a.root.value).abs() <= convergedLimit ? Outcome::Converged
-                                                                : Outcome::NotConverged;
+    const bool anyFinite = finite || a.firstNonFinite > 0;
+    const Decimal last = anyFinite ? run.iterates[lastFinite].exactX : Decimal();
+    if (!run.typed) {
+        a.root = nearestRoot(last);
+    } else if (anyFinite) {
+        a.root = typedRoot(run, run.iterates[lastFinite].x);
+    }
+    a.outcome = !finite                                                         ? Outcome::Diverged
+                : a.root.known && (last - a.root.value).abs() <= convergedLimit ? Outcome::Converged
+                                                                                : Outcome::NotConverged;
     if (a.outcome == Outcome::NotConverged && noProgress(run).kind != NoProgress::Kind::None) {
         a.outcome = Outcome::NoProgress;
+    }
+    if (run.capped) {
+        a.outcome = Outcome::LineCap;
     }
     a.rows.reserve(run.iterates.size());
     for (const Iterate& it : run.iterates) {
@@ -486,19 +621,21 @@ Analysis analyse(const MethodRun& run)
         row.x = it.x;
         if (std::isfinite(it.x)) {
             row.exactX = it.exactX;
-            row.error = (it.exactX - a.root.value).abs();
-            row.digits = correctDigits(row.error);
+            if (a.root.known) {
+                row.error = (it.exactX - a.root.value).abs();
+                row.digits = correctDigits(row.error);
+            }
         }
         a.rows.push_back(std::move(row));
     }
     if (run.method == Method::Bisection) {
         measureBisection(run, a);
-        if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress && a.endsKnown &&
-            !a.bracketFrom) {
+        if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress &&
+            a.outcome != Outcome::LineCap && a.endsKnown && !a.bracketFrom) {
             a.outcome = Outcome::NoBracket;
         }
     } else {
-        measureByErrors(a, run.method);
+        measureByErrors(run, a);
     }
     if (a.outcome != Outcome::Converged) {
         // Errors against a root the run never reached show nothing of the
@@ -536,15 +673,24 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
 {
     switch (why) {
         case Unmeasured::TooFewClear:
+            if (a.root.hiddenBelow > clearAbove) {
+                return "too few successive errors above " + a.root.hiddenBelow.scientific(1) +
+                       ", where f's rounding hides its values at a root of this multiplicity";
+            }
             return "too few successive errors above 5e-14, clear of the printed digits' rounding";
         case Unmeasured::NeverNear:
             return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
-                   ", half the way to the nearest other root, at successive steps";
+                   (a.root.typed
+                        ? ", 1/(2C) for theory's constant C, where the quadratic term at most halves "
+                          "the error,"
+                        : ", half the way to the nearest other root,") +
+                   " at successive steps";
         case Unmeasured::NotShrinking:
             return "its errors within " + a.root.near.fixed(3) + " of " + a.root.name +
                    " do not shrink at successive steps";
         case Unmeasured::OutsideBand:
-            return "the orders from its small, shrinking errors lie outside 1 to 3 (the last " +
+            return std::string("the orders from its small, shrinking errors lie outside ") +
+                   (a.root.multiplicity != 1 ? "0.5 to 1.5" : "1 to 3") + " (the last " +
                    fixed(a.lastEstimate.value_or(0), 2) + "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
         case Unmeasured::Unsettled:
             return "no two successive orders from its small, shrinking errors agree within 20% (the last " +
@@ -597,6 +743,69 @@ std::string noBracketWords(const Analysis& a)
            "against a bracket's theory";
 }
 
+// A typed f's run that stopped away from any root: in roots' methods only
+// the step test, |x[k] - x[k-1]| or the bracket within 1e-10, ends a run
+// that made progress, and it holds where f is flat as well as at a root.
+std::string notARoot(const MethodRun& run)
+{
+    const Iterate& last = run.iterates.back();
+    char fx[64];
+    std::snprintf(fx, sizeof fx, "%.3e", last.fx);
+    const std::string where = "f(x) = " + std::string(fx) + " at the last x, " + about(last.exactX) +
+                              ", and no root of f lies within 1e-6 of it";
+    if (run.method == Method::Bisection) {
+        return ", not converged: " + where +
+               ": the bracket closed where f changes sign without a root (a pole or a jump), or where a "
+               "midpoint at which f was exactly 0 moved an end, since roots' test f(x)*f(x1) < 0 takes no "
+               "sign change there";
+    }
+    return ", stopped by the step test where f is not small: " + where + " (not a root)";
+}
+
+// The x of a typed f's cycle, as a course shows them.
+std::string cycleValues(const MethodRun& run)
+{
+    const NoProgress end = noProgress(run);
+    if (!run.typed || end.kind != NoProgress::Kind::Cycle) {
+        return "";
+    }
+    // The x that come back: from the one repeated to the last line's (the
+    // secant's pair adds the x after it).
+    const size_t from = end.repeats;
+    const size_t to =
+        std::min(run.iterates.size() - 1, from + end.period - (run.method == Method::Secant ? 0 : 1));
+    std::string values;
+    constexpr size_t most = 8;
+    for (size_t k = from; k <= to && k - from < most; k++) {
+        values += (k > from ? ", " : "") + about(run.iterates[k].exactX);
+    }
+    return "; its x: " + values + (to - from + 1 > most ? ", ..." : "");
+}
+
+// How far a run stopped at the line cap got: growing without bound, or near
+// a root.
+std::string capWords(const Analysis& a)
+{
+    const std::vector<Row>& rows = a.rows;
+    size_t growing = 0;
+    while (growing + 1 < rows.size() && growing < 10) {
+        const Decimal& later = rows[rows.size() - 1 - growing].exactX;
+        const Decimal& earlier = rows[rows.size() - 2 - growing].exactX;
+        if (!(later.abs() >= earlier.abs() + earlier.abs())) {
+            break;
+        }
+        growing++;
+    }
+    if (growing >= 5) {
+        return ": |x| at least doubled at each of the last " + std::to_string(growing) + " steps, to " +
+               rows.back().exactX.abs().scientific(3) + " (diverging)";
+    }
+    if (a.root.known) {
+        return ": the last x is " + errorText(rows.back().error) + " from the nearest root, " + a.root.name;
+    }
+    return ": no root of f lies within 1e-6 of the last x, " + about(rows.back().exactX);
+}
+
 }  // namespace
 
 std::string summaryLine(const MethodRun& run, const Analysis& a)
@@ -610,11 +819,16 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
                    " at step " + std::to_string(a.rows[a.firstNonFinite].step) + " (" +
                    divergenceReason(run, a.firstNonFinite) + ")";
         case Outcome::NotConverged:
+            if (!a.root.known) {
+                return head + notARoot(run);
+            }
             return head + ", not converged: the last x is " + errorText(a.rows.back().error) +
                    " from the nearest root, " + a.root.name;
         case Outcome::NoProgress:
-            return head + ", stopped: " + noProgressReason(run, a) +
+            return head + ", stopped: " + noProgressReason(run, a) + cycleValues(run) +
                    (a.endsKnown && !a.bracketFrom ? "; no bracket: " + noSignChange(a) : std::string());
+        case Outcome::LineCap:
+            return head + ", stopped at the line cap, before roots' stop rule held" + capWords(a);
         case Outcome::NoBracket:
             return head + ", " + noBracketWords(a);
         case Outcome::Converged:
@@ -631,6 +845,28 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         return head + ", rate " + fixed(*a.factor, 3) + " by the mean ratio of errors, " +
                fixed(*a.fittedRate, 3) + " by a least-squares fit" + from +
                " (theory: order 1, rate 0.5, guaranteed by the bracket)";
+    }
+    if (a.root.multiplicity != 1) {
+        // A multiple root: linear convergence, its rate beside theory's.
+        const std::string m = std::to_string(a.root.multiplicity);
+        const std::string theory =
+            a.root.multiplicity == 0
+                ? " (theory: order 1; the multiplicity, above " +
+                      std::to_string(expression::kMaxMultiplicity) +
+                      " or unknown, gives no rate; rate = e[k+1]/e[k])"
+                : " (theory: order 1, rate " + plain(a.theoryFactor) +
+                      (run.method == Method::Newton ? " = (m-1)/m" : ", the root t of t^m + t^(m-1) = 1") +
+                      " for m = " + m + "; rate = e[k+1]/e[k])";
+        const std::string what =
+            head + ", root of multiplicity " + (a.root.multiplicity == 0 ? "unknown" : m) + ", ";
+        if (a.order && a.factor) {
+            return what + "order " + fixed(*a.order, 2) + ", rate " + fixed(*a.factor, 3) + theory;
+        }
+        if (a.factor) {
+            return what + "order not measurable, rate " + fixed(*a.factor, 3) + theory + ": " +
+                   unmeasuredWords(a, a.orderMissing);
+        }
+        return what + "order and rate not measurable" + theory + ": " + unmeasuredWords(a, a.factorMissing);
     }
     const std::string theory =
         " (theory: order " + plain(a.theoryOrder) + ", constant " + plain(a.theoryFactor) +
@@ -651,22 +887,39 @@ std::string formatTables(const std::vector<MethodRun>& methods)
     std::vector<std::string> summary;
     for (const MethodRun& run : methods) {
         const Analysis a = analyse(run);
+        // A typed f's root is named by its value; where none lies within
+        // 1e-6 of the last x, the errors are not shown.
+        const std::string against = a.root.known
+                                        ? "; errors against the root nearest to its last x, " + a.root.name
+                                        : "; no root of f within 1e-6 of its last x";
         switch (a.outcome) {
             case Outcome::Converged:
+                if (a.root.typed) {
+                    const int decimals = a.root.decimals;
+                    out += run.name + ", against the root r = " + a.root.value.fixed(decimals) + " (to " +
+                           std::to_string(decimals) + " decimals)" +
+                           (a.root.multiplicity == 1 ? ""
+                            : a.root.multiplicity == 0
+                                ? ", of multiplicity unknown"
+                                : ", of multiplicity " + std::to_string(a.root.multiplicity)) +
+                           "\n";
+                    break;
+                }
                 out += run.name + ", against the root " + a.root.name + " = " + a.root.value.fixed(15) + "\n";
                 break;
             case Outcome::NotConverged:
             case Outcome::NoProgress:
-                out += run.name + ", not converged; errors against the root nearest to its last x, " +
-                       a.root.name + "\n";
+                out += run.name + ", not converged" + against + "\n";
                 break;
             case Outcome::NoBracket:
-                out += run.name + ", no bracket; errors against the root nearest to its last x, " +
-                       a.root.name + "\n";
+                out += run.name + ", no bracket" + against + "\n";
+                break;
+            case Outcome::LineCap:
+                out += run.name + ", stopped at the line cap" + against + "\n";
                 break;
             case Outcome::Diverged:
                 out += run.name + ", diverged";
-                if (a.firstNonFinite > 0) {
+                if (a.firstNonFinite > 0 && a.root.known) {
                     out +=
                         std::string("; errors against the root nearest to its last finite x, ") + a.root.name;
                 }
@@ -688,10 +941,11 @@ std::string formatTables(const std::vector<MethodRun>& methods)
         if (bisection) {
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
         } else {
-            write({"step", "x", "|x - r|", "digits", "order", "constant"});
+            write(
+                {"step", "x", "|x - r|", "digits", "order", a.root.multiplicity != 1 ? "rate" : "constant"});
         }
         for (const Row& r : a.rows) {
-            const bool finite = std::isfinite(r.x);
+            const bool finite = std::isfinite(r.x) && a.root.known;
             std::vector<std::string> cells = {std::to_string(r.step), xText(r.x, r.exactX),
                                               finite ? errorText(r.error) : "-",
                                               finite ? std::to_string(r.digits) : "-"};
@@ -712,13 +966,31 @@ std::string formatTables(const std::vector<MethodRun>& methods)
     return out;
 }
 
+namespace {
+
+// Text inside a gnuplot string in single quotes, where a quote is written
+// twice.
+std::string quotedForGnuplot(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        out += c == '\'' ? std::string("''") : std::string(1, c);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string formatGnuplot(const std::vector<MethodRun>& methods)
 {
     std::string out =
         "# Errors of the roots report, one line per method, and the bound that\n"
         "# the bisection bracket guarantees.\n"
         "set terminal svg size 800,500 dynamic enhanced font 'sans,12' background rgb 'white'\n"
-        "set title 'Convergence on f(x) = x^3 + x^2 - 2x - 2'\n"
+        "set title 'Convergence on f(x) = " +
+        (methods.empty() || !methods[0].typed ? std::string("x^3 + x^2 - 2x - 2")
+                                              : quotedForGnuplot(methods[0].typed->text)) +
+        "'\n"
         "set xlabel 'step'\n"
         "set ylabel '|x - r|'\n"
         "set logscale y\n"
@@ -755,7 +1027,7 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
                 continue;
             }
             // Errors below the printed resolution are rounding, not data.
-            if (r.error >= resolution) {
+            if (a.root.known && r.error >= resolution) {
                 errors.emplace_back(r.step, r.error);
             }
             if (r.bound) {
@@ -774,6 +1046,7 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
         const std::string to = a.outcome == Outcome::Converged   ? " (to " + std::string(a.root.name) + ")"
                                : a.outcome == Outcome::Diverged  ? " (diverged)"
                                : a.outcome == Outcome::NoBracket ? " (no bracket)"
+                               : a.outcome == Outcome::LineCap   ? " (line cap)"
                                                                  : " (not converged)";
         data(run.name, "linespoints" + colour, run.name + to, errors);
         data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);

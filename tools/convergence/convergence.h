@@ -40,13 +40,30 @@ struct Row {
     std::optional<double> constant;
 };
 
-// The root a section is measured against.
+// The root a section is measured against. For roots' cubic, the one of its
+// three nearest to the last iterate; for a typed f, the root within
+// convergedWithin of the last iterate that expression/enclosure.h proves
+// and refines, if there is one.
 struct Root {
-    const char* name;
-    Decimal value;  // to 100 decimals
-    // Half the distance to the nearest other root of f: an iterate this close
-    // is nearer to this root than halfway to any other.
+    std::string name;
+    Decimal value;  // to 100 decimals for the cubic, 64 for a typed f
+    // Cubic: half the distance to the nearest other root of f, so that an
+    // iterate this close is nearer to this root than halfway to any other.
+    // Typed f: 1/(2C) for Newton's constant C at a simple root, within which
+    // the quadratic term at most halves the error (unbounded where C is 0
+    // or the root multiple).
     Decimal near;
+    bool known = true;
+    // Typed f: the root's multiplicity (1 simple; 0 where none of the first
+    // kMaxMultiplicity derivatives shows itself not to vanish).
+    int multiplicity = 1;
+    bool typed = false;
+    // At a typed f's multiple root, f's own rounding hides errors below
+    // this: orders and rates use only errors above it rather than above
+    // roundingLevel. Zero elsewhere.
+    Decimal hiddenBelow;
+    // Typed f: the decimals of the root that its heading shows.
+    int decimals = 30;
 };
 
 enum class Outcome {
@@ -56,6 +73,7 @@ enum class Outcome {
     NoBracket,     // bisection whose brackets never show a sign change
     Diverged,      // an iterate became an infinity or a nan
     NoSteps,       // roots printed no line for the section
+    LineCap,       // rootfind stopped the run at its line cap (MethodRun::capped)
 };
 
 // Why a Newton or secant run has no order, or no constant, to show. A step's
@@ -87,7 +105,7 @@ enum class Unmeasured {
 struct Analysis {
     // The root nearest to the last iterate. Only a run that has converged to
     // it gets figures.
-    Root root{"", {}, {}};
+    Root root;
     Outcome outcome = Outcome::NoSteps;
     // Diverged: the first step whose x is not finite.
     size_t firstNonFinite = 0;

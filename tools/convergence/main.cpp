@@ -2,6 +2,7 @@
 // each method closes in on its root: a table per method and a summary that
 // sets the measured order beside theory; or, with --gnuplot, a gnuplot
 // script that plots the errors.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,10 +21,20 @@ namespace {
 
 const char* const usage =
     "usage: roots < /dev/null | convergence [--gnuplot]\n"
+    "       rootfind EXPR | convergence [--gnuplot] [--max-lines N]\n"
     "       convergence -h | --help | --version\n"
     "Reads a roots report on standard input. Prints per method a table of the\n"
     "errors and what they show, then a summary of measured against theoretical\n"
     "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n"
+    "\n"
+    "A report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's\n"
+    "download) is analysed against that f: its sections may be any of the three,\n"
+    "and a section of exactly N lines (rootfind's --max-lines, 100000 unless\n"
+    "given) may end where roots would go on. Each run is measured against the\n"
+    "root of f within 1e-6 of its last x, proven by a sign change of f (of f'\n"
+    "at a root of even multiplicity) and refined to 60 decimals; theory comes\n"
+    "from f's automatic derivatives there, and at a root of multiplicity m > 1\n"
+    "it is linear: Newton's rate (m-1)/m, the secant's t with t^m + t^(m-1) = 1.\n"
     "\n"
     "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
     "an exact tie to the even digit; x has d correct decimals when\n"
@@ -99,11 +110,32 @@ void hintAtTerminal()
 #endif
 }
 
+// A line cap as rootfind's --max-lines takes it: digits alone, 1 to 10^9.
+bool readLineCap(const char* text, std::size_t& out)
+{
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    std::size_t value = 0;
+    for (const char* p = text; *p != '\0'; p++) {
+        if (*p < '0' || *p > '9' || value > 100000000) {
+            return false;
+        }
+        value = value * 10 + static_cast<std::size_t>(*p - '0');
+    }
+    if (value < 1 || value > 1000000000) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bool gnuplot = false;
+    ReadOptions options;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--version") == 0) {
             writeOut("convergence " ROOTS_VERSION "\n");
@@ -111,6 +143,15 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
+        } else if (std::strcmp(argv[i], "--max-lines") == 0 ||
+                   std::strncmp(argv[i], "--max-lines=", 12) == 0) {
+            const char* value = argv[i][11] == '=' ? argv[i] + 12 : i + 1 < argc ? argv[++i] : nullptr;
+            if (!readLineCap(value, options.lineCap)) {
+                writeErr(
+                    "convergence: --max-lines needs a whole number from 1 to 1000000000, as rootfind's\n" +
+                    std::string(usage));
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             writeOut(usage);
             return finishOutput();
@@ -126,7 +167,7 @@ int main(int argc, char** argv)
 
     hintAtTerminal();
     StandardInput input;
-    const ReadResult report = readReport(input);
+    const ReadResult report = readReport(input, options);
     if (!report.error.empty()) {
         writeErr("convergence: not a roots report: " + report.error + "\n");
         return 2;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "enclosure.h"
 #include "no_progress.h"
 #include "solvers.h"
 
@@ -28,6 +29,9 @@ const Section sections[] = {
     {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
 };
 constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
+
+const char* const functionLine = "f(x) = ";
+const char* const derivativeLine = "f'(x) = ";
 
 const char* const iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number>\"";
 
@@ -503,21 +507,25 @@ Verdict byStep(Method method, double step, double x, double before)
 // Newton, f(s + 1) - f(s) for the first chord); so |f(x)| could not exceed
 // tolerance * (|slope| + |f'|), give or take the rounding of f's evaluation
 // and of the printed residual. A larger residual shows a longer first step.
-Verdict firstStep(Method method, const Iterate& it)
+Verdict firstStep(const MethodRun& run, const Iterate& it)
 {
+    const Method method = run.method;
+    const Function& f = functionOf(run);
     const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
                        ", shows a first step longer than the tolerance 1e-10"};
     if (!std::isfinite(it.fx)) {
         return goes;
     }
     const double x = it.x;
-    const double slope = method == Method::Newton ? cubic.derivative(x) : cubic(x + 1) - cubic(x);
+    const double slope = method == Method::Newton ? f.derivative(x) : f(x + 1) - f(x);
     const double ax = std::fabs(it.x);
-    // The rounding of the cubic's own terms, as f evaluates them: for
-    // another function this bound would come with it.
-    const double evaluation = 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
+    // The rounding of the cubic's own terms, as f evaluates them; for a
+    // typed f, twice the proven bound on its evaluation's rounding at x,
+    // for that at x and at the start beside it.
+    const double evaluation = run.typed ? 2 * expression::evaluationErrorBound(run.typed->f, x)
+                                        : 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
     const double bound =
-        1.01 * tolerans * (std::fabs(slope) + std::fabs(cubic.derivative(x))) + evaluation + 5e-16;
+        1.01 * tolerans * (std::fabs(slope) + std::fabs(f.derivative(x))) + evaluation + 5e-16;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return goes;
     }
@@ -545,14 +553,14 @@ double printedDouble(const Iterate& it)
 // step would leave the bracket as it was (the ends are neighbouring doubles,
 // which from 2^19 on lie more than the tolerance apart). A midpoint equal to
 // x2 without a sign change is taken: it closes the bracket.
-Verdict halves(double x1, double x2)
+Verdict halves(const Function& f, double x1, double x2)
 {
     const double width = x2 - x1;
     if (!(width > tolerans)) {
         return {Stop::Stops, "the bracket is ", true, width, " wide, within the tolerance 1e-10"};
     }
     const double x = (x1 + x2) / 2;
-    if (x == x1 || (x == x2 && cubic(x) * cubic(x1) < 0)) {
+    if (x == x1 || (x == x2 && f(x) * f(x1) < 0)) {
         return {Stop::Stops, "the bracket's ends are neighbouring doubles, ", true, width,
                 " apart: its midpoint is one of them"};
     }
@@ -572,7 +580,7 @@ constexpr size_t bracketLookBack = 64;
 // side. Where none of the lines looked at lies there, e is older, and it
 // was the far end of each of those steps: the doubles e that give every one
 // of their midpoints remain. Each is replayed through roots' step.
-std::vector<std::pair<double, double>> lastBrackets(const std::vector<Iterate>& iterates)
+std::vector<std::pair<double, double>> lastBrackets(const Function& f, const std::vector<Iterate>& iterates)
 {
     const size_t n = iterates.size();
     size_t first = n;
@@ -633,7 +641,7 @@ std::vector<std::pair<double, double>> lastBrackets(const std::vector<Iterate>& 
             // Not a bisection's midpoints.
             return {};
         }
-        if (cubic(m) * cubic(x1) < 0) {
+        if (f(m) * f(x1) < 0) {
             x2 = m;
         } else {
             x1 = m;
@@ -645,12 +653,12 @@ std::vector<std::pair<double, double>> lastBrackets(const std::vector<Iterate>& 
 
 // Bisection's own tests on the brackets that it can hold; Either where those
 // are not known, or disagree.
-Verdict byBracket(const std::vector<Iterate>& iterates)
+Verdict byBracket(const Function& f, const std::vector<Iterate>& iterates)
 {
-    const std::vector<std::pair<double, double>> brackets = lastBrackets(iterates);
+    const std::vector<std::pair<double, double>> brackets = lastBrackets(f, iterates);
     Verdict v{Stop::Either};
     for (size_t i = 0; i < brackets.size(); i++) {
-        const Verdict next = halves(brackets[i].first, brackets[i].second);
+        const Verdict next = halves(f, brackets[i].first, brackets[i].second);
         if (i > 0 && next.stop != v.stop) {
             return {Stop::Either};
         }
@@ -703,8 +711,10 @@ Verdict byRepeat(Method method, const std::vector<Iterate>& iterates)
     return v;
 }
 
-Verdict verdict(Method method, const std::vector<Iterate>& iterates)
+Verdict verdict(const MethodRun& run)
 {
+    const Method method = run.method;
+    const std::vector<Iterate>& iterates = run.iterates;
     if (iterates.empty()) {
         return {Stop::Stops, "no steps"};
     }
@@ -725,7 +735,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
             // The first bracket's width is not printed.
             return {Stop::Either};
         }
-        if (const Verdict exact = byBracket(iterates); exact.stop != Stop::Either) {
+        if (const Verdict exact = byBracket(functionOf(run), iterates); exact.stop != Stop::Either) {
             return exact;
         }
         const Iterate& before = iterates[iterates.size() - 2];
@@ -737,7 +747,7 @@ Verdict verdict(Method method, const std::vector<Iterate>& iterates)
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
     }
     if (iterates.size() == 1) {
-        return firstStep(method, last);
+        return firstStep(run, last);
     }
     const Iterate& before = iterates[iterates.size() - 2];
     return eitherStops(byStep(method, distance(last, before), last.x, before.x), byRepeat(method, iterates));
@@ -863,6 +873,10 @@ private:
                  " characters");
         } else if (promptLine_ != 0) {
             afterPrompt(line);
+        } else if (lineNumber_ == 1 && line.rfind(functionLine, 0) == 0) {
+            functionNamed(line, functionLine, "f(x)", fText_, f_);
+        } else if (lineNumber_ == 2 && f_ && line.rfind(derivativeLine, 0) == 0) {
+            functionNamed(line, derivativeLine, "f'(x)", fpText_, fp_);
         } else if (line.empty()) {
             blankLine_ = blankLine_ != 0 ? blankLine_ : lineNumber_;
         } else if (isBanner(line)) {
@@ -885,14 +899,59 @@ private:
         }
     }
 
+    // The first lines of a report that names its function: the expression
+    // after the words, which must be one.
+    void functionNamed(const std::string& line, const char* words, const char* name, std::string& text,
+                       std::optional<expression::Expression>& out)
+    {
+        if (!complete_) {
+            endsEarly(std::string("in the middle of the line naming ") + name, lineNumber_);
+            return;
+        }
+        text = line.substr(std::string(words).size());
+        expression::ParseError why;
+        expression::Expression parsed;
+        if (!expression::Expression::parse(text, parsed, why)) {
+            fail(std::string(name) + " is not understood: " + why.message);
+            return;
+        }
+        out = parsed;
+        // rootfind and the page write the sections of the methods run, and
+        // no prompt: the end of the input ends the last one.
+        options_.anySections = true;
+        options_.whole = true;
+    }
+
+    // The report's function, made once its lines are read.
+    std::shared_ptr<const TypedReport> typedReport()
+    {
+        if (f_ && !typed_) {
+            typed_ = std::make_shared<const TypedReport>(fText_, *f_, fpText_, fp_);
+        }
+        return typed_;
+    }
+
+    // Whether roots stops after the run's last line, and whether rootfind
+    // stopped it there at its line cap, where roots would have gone on.
+    Verdict sectionVerdict(MethodRun& run)
+    {
+        Verdict v = verdict(run);
+        run.capped = run.typed && v.stop == Stop::Goes && run.iterates.size() == options_.lineCap;
+        if (run.capped) {
+            capWords_ = "the run reached the line cap, " + std::to_string(options_.lineCap) + " lines";
+            v = Verdict{Stop::Stops, capWords_.c_str()};
+        }
+        return v;
+    }
+
     // Whether the current section may end here; refuses it otherwise.
     bool sectionMayEnd()
     {
         if (result_.methods.empty()) {
             return true;
         }
-        const MethodRun& run = current();
-        const Verdict v = verdict(run.method, run.iterates);
+        MethodRun& run = current();
+        const Verdict v = sectionVerdict(run);
         if (v.stop == Stop::Goes) {
             fail("the " + run.name + " section ends early, after step " +
                      std::to_string(run.iterates.size() - 1) + ": " + v.why() +
@@ -927,7 +986,7 @@ private:
         if (!sectionMayEnd()) {
             return;
         }
-        result_.methods.push_back({sections[at].method, sections[at].name, {}});
+        result_.methods.push_back({sections[at].method, sections[at].name, {}, typedReport(), false});
         next_ = at + 1;
         blankLine_ = 0;
     }
@@ -938,7 +997,7 @@ private:
             fail("expected " + expectedBanner() + " before the pause's prompt");
             return;
         }
-        if (foreign && verdict(current().method, current().iterates).stop == Stop::Goes) {
+        if (foreign && sectionVerdict(current()).stop == Stop::Goes) {
             // The section needs another line, and this is no iteration line.
             fail(iterationExpected(line));
             return;
@@ -1000,7 +1059,7 @@ private:
             return;
         }
         if (!iterates.empty()) {
-            const Verdict v = verdict(run.method, iterates);
+            const Verdict v = sectionVerdict(run);
             if (v.stop == Stop::Stops) {
                 fail("expected the end of the " + run.name + " section, found step " +
                      std::to_string(expectedStep) + ": roots stops after step " +
@@ -1027,7 +1086,7 @@ private:
             } else {
                 endsEarly("before " + expectedBanner(), lineNumber_ + 1);
             }
-        } else if (const Verdict v = verdict(current().method, current().iterates); v.stop == Stop::Goes) {
+        } else if (const Verdict v = sectionVerdict(current()); v.stop == Stop::Goes) {
             endsEarly("in the " + current().name + " section after step " +
                           std::to_string(current().iterates.size() - 1) + ": " + v.why() +
                           ", so roots would print another line",
@@ -1059,9 +1118,21 @@ private:
     int promptLine_ = 0;
     int blankAfterPrompt_ = 0;
     std::string promptError_;
+    // The function that the first lines name, if they do.
+    std::string fText_;
+    std::string fpText_;
+    std::optional<expression::Expression> f_;
+    std::optional<expression::Expression> fp_;
+    std::shared_ptr<const TypedReport> typed_;
+    std::string capWords_;
 };
 
 }  // namespace
+
+const Function& functionOf(const MethodRun& run)
+{
+    return run.typed ? static_cast<const Function&>(run.typed->function) : cubic;
+}
 
 ReadResult readReport(ByteSource& in, const ReadOptions& options)
 {
@@ -1075,9 +1146,9 @@ NoProgress noProgress(const MethodRun& run)
     if (run.method == Method::Bisection) {
         // Of the brackets that the printed values leave, roots held one at
         // which it stops, the section being whole.
-        for (const auto& [x1, x2] : lastBrackets(iterates)) {
+        for (const auto& [x1, x2] : lastBrackets(functionOf(run), iterates)) {
             const double x = (x1 + x2) / 2;
-            if (halves(x1, x2).stop == Stop::Goes) {
+            if (halves(functionOf(run), x1, x2).stop == Stop::Goes) {
                 continue;
             }
             if (!(x2 - x1 > tolerans && (x == x1 || x == x2))) {

@@ -2,11 +2,16 @@
 #define ROOTS_CONVERGENCE_REPORT_READER_H
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decimal.h"
+#include "expression.h"
+#include "typed_function.h"
 
 // One iteration line of a roots report. The values are as printed: finite,
 // or an infinity or a nan where roots' arithmetic gave one.
@@ -21,13 +26,40 @@ struct Iterate {
 
 enum class Method { Bisection, Newton, Secant };
 
+// The function of a report whose first line names one, "f(x) = EXPR" (and
+// whose second may name its derivative, "f'(x) = EXPR"), as rootfind and the
+// page write it. A report without that line is roots' own, on its cubic.
+struct TypedReport {
+    TypedReport(std::string text, expression::Expression expression, std::string derivativeText,
+                std::optional<expression::Expression> derivative)
+        : text(std::move(text)),
+          derivativeText(std::move(derivativeText)),
+          f(expression),
+          function(std::move(expression), std::move(derivative))
+    {
+    }
+
+    std::string text;            // as the line gives it
+    std::string derivativeText;  // empty where f' is automatic
+    expression::Expression f;
+    TypedFunction function;  // what the solvers ran on
+};
+
 // One section: which method, its name as the summary writes it, and its
 // iterates, of which there may be none.
 struct MethodRun {
     Method method = Method::Bisection;
     std::string name;
     std::vector<Iterate> iterates;
+    // The report's function, where it names one; otherwise roots' cubic.
+    std::shared_ptr<const TypedReport> typed;
+    // rootfind stopped the run at its line cap (ReadOptions::lineCap) before
+    // roots' own stop rule held.
+    bool capped = false;
 };
+
+// The function that a section's run evaluated.
+const Function& functionOf(const MethodRun& run);
 
 struct ReadResult {
     std::vector<MethodRun> methods;
@@ -46,16 +78,23 @@ struct ReadOptions {
     // Any of the three sections, in their order, each at most once, rather
     // than all three: the page leaves out a method whose start it refused.
     bool anySections = false;
+    // A report that names its function comes from rootfind or the page,
+    // which stop a run after this many lines (rootfind's --max-lines): a
+    // section of exactly as many lines may end where roots would go on.
+    std::size_t lineCap = 100000;
 };
 
 // Reads a report as roots writes it, strictly: the three sections in their
 // order, steps numbered from 0 without gaps, each section ending where roots'
 // own stop rule holds on the printed values, and after the last one at most
 // the pause's prompt, in any language: one last line, with or without its
-// line end. Accepts CR LF line ends, and UTF-8 with or without its
-// byte-order mark or UTF-16 with one in either byte order; other encodings
-// it recognises are refused by name. Stops at the first line that is not
-// part of a report, and reads no line further than the longest it accepts.
+// line end. A report may begin with a line naming its function,
+// "f(x) = EXPR", and one naming its derivative, "f'(x) = EXPR", as rootfind
+// writes them: then it may hold any of the sections, in their order, with no
+// prompt after them, and each is read against that function. Accepts CR LF line ends, and UTF-8 with or
+// without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
+// refused by name. Stops at the first line that is not part of a report, and reads no line further than the
+// longest it accepts.
 ReadResult readReport(std::string_view text, const ReadOptions& options = {});
 
 // Where the reader takes its bytes from when they are not all in memory at

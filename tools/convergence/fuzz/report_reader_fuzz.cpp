@@ -356,8 +356,49 @@ void checkSplices(const std::string& text, const ReadResult& whole, const std::v
     }
 }
 
+// A report that names its function (rootfind's): any of the sections, in
+// order, numbered from 0, every numbered line an iterate; cut anywhere before
+// its first banner it must be refused as ending early; and what it accepts
+// goes through the tables and the plot script. (Where its sections may be
+// cut, convergence_typed_test holds the reader to them in process: the
+// target's own bounds on a first step are the cubic's.)
+void checkTypedReport(const std::string& text, const ReadResult& r, const std::vector<Line>& lines)
+{
+    require(!r.methods.empty(), "a report without sections");
+    size_t iterates = 0;
+    for (size_t i = 0; i < r.methods.size(); i++) {
+        const MethodRun& run = r.methods[i];
+        require(run.typed != nullptr, "a section without the report's function");
+        require(i == 0 || static_cast<int>(run.method) > static_cast<int>(r.methods[i - 1].method),
+                "sections out of order");
+        for (size_t k = 0; k < run.iterates.size(); k++) {
+            require(run.iterates[k].step == static_cast<int>(k), "steps not numbered 0, 1, 2, ...");
+        }
+        iterates += run.iterates.size();
+    }
+    size_t numbered = 0;
+    size_t firstBanner = lines.size();
+    for (size_t i = 0; i < lines.size(); i++) {
+        numbered += lines[i].numbered ? 1 : 0;
+        firstBanner = lines[i].banner ? std::min(firstBanner, i) : firstBanner;
+    }
+    require(iterates == numbered, "a numbered line that is not an iterate");
+    for (size_t i = 0; i < firstBanner; i++) {
+        const ReadResult cut = read(text.substr(0, lines[i].end));
+        require(!cut.error.empty() && cut.error.find(": the report ends early, ") != std::string::npos,
+                "a report cut before its first section not refused as ending early");
+    }
+    const std::string tables = formatTables(r.methods);
+    require(tables.find(r.methods.back().name + ": ") != std::string::npos, "a summary line missing");
+    formatGnuplot(r.methods);
+}
+
 void checkReport(const std::string& text, const ReadResult& r, const std::vector<Line>& lines)
 {
+    if (!r.methods.empty() && r.methods[0].typed) {
+        checkTypedReport(text, r, lines);
+        return;
+    }
     const Method order[] = {Method::Bisection, Method::Newton, Method::Secant};
     require(r.methods.size() == 3, "a report without its three sections");
     size_t iterates = 0;

@@ -2,8 +2,8 @@
 // its expression, evaluated exactly as written; f' from a second expression
 // if one is typed, otherwise by automatic differentiation of f's; f'' by
 // automatic differentiation of whichever gives f'.
-#ifndef ROOTS_ROOTFIND_TYPED_FUNCTION_H
-#define ROOTS_ROOTFIND_TYPED_FUNCTION_H
+#ifndef ROOTS_TYPED_FUNCTION_H
+#define ROOTS_TYPED_FUNCTION_H
 
 #include <optional>
 #include <utility>
