@@ -6,14 +6,27 @@
 
 namespace {
 
-// A nan's sign means nothing, and which sign an operation gives it differs
-// between processors (x86 sets it where ARM does not) and even between
-// compilations (a + b and b + a pick different operands' nans), while printf
-// shows it. Every nan is printed as x86 has always printed them, "-nan", so
-// that a line reads the same on every platform.
-double shown(double v)
+// "%.15f" of a value, but every nan as "-nan". A nan's sign means nothing,
+// and which sign an operation gives it differs between processors (x86 sets
+// it where ARM does not) and even between compilations (a + b and b + a pick
+// different operands' nans); and C libraries print a nan's sign their own way
+// (mingw-w64's 32-bit printf drops it). So a nan is written here, as x86's
+// glibc has always printed the nans of these lines, and a line reads the same
+// on every platform.
+struct Shown {
+    // The longest is -DBL_MAX: 309 digits, a point, 15 decimals, the sign.
+    char text[352];
+};
+
+Shown shown(double v)
 {
-    return std::isnan(v) ? -std::numeric_limits<double>::quiet_NaN() : v;
+    Shown out{};
+    if (std::isnan(v)) {
+        std::snprintf(out.text, sizeof out.text, "-nan");
+    } else {
+        std::snprintf(out.text, sizeof out.text, "%.15f", v);
+    }
+    return out;
 }
 
 }  // namespace
@@ -22,7 +35,7 @@ void printIteration(const Function& f, int say, double x)
 {
     // printf rather than a stream: "%.15f" gives the exact decimal digits of
     // the double, which is what a reader checks one method against another by.
-    std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, shown(x), shown(f(x)));
+    std::printf("%d\tx = %s\tf(x) = %s\n", say, shown(x).text, shown(f(x)).text);
 }
 
 void printNoSignChange(const Function& f, double a, double b)
@@ -31,13 +44,12 @@ void printNoSignChange(const Function& f, double a, double b)
     const double fb = f(b);
     if (fa == 0 || fb == 0) {
         const bool atA = fa == 0;
-        std::printf("no steps: %s = %.15f is a root, f(%s) = 0\n", atA ? "a" : "b", shown(atA ? a : b),
+        std::printf("no steps: %s = %s is a root, f(%s) = 0\n", atA ? "a" : "b", shown(atA ? a : b).text,
                     atA ? "a" : "b");
         return;
     }
-    std::printf(
-        "no steps: f(a) = %.15f at a = %.15f and f(b) = %.15f at b = %.15f are not of opposite signs\n",
-        shown(fa), shown(a), shown(fb), shown(b));
+    std::printf("no steps: f(a) = %s at a = %s and f(b) = %s at b = %s are not of opposite signs\n",
+                shown(fa).text, shown(a).text, shown(fb).text, shown(b).text);
 }
 
 namespace {
