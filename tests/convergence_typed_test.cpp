@@ -94,7 +94,8 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
          "line 2: f'(x) is not understood: missing ')'"},
         {"the function line cut short", "f(x) = cos(x) - ", "line 1: the report ends early"},
         {"nothing but the function", "f(x) = cos(x) - x\n",
-         "line 2: the report ends early, before the bisection, newton or secant banner"},
+         "line 2: the report ends early, before the bisection, newton, secant, false position, illinois, fixed "
+         "point, steffensen, halley or brent banner"},
         {"cut after the first step", newton.substr(0, newton.find("\n1\t") + 1),
          "line 5: the report ends early, in the newton section after step 0"},
         {"the line in the middle", newton.substr(0, newton.find("\n1\t") + 1) + "f(x) = x\n",
