@@ -1245,7 +1245,9 @@ std::string formatTables(const std::vector<MethodRun>& methods)
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
         } else {
             write({"step", "x", "|x - r|", "digits", "order",
-                   !a.figureName.empty()        ? a.figureName
+                   !a.figureName.empty() ? a.figureName
+                   : further(run.method)
+                       ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant" : "rate")
                    : a.root.multiplicity != 1 ? "rate"
                                               : "constant"});
         }
@@ -1353,8 +1355,13 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
                                : a.outcome == Outcome::NoBracket ? " (no bracket)"
                                : a.outcome == Outcome::LineCap   ? " (line cap)"
                                                                  : " (not converged)";
-        data(run.name, "linespoints" + colour, run.name + to, errors);
-        data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
+        // A datablock's name is one word: "false position" becomes false_position.
+        std::string block = run.name;
+        for (char& c : block) {
+            c = c == ' ' ? '_' : c;
+        }
+        data(block, "linespoints" + colour, run.name + to, errors);
+        data(block + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
     }
     for (size_t i = 0; i < notes.size(); i++) {
         out += "# Not drawn: " + notes[i] + "\n";
@@ -1452,7 +1459,9 @@ std::string costLines(const std::vector<MethodRun>& methods, const std::vector<A
                            " a step (" + evaluated(run.method) + "), efficiency index " + power + ": ";
         // The measured order: the summary's, or for bisection none (its
         // errors zigzag) and for Brent the last of his steps'.
-        if (a.outcome != Outcome::Converged) {
+        if (a.outcome == Outcome::NoSteps) {
+            line += "not measured (no steps)";
+        } else if (a.outcome != Outcome::Converged) {
             line += "not measured (not converged)";
         } else if (run.method == Method::Brent && a.order && a.root.multiplicity == 1) {
             line += fixed(efficiency(meanOrder(a), n), 3) + " measured (the mean order)";

@@ -800,7 +800,9 @@ int sideOf(double fx)
 // change: the last c fell on an end of the bracket before it. Those ends are
 // the c before (the step test then stops) and the latest earlier c whose f
 // has the other sign, or, where none has, a start that is not printed. Only
-// where the last c may be that end is the cycle check's word open.
+// where the last c may be that end is the cycle check's word open: a c
+// printed alike with that earlier one, or the first c on its side where the
+// chord's step to the start may have rounded away.
 Verdict byChord(const std::vector<Iterate>& iterates)
 {
     const Iterate& last = iterates.back();
@@ -825,7 +827,22 @@ Verdict byChord(const std::vector<Iterate>& iterates)
             return iterates[j].x == last.x ? Verdict{Stop::Either} : step;
         }
     }
-    return side != 0 && sideOf(last.fx) == side ? step : Verdict{Stop::Either};
+    if (side != 0 && sideOf(last.fx) == side) {
+        return step;
+    }
+    // The first c on its side: it is that start b only if the chord from
+    // (c before, f there) to (b, f(b) halved at most n times) fell on b,
+    // its step from b, at least |f(b)|/2^n |b - c before| / (|f(b)| + |f
+    // there|), rounding away. A step that is surely longer shows c to be
+    // another point.
+    const double fb = std::fabs(last.fx);
+    const double fa = std::fabs(before.fx);
+    double least = fb * distance(last, before) / (fb + fa);
+    for (size_t k = 0; k < n && least > 0; k++) {
+        least /= 2;
+    }
+    const bool apart = fb >= 1e-12 && fa >= 1e-12 && least > 8 * DBL_EPSILON * std::fabs(last.x) + 1e-15;
+    return apart ? step : Verdict{Stop::Either};
 }
 
 // Brent's procedure stops where f(b) = 0, or where the bracket [b, c] is no
