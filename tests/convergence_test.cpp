@@ -1396,8 +1396,11 @@ TEST(ConvergenceTest, AWholeReportOfAnySectionsIsReadWhenTheCallerSaysSo)
          "line 58: expected the false position, illinois, fixed point, steffensen, halley or brent banner, "
          "found the unknown banner",
          {}},
-        {"the newton section twice", newton + newton, page,
-         "line 14: expected the secant, false position, illinois, fixed point, steffensen, halley or brent banner",
+        {"the newton section twice",
+         newton + newton,
+         page,
+         "line 14: expected the secant, false position, illinois, fixed point, steffensen, halley or brent "
+         "banner",
          {}},
         {"the bisection section after another",
          newton + bisection,

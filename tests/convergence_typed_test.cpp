@@ -111,7 +111,8 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
          "line 2: f'(x) is not understood: missing ')'"},
         {"the function line cut short", "f(x) = cos(x) - ", "line 1: the report ends early"},
         {"nothing but the function", "f(x) = cos(x) - x\n",
-         "line 2: the report ends early, before the bisection, newton, secant, false position, illinois, fixed "
+         "line 2: the report ends early, before the bisection, newton, secant, false position, illinois, "
+         "fixed "
          "point, steffensen, halley or brent banner"},
         {"cut after the first step", newton.substr(0, newton.find("\n1\t") + 1),
          "line 5: the report ends early, in the newton section after step 0"},
@@ -139,9 +140,9 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
 // method without a sign change stands for its steps, and only that.
 TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
 {
-    const std::string report =
-        rootfind({"--false-position", "1,2", "--illinois", "1,2", "--fixed-point", "10", "--g", "(2*x + 2/x)/3",
-                  "--steffensen", "2", "--halley", "10", "--brent", "1,2", "x^3 + x^2 - 2x - 2"});
+    const std::string report = rootfind({"--false-position", "1,2", "--illinois", "1,2", "--fixed-point",
+                                         "10", "--g", "(2*x + 2/x)/3", "--steffensen", "2", "--halley", "10",
+                                         "--brent", "1,2", "x^3 + x^2 - 2x - 2"});
     ASSERT_EQ("", read(report).error);
     const std::vector<std::string> lines = split(report, '\n');
     std::string section;
@@ -158,13 +159,20 @@ TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
             continue;
         }
         const std::string step = lines[i].substr(0, lines[i].find('\t'));
-        SCOPED_TRACE(section + " cut after step " + step);
+        std::string trace = section;
+        trace += " cut after step ";
+        trace += step;
+        SCOPED_TRACE(trace);
         const bool last = lines[i + 1].empty() || lines[i + 1][0] < '0' || lines[i + 1][0] > '9';
         if (last) {
             // One more line where roots stops is refused.
-            const std::string more = report.substr(0, end) + std::to_string(std::stoi(step) + 1) +
-                                     lines[i].substr(step.size()) + "\n" + report.substr(end);
-            EXPECT_NE(std::string::npos, read(more).error.find(": expected the end of the ")) << read(more).error;
+            std::string more = report.substr(0, end);
+            more += std::to_string(std::stoi(step) + 1);
+            more += lines[i].substr(step.size());
+            more += '\n';
+            more += report.substr(end);
+            EXPECT_NE(std::string::npos, read(more).error.find(": expected the end of the "))
+                << read(more).error;
             extended++;
             continue;
         }
@@ -178,16 +186,20 @@ TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
         // way to them.
         const std::size_t next = report.find("\n\n", end);
         if (next != std::string::npos && section.find("BRENT") == std::string::npos) {
-            EXPECT_NE(std::string::npos,
-                      read(report.substr(0, end) + report.substr(next + 1)).error.find(" section ends early, after step " + step))
-                << read(report.substr(0, end) + report.substr(next + 1)).error;
+            std::string spliced = report.substr(0, end);
+            spliced += report.substr(next + 1);
+            std::string where = " section ends early, after step ";
+            where += step;
+            const std::string error = read(spliced).error;
+            EXPECT_NE(std::string::npos, error.find(where)) << error;
         }
         cuts++;
     }
     EXPECT_EQ(22 + 8 + 27 + 13 + 7 + 7 - 6, cuts);
     EXPECT_EQ(6, extended);
 
-    const std::string head = "f(x) = x^2 - 2\n\n---------- FALSE POSITION ---------------------------------------\n";
+    const std::string head =
+        "f(x) = x^2 - 2\n\n---------- FALSE POSITION ---------------------------------------\n";
     const std::string illinois = "\n------------- ILLINOIS ------------------------------------------\n";
     const std::string fixedPoint = "\n------------ FIXED POINT ----------------------------------------\n";
     const std::string words =
@@ -209,18 +221,22 @@ TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
         {"a step after the words", head + words + "0\tx = 1.000000000000000\tf(x) = -1.000000000000000\n",
          "line 5: expected the end of the false position section", 0},
         {"words of values of opposite signs",
-         head + "no steps: f(a) = -1.000000000000000 at a = 1.000000000000000 and f(b) = 2.000000000000000 at "
-                "b = 2.000000000000000 are not of opposite signs\n",
+         head +
+             "no steps: f(a) = -1.000000000000000 at a = 1.000000000000000 and f(b) = 2.000000000000000 at "
+             "b = 2.000000000000000 are not of opposite signs\n",
          "line 4: the false position section has no steps, but f(a) and f(b) are of opposite signs", 0},
         {"other words", head + "no steps: none needed\n", "line 4: expected \"no steps: ...\"", 0},
-        {"the words cut short", head + words.substr(0, 30), "line 4: the report ends early, in the middle of the line", 0},
+        {"the words cut short", head + words.substr(0, 30),
+         "line 4: the report ends early, in the middle of the line", 0},
         {"a false position section without a line", head + illinois + words,
          "line 5: the false position section ends early, after its banner", 0},
         {"the false position section alone without a line", head,
          "line 4: the report ends early, in the false position section after its banner", 0},
-        {"fixed point without its map", "f(x) = x^2 - 2\n" + fixedPoint + "0\tx = 1.500000000000000\tf(x) = 0.250000000000000\n",
+        {"fixed point without its map",
+         "f(x) = x^2 - 2\n" + fixedPoint + "0\tx = 1.500000000000000\tf(x) = 0.250000000000000\n",
          "line 3: the fixed point section needs its map g", 0},
-        {"fixed point's map refused", "f(x) = x^2 - 2\ng(x) = (x + 2/x\n", "line 2: g(x) is not understood", 0},
+        {"fixed point's map refused", "f(x) = x^2 - 2\ng(x) = (x + 2/x\n", "line 2: g(x) is not understood",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

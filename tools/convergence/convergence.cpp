@@ -522,7 +522,7 @@ std::optional<double> keptEnd(const MethodRun& run)
 // - Illinois: order 3^(1/3), about 1.442, per step (Dowell and Jarratt,
 //   BIT 11, 1971): its pattern of two chords and one with a halved end has
 //   order 3 per three steps, and the estimates of single steps swing with
-//   the pattern (from 0.02 to 12 on the cubic); so its order is measured
+//   the pattern (from 0.005 to 528 on the cubic); so its order is measured
 //   over three steps, ln(e[k]/e[k-1]) / ln(e[k-3]/e[k-4]) being q^3, from
 //   five errors; no constant is claimed, and the last column is the ratio
 //   e[k+1]/e[k];
@@ -769,7 +769,8 @@ std::string divergenceReason(const MethodRun& run, size_t k)
 const char* noStepsReason(Method method)
 {
     if (method == Method::Brent) {
-        return "the interval is no wider than twice the tolerance, where Brent's procedure ends before its first "
+        return "the interval is no wider than twice the tolerance, where Brent's procedure ends before its "
+               "first "
                "step";
     }
     return method == Method::Bisection
@@ -922,8 +923,11 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
                    " do not shrink at successive steps";
         case Unmeasured::OutsideBand:
             return std::string("the orders from its small, shrinking errors lie outside ") +
-                   (!a.band.empty() ? a.band : a.root.multiplicity != 1 ? "0.5 to 1.5" : "1 to 3") + " (the last " +
-                   fixed(a.lastEstimate.value_or(0), 2) + "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
+                   (!a.band.empty()            ? a.band
+                    : a.root.multiplicity != 1 ? "0.5 to 1.5"
+                                               : "1 to 3") +
+                   " (the last " + fixed(a.lastEstimate.value_or(0), 2) +
+                   "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
         case Unmeasured::Unsettled:
             return "no two successive orders from its small, shrinking errors agree within 20% (the last " +
                    fixed(a.lastEstimate.value_or(0), 2) +
@@ -992,7 +996,8 @@ std::string notARoot(const MethodRun& run)
                "sign change there";
     }
     if (bracketed(run.method)) {
-        return ", not converged: " + where + ": the bracket closed where f changes sign without a root (a pole or a jump)";
+        return ", not converged: " + where +
+               ": the bracket closed where f changes sign without a root (a pole or a jump)";
     }
     return ", stopped by the step test where f is not small: " + where + " (not a root)";
 }
@@ -1053,16 +1058,16 @@ std::string furtherSummary(const MethodRun& run, const Analysis& a, const std::s
     const Method method = run.method;
     const std::string& name = a.figureName;
     const std::string definition = name + " = " + a.figureDefinition;
-    const std::string multiple =
-        a.root.multiplicity == 1 ? ""
-        : a.root.multiplicity == 0
-            ? ", root of multiplicity unknown"
-            : ", root of multiplicity " + std::to_string(a.root.multiplicity);
+    const std::string multiple = a.root.multiplicity == 1 ? ""
+                                 : a.root.multiplicity == 0
+                                     ? ", root of multiplicity unknown"
+                                     : ", root of multiplicity " + std::to_string(a.root.multiplicity);
     std::string theory;
     if (method == Method::Brent) {
-        theory = " (theory: no single order: each step is inverse quadratic interpolation, a secant step or "
-                 "bisection, which the lines do not show; " +
-                 definition + ")";
+        theory =
+            " (theory: no single order: each step is inverse quadratic interpolation, a secant step or "
+            "bisection, which the lines do not show; " +
+            definition + ")";
     } else {
         theory = " (theory: order " + plain(a.theoryOrder) +
                  (method == Method::Illinois && a.root.multiplicity == 1 ? " = 3^(1/3) per step" : "");
@@ -1101,7 +1106,8 @@ std::string furtherSummary(const MethodRun& run, const Analysis& a, const std::s
         return what + ", order not measurable, " + name + " " + fixed(*a.factor, 3) + theory + ": " +
                unmeasuredWords(a, a.orderMissing);
     }
-    return what + ", order and " + name + " not measurable" + theory + ": " + unmeasuredWords(a, a.factorMissing);
+    return what + ", order and " + name + " not measurable" + theory + ": " +
+           unmeasuredWords(a, a.factorMissing);
 }
 
 }  // namespace
@@ -1247,7 +1253,8 @@ std::string formatTables(const std::vector<MethodRun>& methods)
             write({"step", "x", "|x - r|", "digits", "order",
                    !a.figureName.empty() ? a.figureName
                    : further(run.method)
-                       ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant" : "rate")
+                       ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant"
+                                                                                           : "rate")
                    : a.root.multiplicity != 1 ? "rate"
                                               : "constant"});
         }
@@ -1448,7 +1455,8 @@ std::string costLines(const std::vector<MethodRun>& methods, const std::vector<A
         return "";
     }
     std::string out =
-        "\ncost: evaluations a step (a derivative counts as one), and the efficiency index order^(1/evaluations), "
+        "\ncost: evaluations a step (a derivative counts as one), and the efficiency index "
+        "order^(1/evaluations), "
         "the order per evaluation\n";
     for (size_t i = 0; i < methods.size(); i++) {
         const MethodRun& run = methods[i];
@@ -1478,7 +1486,8 @@ std::string costLines(const std::vector<MethodRun>& methods, const std::vector<A
         } else if (a.outcome == Outcome::Converged && linear) {
             line += ", 1 in theory (order 1: the rate decides)";
         } else if (a.outcome == Outcome::Converged) {
-            line += ", " + fixed(efficiency(a.theoryOrder, n), 3) + " in theory (order " + plain(a.theoryOrder) + ")";
+            line += ", " + fixed(efficiency(a.theoryOrder, n), 3) + " in theory (order " +
+                    plain(a.theoryOrder) + ")";
         }
         out += line + "\n";
     }

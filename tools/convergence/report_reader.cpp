@@ -28,7 +28,8 @@ const Section sections[] = {
     {Method::Bisection, "------------- BISECTION -----------------------------------------", "bisection"},
     {Method::Newton, "-------------- NEWTON -------------------------------------------", "newton"},
     {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
-    {Method::FalsePosition, "---------- FALSE POSITION ---------------------------------------", "false position"},
+    {Method::FalsePosition, "---------- FALSE POSITION ---------------------------------------",
+     "false position"},
     {Method::Illinois, "------------- ILLINOIS ------------------------------------------", "illinois"},
     {Method::FixedPoint, "------------ FIXED POINT ----------------------------------------", "fixed point"},
     {Method::Steffensen, "------------ STEFFENSEN -----------------------------------------", "steffensen"},
@@ -861,7 +862,8 @@ Verdict byBrentBracket(const std::vector<Iterate>& iterates)
     if (!std::isfinite(last.x)) {
         return {Stop::Either};
     }
-    const Verdict zero{last.fx == 0 ? Stop::Either : Stop::Goes, "its residual, ", true, last.fx, ", is not 0"};
+    const Verdict zero{last.fx == 0 ? Stop::Either : Stop::Goes, "its residual, ", true, last.fx,
+                       ", is not 0"};
     // Brent's test of sides is f > 0, which takes a nan for negative.
     const auto positive = [](double fx) { return !std::isnan(fx) && !std::signbit(fx); };
     for (size_t j = iterates.size() - 1; j-- > 0;) {
@@ -870,7 +872,8 @@ Verdict byBrentBracket(const std::vector<Iterate>& iterates)
             const double width = distance(last, c);
             const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x));
             const double low = 2 * (2 * DBL_EPSILON * std::min(std::fabs(last.x), std::fabs(c.x)) + tolerans);
-            const double high = 2 * (2 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x)) + tolerans);
+            const double high =
+                2 * (2 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x)) + tolerans);
             if (width <= low - slack) {
                 return {Stop::Stops, "the bracket [b, c] is ", true, width,
                         " wide, within twice Brent's tolerance 2*macheps*|b| + 1e-10"};
@@ -936,7 +939,8 @@ Verdict verdict(const MethodRun& run)
         // after this step is the distance between the last two midpoints.
         return byStep(method, distance(last, before), last.x, before.x);
     }
-    if (std::isinf(last.x) && (method == Method::Newton || method == Method::Secant || iterates.size() == 1)) {
+    if (std::isinf(last.x) &&
+        (method == Method::Newton || method == Method::Secant || iterates.size() == 1)) {
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
     }
     if (iterates.size() == 1) {
@@ -1189,8 +1193,9 @@ private:
             return;
         }
         if (sections[at].method == Method::FixedPoint && f_ && !g_) {
-            fail("the fixed point section needs its map g, named on a line \"g(x) = EXPR\" after f(x)'s, "
-                 "as rootfind writes it");
+            fail(
+                "the fixed point section needs its map g, named on a line \"g(x) = EXPR\" after f(x)'s, "
+                "as rootfind writes it");
             return;
         }
         result_.methods.push_back({sections[at].method, sections[at].name, {}, typedReport(), false, {}});
@@ -1242,7 +1247,8 @@ private:
 
     static std::string lastStepWords(const MethodRun& run)
     {
-        return run.iterates.empty() ? std::string("its banner") : "step " + std::to_string(run.iterates.size() - 1);
+        return run.iterates.empty() ? std::string("its banner")
+                                    : "step " + std::to_string(run.iterates.size() - 1);
     }
 
     // The line of words that stands for the steps of a method that needs a
@@ -1270,13 +1276,15 @@ private:
             !atA && !atB &&
             parser.matches("no steps: f(a) = # at a = # and f(b) = # at b = # are not of opposite signs", v);
         if (!atA && !atB && !oneSign) {
-            fail("expected \"no steps: ...\" as rootfind words it (an end that is a root, or f(a) and f(b) "
-                 "not of opposite signs), found " +
-                 shown(line));
+            fail(
+                "expected \"no steps: ...\" as rootfind words it (an end that is a root, or f(a) and f(b) "
+                "not of opposite signs), found " +
+                shown(line));
             return;
         }
         if (oneSign && ((v[0] < 0 && v[2] > 0) || (v[0] > 0 && v[2] < 0))) {
-            fail("the " + run.name + " section has no steps, but f(a) and f(b) are of opposite signs, from "
+            fail("the " + run.name +
+                 " section has no steps, but f(a) and f(b) are of opposite signs, from "
                  "which it takes steps");
             return;
         }
@@ -1288,7 +1296,8 @@ private:
     {
         MethodRun& run = current();
         if (!run.noSteps.empty()) {
-            fail("expected the end of the " + run.name + " section after the line that says why it has no "
+            fail("expected the end of the " + run.name +
+                 " section after the line that says why it has no "
                  "steps, found " +
                  shown(line));
             return;

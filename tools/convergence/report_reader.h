@@ -26,7 +26,17 @@ struct Iterate {
 
 // roots' three methods, then the six that rootfind and the page run beside
 // them, in the order in which their sections follow one another.
-enum class Method { Bisection, Newton, Secant, FalsePosition, Illinois, FixedPoint, Steffensen, Halley, Brent };
+enum class Method {
+    Bisection,
+    Newton,
+    Secant,
+    FalsePosition,
+    Illinois,
+    FixedPoint,
+    Steffensen,
+    Halley,
+    Brent
+};
 
 // The function of a report whose first line names one, "f(x) = EXPR" (and
 // whose second may name its derivative, "f'(x) = EXPR", and the next the map
