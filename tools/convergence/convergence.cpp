@@ -559,9 +559,14 @@ void measureFurther(const MethodRun& run, Analysis& a)
     a.theoryOrder = 1;
     a.theoryFactor = nan;
     std::string figure = "rate";
+    const expression::Expression* map = mapOf(run);
     if (method == Method::FixedPoint) {
-        const std::vector<double> g = mapOf(run)->derivatives(r, 2);
-        if (std::fabs(g[1]) > 1e-8) {
+        // Without a map (a report that names none) theory has nothing to say.
+        const std::vector<double> g =
+            map != nullptr ? map->derivatives(r, 2) : std::vector<double>{0, nan, 0};
+        if (std::isnan(g[1])) {
+            a.theoryWords = "";
+        } else if (std::fabs(g[1]) > 1e-8) {
             a.theoryFactor = std::fabs(g[1]);
             a.theoryWords = " = |g'(r)|";
         } else {
@@ -586,7 +591,8 @@ void measureFurther(const MethodRun& run, Analysis& a)
         a.keptEnd = keptEnd(run);
         if (a.keptEnd) {
             const double z = *a.keptEnd;
-            a.theoryFactor = std::fabs(1 - d[1] * (z - r) / functionOf(run)(z));
+            const double rate = std::fabs(1 - d[1] * (z - r) / functionOf(run)(z));
+            a.theoryFactor = std::isfinite(rate) ? rate : nan;
             a.theoryWords = " = |1 - f'(r)(z - r)/f(z)| for the end z = " + plain(z) + " that it kept";
         }
     } else if (method == Method::Illinois || method == Method::Brent) {
@@ -913,7 +919,10 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
             return "too few successive errors above 5e-14, clear of the printed digits' rounding";
         case Unmeasured::NeverNear:
             return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
-                   (a.root.typed
+                   (!a.figureName.empty() && a.root.typed
+                        ? ", 1/(2C) for Newton's constant C = |f''/(2f')|, where the quadratic term at most "
+                          "halves the error,"
+                    : a.root.typed
                         ? ", 1/(2C) for theory's constant C, where the quadratic term at most halves "
                           "the error,"
                         : ", half the way to the nearest other root,") +
