@@ -122,10 +122,15 @@ struct ReadOptions {
 // own stop rule holds on the printed values, and after the last one at most
 // the pause's prompt, in any language: one last line, with or without its
 // line end. A report may begin with a line naming its function,
-// "f(x) = EXPR", and one naming its derivative, "f'(x) = EXPR", as rootfind
-// writes them: then it may hold any of the sections, in their order, with no
-// prompt after them, and each is read against that function. Accepts CR LF line ends, and UTF-8 with or
-// without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
+// "f(x) = EXPR", one naming its derivative, "f'(x) = EXPR", and one naming
+// fixed point's map, "g(x) = EXPR", as rootfind writes them: then it may
+// hold any of the nine sections, in their order, with no prompt after them,
+// and each is read against that function; each of the six further methods'
+// sections ends where its own stop rule holds on the printed values, as far
+// as they tell (report_reader.cpp says where they cannot), and false
+// position's, Illinois' and Brent's may hold, in place of steps, the line of
+// words "no steps: ..." that rootfind writes without a sign change. Accepts CR LF line ends, and UTF-8 with
+// or without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
 // refused by name. Stops at the first line that is not part of a report, and reads no line further than the
 // longest it accepts.
 ReadResult readReport(std::string_view text, const ReadOptions& options = {});
