@@ -1393,10 +1393,15 @@ TEST(ConvergenceTest, AWholeReportOfAnySectionsIsReadWhenTheCallerSaysSo)
         {"the secant section before the newton section",
          bisection + secant + newton,
          page,
-         "line 58: expected nothing after the secant section but the pause's prompt, found the unknown "
+         "line 58: expected the false position, illinois, fixed point, steffensen, halley or brent banner, "
+         "found the unknown banner",
+         {}},
+        {"the newton section twice",
+         newton + newton,
+         page,
+         "line 14: expected the secant, false position, illinois, fixed point, steffensen, halley or brent "
          "banner",
          {}},
-        {"the newton section twice", newton + newton, page, "line 14: expected the secant banner", {}},
         {"the bisection section after another",
          newton + bisection,
          page,
@@ -1410,12 +1415,14 @@ TEST(ConvergenceTest, AWholeReportOfAnySectionsIsReadWhenTheCallerSaysSo)
         {"nothing at all",
          "",
          page,
-         "line 1: expected the bisection, newton or secant banner, but the input is empty",
+         "line 1: expected the bisection, newton, secant, false position, illinois, fixed point, steffensen, "
+         "halley or brent banner, but the input is empty",
          {}},
         {"the prompt alone",
          prompt,
          page,
-         "line 1: expected the bisection, newton or secant banner before the pause's prompt",
+         "line 1: expected the bisection, newton, secant, false position, illinois, fixed point, steffensen, "
+         "halley or brent banner before the pause's prompt",
          {}},
     };
     for (const Case& c : cases) {

@@ -58,6 +58,7 @@ def check(path):
         arguments = lines[0].split("\t")
         f = function(arguments[-1])
         roots = {}
+        current = None
         for line in lines[1:]:
             heading = re.match(r"(\w+), against the root r = (\S+) \(to (\d+) decimals\)(, of multiplicity (\d+))?", line)
             if heading:

@@ -51,13 +51,16 @@ ReadResult read(const std::string& report, std::size_t cap = 100000)
     return readReport(report, options);
 }
 
-TEST(ConvergenceTypedTest, TablesAreTheSameOnEveryPlatform)
+// Each case of a fixture: rootfind run in process on its arguments (one
+// line after "== ", tab-separated), its report read and analysed, the
+// tables compared byte for byte. Returns the number of cases.
+int checkFixture(const std::string& path)
 {
-    const std::string fixture = readFile(ROOTS_CONVERGENCE_TYPED_TABLES);
-    ASSERT_NE("", fixture) << "cannot read " << ROOTS_CONVERGENCE_TYPED_TABLES;
-    ASSERT_EQ(0U, fixture.rfind("== ", 0));
+    const std::string fixture = readFile(path);
+    EXPECT_NE("", fixture) << "cannot read " << path;
+    EXPECT_EQ(0U, fixture.rfind("== ", 0));
     int cases = 0;
-    for (std::size_t at = 0; at != std::string::npos; cases++) {
+    for (std::size_t at = fixture.empty() ? std::string::npos : 0; at != std::string::npos; cases++) {
         const std::size_t body = fixture.find('\n', at) + 1;
         const std::vector<std::string> arguments = split(fixture.substr(at + 3, body - at - 4), '\t');
         const std::size_t next = fixture.find("\n== ", body);
@@ -71,7 +74,21 @@ TEST(ConvergenceTypedTest, TablesAreTheSameOnEveryPlatform)
         EXPECT_EQ(expected, formatTables(r.methods));
         at = next == std::string::npos ? next : next + 1;
     }
-    EXPECT_EQ(14, cases);
+    return cases;
+}
+
+TEST(ConvergenceTypedTest, TablesAreTheSameOnEveryPlatform)
+{
+    EXPECT_EQ(14, checkFixture(ROOTS_CONVERGENCE_TYPED_TABLES));
+}
+
+// The six further methods on the cubic from their starts, on cos(x) - x
+// with roots' three beside them, on exp(x) - 2 and x^2 - 2 (fixed point
+// with Newton's map, quadratic), at a double and a triple root, without a
+// sign change and with a root at an end: their tables, summaries and cost.
+TEST(ConvergenceTypedTest, TheSixFurtherMethodsTablesAreTheSameOnEveryPlatform)
+{
+    EXPECT_EQ(8, checkFixture(ROOTS_CONVERGENCE_METHODS_TABLES));
 }
 
 TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
@@ -94,7 +111,9 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
          "line 2: f'(x) is not understood: missing ')'"},
         {"the function line cut short", "f(x) = cos(x) - ", "line 1: the report ends early"},
         {"nothing but the function", "f(x) = cos(x) - x\n",
-         "line 2: the report ends early, before the bisection, newton or secant banner"},
+         "line 2: the report ends early, before the bisection, newton, secant, false position, illinois, "
+         "fixed "
+         "point, steffensen, halley or brent banner"},
         {"cut after the first step", newton.substr(0, newton.find("\n1\t") + 1),
          "line 5: the report ends early, in the newton section after step 0"},
         {"the line in the middle", newton.substr(0, newton.find("\n1\t") + 1) + "f(x) = x\n",
@@ -109,6 +128,125 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
             ASSERT_EQ(1U, r.methods.size());
             ASSERT_TRUE(r.methods[0].typed);
             EXPECT_EQ("cos(x) - x", r.methods[0].typed->text);
+        }
+    }
+}
+
+// The six further methods' sections end where their own stop rules hold on
+// the printed values: cut after any line but a section's last, the report
+// ends early, except where the values leave the rule open (Brent's first
+// point, whose bracket's other end is a start that the lines do not print);
+// a line after a section's last is refused; and the line of words of a
+// method without a sign change stands for its steps, and only that.
+TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
+{
+    const std::string report = rootfind({"--false-position", "1,2", "--illinois", "1,2", "--fixed-point",
+                                         "10", "--g", "(2*x + 2/x)/3", "--steffensen", "2", "--halley", "10",
+                                         "--brent", "1,2", "x^3 + x^2 - 2x - 2"});
+    ASSERT_EQ("", read(report).error);
+    const std::vector<std::string> lines = split(report, '\n');
+    std::string section;
+    std::size_t end = 0;
+    int cuts = 0;
+    int extended = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); i++) {
+        end += lines[i].size() + 1;
+        if (lines[i].rfind("---", 0) == 0) {
+            section = lines[i];
+            continue;
+        }
+        if (lines[i].empty() || lines[i][0] < '0' || lines[i][0] > '9') {
+            continue;
+        }
+        const std::string step = lines[i].substr(0, lines[i].find('\t'));
+        std::string trace = section;
+        trace += " cut after step ";
+        trace += step;
+        SCOPED_TRACE(trace);
+        const bool last = lines[i + 1].empty() || lines[i + 1][0] < '0' || lines[i + 1][0] > '9';
+        if (last) {
+            // One more line where roots stops is refused.
+            std::string more = report.substr(0, end);
+            more += std::to_string(std::stoi(step) + 1);
+            more += lines[i].substr(step.size());
+            more += '\n';
+            more += report.substr(end);
+            EXPECT_NE(std::string::npos, read(more).error.find(": expected the end of the "))
+                << read(more).error;
+            extended++;
+            continue;
+        }
+        const ReadResult cut = read(report.substr(0, end));
+        if (section.find("BRENT") != std::string::npos && step == "0") {
+            EXPECT_EQ("", cut.error);
+        } else {
+            EXPECT_NE(std::string::npos, cut.error.find(": the report ends early, in the ")) << cut.error;
+        }
+        // With the sections after it, the cut one is refused where it gives
+        // way to them.
+        const std::size_t next = report.find("\n\n", end);
+        if (next != std::string::npos && section.find("BRENT") == std::string::npos) {
+            std::string spliced = report.substr(0, end);
+            spliced += report.substr(next + 1);
+            std::string where = " section ends early, after step ";
+            where += step;
+            const std::string error = read(spliced).error;
+            EXPECT_NE(std::string::npos, error.find(where)) << error;
+        }
+        cuts++;
+    }
+    EXPECT_EQ(22 + 8 + 27 + 13 + 7 + 7 - 6, cuts);
+    EXPECT_EQ(6, extended);
+
+    const std::string head =
+        "f(x) = x^2 - 2\n\n---------- FALSE POSITION ---------------------------------------\n";
+    const std::string illinois = "\n------------- ILLINOIS ------------------------------------------\n";
+    const std::string fixedPoint = "\n------------ FIXED POINT ----------------------------------------\n";
+    const std::string words =
+        "no steps: f(a) = 2.000000000000000 at a = 2.000000000000000 and f(b) = 7.000000000000000 at b = "
+        "3.000000000000000 are not of opposite signs\n";
+    struct Case {
+        const char* what;
+        std::string report;
+        std::string error;  // the start of the refusal; empty where read
+        std::size_t steps;
+    };
+    const Case cases[] = {
+        {"rootfind's words without a sign change",
+         rootfind({"--false-position", "2,3", "--brent", "2,3", "x^2 - 2"}), "", 0},
+        {"rootfind's words for a root at an end", rootfind({"--illinois", "1,2", "x - 1"}), "", 0},
+        {"a Brent bracket within twice the tolerance, no line",
+         rootfind({"--brent", "1.41421356237,1.41421356238", "x^2 - 2"}), "", 0},
+        {"the words twice, then a section", head + words + words + illinois, "line 5: expected", 0},
+        {"a step after the words", head + words + "0\tx = 1.000000000000000\tf(x) = -1.000000000000000\n",
+         "line 5: expected the end of the false position section", 0},
+        {"words of values of opposite signs",
+         head +
+             "no steps: f(a) = -1.000000000000000 at a = 1.000000000000000 and f(b) = 2.000000000000000 at "
+             "b = 2.000000000000000 are not of opposite signs\n",
+         "line 4: the false position section has no steps, but f(a) and f(b) are of opposite signs", 0},
+        {"other words", head + "no steps: none needed\n", "line 4: expected \"no steps: ...\"", 0},
+        {"the words cut short", head + words.substr(0, 30),
+         "line 4: the report ends early, in the middle of the line", 0},
+        {"a false position section without a line", head + illinois + words,
+         "line 5: the false position section ends early, after its banner", 0},
+        {"the false position section alone without a line", head,
+         "line 4: the report ends early, in the false position section after its banner", 0},
+        {"fixed point without its map",
+         "f(x) = x^2 - 2\n" + fixedPoint + "0\tx = 1.500000000000000\tf(x) = 0.250000000000000\n",
+         "line 3: the fixed point section needs its map g", 0},
+        {"fixed point's map refused", "f(x) = x^2 - 2\ng(x) = (x + 2/x\n", "line 2: g(x) is not understood",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = read(c.report);
+        EXPECT_EQ(0U, r.error.rfind(c.error, 0)) << r.error;
+        EXPECT_EQ(c.error.empty(), r.error.empty()) << r.error;
+        if (c.error.empty()) {
+            ASSERT_FALSE(r.methods.empty());
+            EXPECT_EQ(c.steps, r.methods[0].iterates.size());
+            EXPECT_EQ(Outcome::NoSteps, analyse(r.methods[0]).outcome);
         }
     }
 }

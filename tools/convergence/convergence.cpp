@@ -469,6 +469,204 @@ void measureByErrors(const MethodRun& run, Analysis& a)
     a.theoryFactor = errorConstant(run, a.root.value);
 }
 
+// Whether a method is one of the six that follow roots' three.
+bool further(Method method)
+{
+    return method != Method::Bisection && method != Method::Newton && method != Method::Secant;
+}
+
+bool bracketed(Method method)
+{
+    return method == Method::FalsePosition || method == Method::Illinois || method == Method::Brent;
+}
+
+// The side of 0 of a residual printed on a line that roots went on after:
+// printf writes a negative one as "-0.000000000000000" however small.
+int sideOf(double fx)
+{
+    return std::isnan(fx) ? 0 : std::signbit(fx) ? -1 : 1;
+}
+
+// The end that false position's last steps kept: the latest x whose f has
+// the other sign from the last x's, or where there is none, the end of the
+// first interval that no step replaced, which the lines do not print. Each
+// chord runs through that end and the x before it, and meets the axis at
+// the next x; so the chords of steps 1 and 2 cross at it: the end is where
+// the line through (x[0], f(x[0])) and (x[1], 0) meets the one through
+// (x[1], f(x[1])) and (x[2], 0).
+std::optional<double> keptEnd(const MethodRun& run)
+{
+    const std::vector<Iterate>& it = run.iterates;
+    const size_t n = it.size();
+    const int side = sideOf(it[n - 1].fx);
+    for (size_t j = n - 1; j-- > 0;) {
+        if (sideOf(it[j].fx) == -side) {
+            return it[j].x;
+        }
+    }
+    if (n < 3) {
+        return std::nullopt;
+    }
+    const Function& f = functionOf(run);
+    const double s1 = f(it[0].x) / (it[0].x - it[1].x);
+    const double s2 = f(it[1].x) / (it[1].x - it[2].x);
+    const double z = (s1 * it[1].x - s2 * it[2].x) / (s1 - s2);
+    return std::isfinite(z) ? std::optional<double>(z) : std::nullopt;
+}
+
+// The six further methods' figures, from their errors as Newton's and the
+// secant's (stageOf), beside their theory at a simple root:
+// - false position: linear; near the root r, with z the end it keeps,
+//   e[k+1]/e[k] tends to |1 - f'(r)(z - r)/f(z)| (about |f''/(2f')|·|z - r|
+//   for z near r): the chord's slope to z against the tangent's;
+// - Illinois: order 3^(1/3), about 1.442, per step (Dowell and Jarratt,
+//   BIT 11, 1971): its pattern of two chords and one with a halved end has
+//   order 3 per three steps, and the estimates of single steps swing with
+//   the pattern (from 0.005 to 528 on the cubic); so its order is measured
+//   over three steps, ln(e[k]/e[k-1]) / ln(e[k-3]/e[k-4]) being q^3, from
+//   five errors; no constant is claimed, and the last column is the ratio
+//   e[k+1]/e[k];
+// - fixed point: linear at the rate |g'(r)|, from g's automatic
+//   derivatives; quadratic where g'(r) vanishes, with the constant
+//   |g''(r)/2|;
+// - Steffensen: order 2, the constant |f''/(2f')·(1 + f'(r))|: its chord's
+//   slope (f(x + f(x)) - f(x))/f(x) is f' + f''·f(x)/2 + ..., which adds
+//   f''/(2f')·f'(r) to Newton's constant;
+// - Halley: order 3, the constant |f'''/(6f') - (f''/(2f'))^2| (Traub,
+//   Iterative Methods for the Solution of Equations, 1964; the sign is left
+//   out, as for the others);
+// - Brent: no single order, since his steps mix inverse quadratic
+//   interpolation (order about 1.84), the secant (1.618) and bisection, and
+//   the lines do not show which each step took (that needs his points a and
+//   c); each step's order is shown where it lies in the band, and in the
+//   summary their range and their geometric mean, the order of the run.
+// At a multiple root all of them are linear; theory's rate is Newton's
+// (m - 1)/m for Steffensen, whose chord tends to the tangent, and
+// (m - 1)/(m + 1) for Halley; none is claimed for the others.
+void measureFurther(const MethodRun& run, Analysis& a)
+{
+    std::vector<Row>& rows = a.rows;
+    const Method method = run.method;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const bool simple = a.root.multiplicity == 1;
+    const double r = a.root.value.toDouble();
+    const std::vector<double> d = expressionOf(run).derivatives(r, 3);
+    int power = 1;
+    // The errors e[k-span..k] that a step's order is measured from.
+    size_t span = 2;
+    double lowest = 0.5;
+    double highest = 1.5;
+    a.theoryOrder = 1;
+    a.theoryFactor = nan;
+    std::string figure = "rate";
+    const expression::Expression* map = mapOf(run);
+    if (method == Method::FixedPoint) {
+        // Without a map (a report that names none) theory has nothing to say.
+        const std::vector<double> g =
+            map != nullptr ? map->derivatives(r, 2) : std::vector<double>{0, nan, 0};
+        if (std::isnan(g[1])) {
+            a.theoryWords = "";
+        } else if (std::fabs(g[1]) > 1e-8) {
+            a.theoryFactor = std::fabs(g[1]);
+            a.theoryWords = " = |g'(r)|";
+        } else {
+            power = 2;
+            lowest = lowestOrder;
+            highest = highestOrder;
+            a.theoryOrder = 2;
+            a.theoryFactor = std::fabs(g[2] / 2);
+            a.theoryWords = " = |g''(r)/2|, g'(r) being 0";
+            figure = "constant";
+        }
+    } else if (!simple) {
+        const double m = a.root.multiplicity;
+        if (a.root.multiplicity > 1 && method == Method::Steffensen) {
+            a.theoryFactor = (m - 1) / m;
+            a.theoryWords = " = (m-1)/m for m = " + std::to_string(a.root.multiplicity);
+        } else if (a.root.multiplicity > 1 && method == Method::Halley) {
+            a.theoryFactor = (m - 1) / (m + 1);
+            a.theoryWords = " = (m-1)/(m+1) for m = " + std::to_string(a.root.multiplicity);
+        }
+    } else if (method == Method::FalsePosition) {
+        a.keptEnd = keptEnd(run);
+        if (a.keptEnd) {
+            const double z = *a.keptEnd;
+            const double rate = std::fabs(1 - d[1] * (z - r) / functionOf(run)(z));
+            a.theoryFactor = std::isfinite(rate) ? rate : nan;
+            a.theoryWords = " = |1 - f'(r)(z - r)/f(z)| for the end z = " + plain(z) + " that it kept";
+        }
+    } else if (method == Method::Illinois || method == Method::Brent) {
+        span = method == Method::Illinois ? 4 : 2;
+        lowest = lowestOrder;
+        highest = highestOrder;
+        a.theoryOrder = method == Method::Illinois ? std::cbrt(3.0) : nan;
+    } else {
+        const bool halley = method == Method::Halley;
+        power = halley ? 3 : 2;
+        lowest = lowestOrder;
+        highest = halley ? 4 : highestOrder;
+        a.theoryOrder = power;
+        const double c = d[2] / (2 * d[1]);
+        a.theoryFactor = halley ? std::fabs(d[3] / (6 * d[1]) - c * c) : std::fabs(c * (1 + d[1]));
+        a.theoryWords = halley ? " = |f'''/(6f') - (f''/(2f'))^2|" : " = |f''/(2f')*(1 + f'(r))|";
+        figure = "constant";
+    }
+    a.figureName = figure;
+    a.figureDefinition = power == 1 ? "e[k+1]/e[k]" : "e[k+1]/e[k]^" + std::to_string(power);
+    a.band = plain(lowest) + " to " + plain(highest);
+    int constantStage = 0;
+    int orderStage = 0;
+    for (size_t j = 1; j < rows.size(); j++) {
+        const int two = stageOf(rows, j - 1, j, a.root);
+        constantStage = std::max(constantStage, two);
+        if (two == 3) {
+            const double e1 = rows[j - 1].error.toDouble();
+            double divisor = e1;
+            for (int p = 1; p < power; p++) {
+                divisor = divisor * e1;
+            }
+            rows[j].constant = rows[j].error.toDouble() / divisor;
+        }
+        if (j < span) {
+            continue;
+        }
+        int stage = stageOf(rows, j - span, j, a.root);
+        std::optional<double> estimate;
+        if (stage == 3) {
+            const double e0 = rows[j - span].error.toDouble();
+            const double e1 = rows[j - span + 1].error.toDouble();
+            const double e2 = rows[j - 1].error.toDouble();
+            const double e3 = rows[j].error.toDouble();
+            double q = naturalLog(e3 / e2) / naturalLog(e1 / e0);
+            if (span == 4) {
+                // Per step, from three: the logarithms' ratio grows by q^3.
+                q = q > 0 ? naturalExp(naturalLog(q) / 3) : q;
+            }
+            if (q >= lowest && q <= highest) {
+                estimate = q;
+                stage = 5;
+            }
+            a.lastEstimate = q;
+        }
+        if (stage == 5) {
+            rows[j].order = estimate;
+            a.meanLogOrder += naturalLog(*estimate);
+            a.ordersShown++;
+            a.lowestMeasured = std::min(a.lowestMeasured.value_or(*estimate), *estimate);
+            a.highestMeasured = std::max(a.highestMeasured.value_or(*estimate), *estimate);
+        }
+        orderStage = std::max(orderStage, stage);
+    }
+    a.order = lastOf(rows, &Row::order);
+    a.factor = lastOf(rows, &Row::constant);
+    if (!a.order) {
+        a.orderMissing = missing(std::min(orderStage, 3));
+    }
+    if (!a.factor) {
+        a.factorMissing = missing(std::min(constantStage, 2));
+    }
+}
+
 std::string stepCount(size_t n)
 {
     return std::to_string(n) + (n == 1 ? " step" : " steps");
@@ -476,6 +674,30 @@ std::string stepCount(size_t n)
 
 // Beyond this |x|, x*x*x overflows and f is an infinity or a nan.
 const double overflowsFrom = std::cbrt(DBL_MAX);
+
+// What can make an iterate of the six further methods infinite or not a
+// number, from their updates; the lines do not show which it was.
+std::string furtherDivergence(Method method)
+{
+    switch (method) {
+        case Method::FalsePosition:
+        case Method::Illinois:
+            return "the chord's step f(b)*(b - a)/(f(b) - f(a)) overflowed or was not a number";
+        case Method::FixedPoint:
+            return "g was not finite at the x before: outside its domain, or overflowed";
+        case Method::Steffensen:
+            return "the chord through x and x + f(x) was flat, or f was not finite at one of them";
+        case Method::Halley:
+            return "the denominator 2f'^2 - f*f'' vanished, or f or its derivatives were not finite";
+        case Method::Brent:
+            return "f or the step overflowed";
+        case Method::Bisection:
+        case Method::Newton:
+        case Method::Secant:
+            break;
+    }
+    return "";
+}
 
 // Why the first iterate that is not finite became what it is, from the
 // solvers' formulas. A Newton step is infinite where f' is 0, or where f
@@ -491,6 +713,9 @@ std::string divergenceReason(const MethodRun& run, size_t k)
     const bool hugeBefore = k > 0 && std::fabs(run.iterates[k - 1].x) >= overflowsFrom;
     if (afterInfinity) {
         return "f is not a number at an infinite x";
+    }
+    if (further(run.method)) {
+        return furtherDivergence(run.method);
     }
     if (run.typed && run.method == Method::Newton && k == 0) {
         // The start is not printed.
@@ -536,12 +761,24 @@ std::string divergenceReason(const MethodRun& run, size_t k)
             }
             return k == 0 ? "the first chord was flat: f(x + 1) equals f(x) at the start"
                           : "the chord was flat: f had the same value at both of its points";
+        case Method::FalsePosition:
+        case Method::Illinois:
+        case Method::FixedPoint:
+        case Method::Steffensen:
+        case Method::Halley:
+        case Method::Brent:
+            break;
     }
     return "";
 }
 
 const char* noStepsReason(Method method)
 {
+    if (method == Method::Brent) {
+        return "the interval is no wider than twice the tolerance, where Brent's procedure ends before its "
+               "first "
+               "step";
+    }
     return method == Method::Bisection
                ? "the interval is empty or reversed (its width x2 - x1 is not above the tolerance 1e-10)"
                : "the start does not move (x + 1 equals x, as for |x| from 2^53 on, or x is not finite)";
@@ -628,7 +865,9 @@ Analysis analyse(const MethodRun& run)
         }
         a.rows.push_back(std::move(row));
     }
-    if (run.method == Method::Bisection) {
+    if (further(run.method)) {
+        measureFurther(run, a);
+    } else if (run.method == Method::Bisection) {
         measureBisection(run, a);
         if (a.outcome != Outcome::Diverged && a.outcome != Outcome::NoProgress &&
             a.outcome != Outcome::LineCap && a.endsKnown && !a.bracketFrom) {
@@ -680,7 +919,10 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
             return "too few successive errors above 5e-14, clear of the printed digits' rounding";
         case Unmeasured::NeverNear:
             return "its errors above 5e-14 are never within " + a.root.near.fixed(3) + " of " + a.root.name +
-                   (a.root.typed
+                   (!a.figureName.empty() && a.root.typed
+                        ? ", 1/(2C) for Newton's constant C = |f''/(2f')|, where the quadratic term at most "
+                          "halves the error,"
+                    : a.root.typed
                         ? ", 1/(2C) for theory's constant C, where the quadratic term at most halves "
                           "the error,"
                         : ", half the way to the nearest other root,") +
@@ -690,8 +932,11 @@ std::string unmeasuredWords(const Analysis& a, Unmeasured why)
                    " do not shrink at successive steps";
         case Unmeasured::OutsideBand:
             return std::string("the orders from its small, shrinking errors lie outside ") +
-                   (a.root.multiplicity != 1 ? "0.5 to 1.5" : "1 to 3") + " (the last " +
-                   fixed(a.lastEstimate.value_or(0), 2) + "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
+                   (!a.band.empty()            ? a.band
+                    : a.root.multiplicity != 1 ? "0.5 to 1.5"
+                                               : "1 to 3") +
+                   " (the last " + fixed(a.lastEstimate.value_or(0), 2) +
+                   "): the errors do not yet follow e[k+1] ~ C*e[k]^q";
         case Unmeasured::Unsettled:
             return "no two successive orders from its small, shrinking errors agree within 20% (the last " +
                    fixed(a.lastEstimate.value_or(0), 2) +
@@ -759,6 +1004,10 @@ std::string notARoot(const MethodRun& run)
                "midpoint at which f was exactly 0 moved an end, since roots' test f(x)*f(x1) < 0 takes no "
                "sign change there";
     }
+    if (bracketed(run.method)) {
+        return ", not converged: " + where +
+               ": the bracket closed where f changes sign without a root (a pole or a jump)";
+    }
     return ", stopped by the step test where f is not small: " + where + " (not a root)";
 }
 
@@ -806,6 +1055,70 @@ std::string capWords(const Analysis& a)
     return ": no root of f lies within 1e-6 of the last x, " + about(rows.back().exactX);
 }
 
+// The geometric mean of the orders that a table shows.
+double meanOrder(const Analysis& a)
+{
+    return naturalExp(a.meanLogOrder / a.ordersShown);
+}
+
+// A summary line of one of the six further methods that converged.
+std::string furtherSummary(const MethodRun& run, const Analysis& a, const std::string& head)
+{
+    const Method method = run.method;
+    const std::string& name = a.figureName;
+    const std::string definition = name + " = " + a.figureDefinition;
+    const std::string multiple = a.root.multiplicity == 1 ? ""
+                                 : a.root.multiplicity == 0
+                                     ? ", root of multiplicity unknown"
+                                     : ", root of multiplicity " + std::to_string(a.root.multiplicity);
+    std::string theory;
+    if (method == Method::Brent) {
+        theory =
+            " (theory: no single order: each step is inverse quadratic interpolation, a secant step or "
+            "bisection, which the lines do not show; " +
+            definition + ")";
+    } else {
+        theory = " (theory: order " + plain(a.theoryOrder) +
+                 (method == Method::Illinois && a.root.multiplicity == 1 ? " = 3^(1/3) per step" : "");
+        if (!std::isnan(a.theoryFactor)) {
+            theory += ", " + name + " " + plain(a.theoryFactor) + a.theoryWords;
+        } else if (method == Method::Illinois && a.root.multiplicity == 1) {
+            theory += ", no constant claimed";
+        } else if (method == Method::FalsePosition && a.root.multiplicity == 1) {
+            theory += ", its rate set by the end it kept, which the lines do not show";
+        } else {
+            theory += ", no rate claimed at this root";
+        }
+        theory += "; " + definition + ")";
+    }
+    const std::string what = head + multiple;
+    // Illinois' and Brent's ratios e[k+1]/e[k] tend to 0 and name no figure
+    // of theirs: the table shows them, the summary the orders.
+    if ((method == Method::Brent || method == Method::Illinois) && a.root.multiplicity == 1) {
+        if (!a.order) {
+            return what + ", order not measurable" + theory + ": " + unmeasuredWords(a, a.orderMissing);
+        }
+        if (method == Method::Illinois) {
+            return what + ", order " + fixed(*a.order, 2) + " per step, measured over three" + theory;
+        }
+        return what + ", orders by step from " + fixed(*a.lowestMeasured, 2) + " to " +
+               fixed(*a.highestMeasured, 2) + ", " + fixed(meanOrder(a), 2) + " on average" + theory;
+    }
+    if (a.order && a.factor) {
+        return what + ", order " + fixed(*a.order, 2) + ", " + name + " " + fixed(*a.factor, 3) + theory;
+    }
+    if (a.order) {
+        return what + ", order " + fixed(*a.order, 2) + ", " + name + " not measurable" + theory + ": " +
+               unmeasuredWords(a, a.factorMissing);
+    }
+    if (a.factor) {
+        return what + ", order not measurable, " + name + " " + fixed(*a.factor, 3) + theory + ": " +
+               unmeasuredWords(a, a.orderMissing);
+    }
+    return what + ", order and " + name + " not measurable" + theory + ": " +
+           unmeasuredWords(a, a.factorMissing);
+}
+
 }  // namespace
 
 std::string summaryLine(const MethodRun& run, const Analysis& a)
@@ -813,7 +1126,7 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
     const std::string head = run.name + ": " + stepCount(a.rows.size());
     switch (a.outcome) {
         case Outcome::NoSteps:
-            return head + ": " + noStepsReason(run.method);
+            return head + ": " + (run.noSteps.empty() ? noStepsReason(run.method) : run.noSteps);
         case Outcome::Diverged:
             return head + ", diverged: x became " + xText(a.rows[a.firstNonFinite].x, Decimal()) +
                    " at step " + std::to_string(a.rows[a.firstNonFinite].step) + " (" +
@@ -845,6 +1158,9 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
         return head + ", rate " + fixed(*a.factor, 3) + " by the mean ratio of errors, " +
                fixed(*a.fittedRate, 3) + " by a least-squares fit" + from +
                " (theory: order 1, rate 0.5, guaranteed by the bracket)";
+    }
+    if (further(run.method)) {
+        return furtherSummary(run, a, head);
     }
     if (a.root.multiplicity != 1) {
         // A multiple root: linear convergence, its rate beside theory's.
@@ -885,8 +1201,10 @@ std::string formatTables(const std::vector<MethodRun>& methods)
 {
     std::string out;
     std::vector<std::string> summary;
+    std::vector<Analysis> analyses;
     for (const MethodRun& run : methods) {
-        const Analysis a = analyse(run);
+        analyses.push_back(analyse(run));
+        const Analysis& a = analyses.back();
         // A typed f's root is named by its value; where none lies within
         // 1e-6 of the last x, the errors are not shown.
         const std::string against = a.root.known
@@ -941,8 +1259,13 @@ std::string formatTables(const std::vector<MethodRun>& methods)
         if (bisection) {
             write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
         } else {
-            write(
-                {"step", "x", "|x - r|", "digits", "order", a.root.multiplicity != 1 ? "rate" : "constant"});
+            write({"step", "x", "|x - r|", "digits", "order",
+                   !a.figureName.empty() ? a.figureName
+                   : further(run.method)
+                       ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant"
+                                                                                           : "rate")
+                   : a.root.multiplicity != 1 ? "rate"
+                                              : "constant"});
         }
         for (const Row& r : a.rows) {
             const bool finite = std::isfinite(r.x) && a.root.known;
@@ -963,7 +1286,7 @@ std::string formatTables(const std::vector<MethodRun>& methods)
     for (const std::string& s : summary) {
         out += s + "\n";
     }
-    return out;
+    return out + costLines(methods, analyses);
 }
 
 namespace {
@@ -1048,8 +1371,13 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
                                : a.outcome == Outcome::NoBracket ? " (no bracket)"
                                : a.outcome == Outcome::LineCap   ? " (line cap)"
                                                                  : " (not converged)";
-        data(run.name, "linespoints" + colour, run.name + to, errors);
-        data(run.name + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
+        // A datablock's name is one word: "false position" becomes false_position.
+        std::string block = run.name;
+        for (char& c : block) {
+            c = c == ' ' ? '_' : c;
+        }
+        data(block, "linespoints" + colour, run.name + to, errors);
+        data(block + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
     }
     for (size_t i = 0; i < notes.size(); i++) {
         out += "# Not drawn: " + notes[i] + "\n";
@@ -1071,5 +1399,106 @@ std::string formatGnuplot(const std::vector<MethodRun>& methods)
         out += (i > 0 ? ", \\\n     " : "") + series[i];
     }
     out += "\n";
+    return out;
+}
+
+int evaluationsPerStep(Method method)
+{
+    switch (method) {
+        case Method::Newton:
+        case Method::Steffensen:
+            return 2;
+        case Method::Halley:
+            return 3;
+        case Method::Bisection:
+        case Method::Secant:
+        case Method::FalsePosition:
+        case Method::Illinois:
+        case Method::FixedPoint:
+        case Method::Brent:
+            break;
+    }
+    return 1;
+}
+
+namespace {
+
+// What a method evaluates at each step.
+const char* evaluated(Method method)
+{
+    switch (method) {
+        case Method::Newton:
+            return "f and f'";
+        case Method::Steffensen:
+            return "f at x and at x + f(x)";
+        case Method::Halley:
+            return "f, f' and f''";
+        case Method::FixedPoint:
+            return "g";
+        case Method::Bisection:
+        case Method::Secant:
+        case Method::FalsePosition:
+        case Method::Illinois:
+        case Method::Brent:
+            break;
+    }
+    return "f";
+}
+
+// q^(1/n), from the logarithm and exponential of elementary.h, so that the
+// figure is the same on every platform.
+double efficiency(double order, int evaluations)
+{
+    return evaluations == 1 ? order : naturalExp(naturalLog(order) / evaluations);
+}
+
+}  // namespace
+
+std::string costLines(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses)
+{
+    bool any = false;
+    for (const MethodRun& run : methods) {
+        any = any || further(run.method);
+    }
+    if (!any) {
+        return "";
+    }
+    std::string out =
+        "\ncost: evaluations a step (a derivative counts as one), and the efficiency index "
+        "order^(1/evaluations), "
+        "the order per evaluation\n";
+    for (size_t i = 0; i < methods.size(); i++) {
+        const MethodRun& run = methods[i];
+        const Analysis& a = analyses[i];
+        const int n = evaluationsPerStep(run.method);
+        const std::string power = n == 1 ? "order" : "order^(1/" + std::to_string(n) + ")";
+        std::string line = run.name + ": " + std::to_string(n) + (n == 1 ? " evaluation" : " evaluations") +
+                           " a step (" + evaluated(run.method) + "), efficiency index " + power + ": ";
+        // The measured order: the summary's, or for bisection none (its
+        // errors zigzag) and for Brent the last of his steps'.
+        if (a.outcome == Outcome::NoSteps) {
+            line += "not measured (no steps)";
+        } else if (a.outcome != Outcome::Converged) {
+            line += "not measured (not converged)";
+        } else if (run.method == Method::Brent && a.order && a.root.multiplicity == 1) {
+            line += fixed(efficiency(meanOrder(a), n), 3) + " measured (the mean order)";
+        } else if (a.order && a.root.multiplicity == 1) {
+            line += fixed(efficiency(*a.order, n), 3) + " measured";
+        } else {
+            line += "not measured";
+        }
+        // Theory's: an order 1 method has index 1 whatever its rate, and
+        // the rate then decides; Brent's steps have no single order.
+        const bool linear = a.root.multiplicity != 1 || a.theoryOrder == 1;
+        if (run.method == Method::Brent || std::isnan(a.theoryOrder)) {
+            line += ", none in theory (no single order)";
+        } else if (a.outcome == Outcome::Converged && linear) {
+            line += ", 1 in theory (order 1: the rate decides)";
+        } else if (a.outcome == Outcome::Converged) {
+            line += ", " + fixed(efficiency(a.theoryOrder, n), 3) + " in theory (order " +
+                    plain(a.theoryOrder) + ")";
+        }
+        out += line + "\n";
+    }
     return out;
 }

@@ -135,7 +135,33 @@ struct Analysis {
     Decimal to;
     double fFrom = 0;
     double fTo = 0;
+    // The six further methods (see Further below): what their last column
+    // shows, and beside theory's order and figure the words that say where
+    // that figure comes from. theoryFactor is a nan where theory gives none
+    // (Illinois' and Brent's constants), and Brent's theoryOrder too.
+    std::string theoryWords;
+    // Their last column, "rate" or "constant", its definition, and the band
+    // in which a step's order is shown.
+    std::string figureName;
+    std::string figureDefinition;
+    std::string band;
+    // The lowest and highest order shown in the table (Brent's range).
+    std::optional<double> lowestMeasured;
+    std::optional<double> highestMeasured;
+    // The sum of the logarithms of the orders shown, and their count.
+    double meanLogOrder = 0;
+    int ordersShown = 0;
+    // False position: the end of the bracket that its last steps kept, from
+    // which theory's rate follows.
+    std::optional<double> keptEnd;
 };
+
+// Function evaluations per step, each derivative counting as one: bisection,
+// the secant method, false position, Illinois and Brent 1 (f), fixed point 1
+// (g), Newton 2 (f and f'), Steffensen 2 (f at x and at x + f(x)), Halley 3
+// (f, f' and f''). The efficiency index order^(1/evaluations) compares the
+// methods per evaluation rather than per step.
+int evaluationsPerStep(Method method);
 
 // The report prints 15 decimals, so a printed x is within 5e-16 of the
 // iterate it stands for; an error below it cannot be told from zero (and x
@@ -162,6 +188,12 @@ Analysis analyse(const MethodRun& run);
 // "bisection: 51 steps, stopped: the bracket cannot shrink below one unit in
 // the last place at x = 1.000e+25 (...)"
 std::string summaryLine(const MethodRun& run, const Analysis& analysis);
+
+// For a report that holds any of the six further methods: one line per
+// method on its cost, evaluations per step and the efficiency index,
+// measured and in theory. Empty for roots' three alone, whose analysis
+// stays as it was.
+std::string costLines(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses);
 
 // Per method, a table and then one summary line each: what `convergence`
 // prints. Built as text rather than written to a stream, so that the page's

@@ -28,9 +28,11 @@ const char* const usage =
     "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n"
     "\n"
     "A report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's\n"
-    "download) is analysed against that f: its sections may be any of the three,\n"
-    "and a section of exactly N lines (rootfind's --max-lines, 100000 unless\n"
-    "given) may end where roots would go on. Each run is measured against the\n"
+    "download) is analysed against that f: its sections may be any of the nine\n"
+    "(roots' three, false position, Illinois, fixed point with its \"g(x) = EXPR\"\n"
+    "line, Steffensen, Halley, Brent), and a section of exactly N lines\n"
+    "(rootfind's --max-lines, 100000 unless given) may end where roots would go\n"
+    "on. Each run is measured against the\n"
     "root of f within 1e-6 of its last x, proven by a sign change of f (of f'\n"
     "at a root of even multiplicity) and refined to 60 decimals; theory comes\n"
     "from f's automatic derivatives there, and at a root of multiplicity m > 1\n"
@@ -47,7 +49,17 @@ const char* const usage =
     "secant's only where it agrees with the step before within 20%. Elsewhere\n"
     "the table shows \"-\" and the summary says why. Bisection is measured from\n"
     "its first bracket whose ends show a sign change; with none, it has no\n"
-    "bracket.\n";
+    "bracket.\n"
+    "\n"
+    "The six further methods are set beside their theory: false position linear,\n"
+    "rate |1 - f'(r)(z - r)/f(z)| for the end z it kept; Illinois order 3^(1/3)\n"
+    "per step, measured over three steps; fixed point linear at the rate |g'(r)|\n"
+    "(quadratic, constant |g''(r)/2|, where g'(r) = 0); Steffensen order 2,\n"
+    "constant |f''/(2f')*(1 + f'(r))|; Halley order 3, constant\n"
+    "|f'''/(6f') - (f''/(2f'))^2|; Brent no single order (the range and mean of\n"
+    "his steps' orders). Where a report holds any of them, a last block gives each\n"
+    "method's evaluations a step (a derivative counts as one) and its efficiency\n"
+    "index order^(1/evaluations), measured and in theory.\n";
 
 // Standard input a byte at a time through stdio's buffer: at a terminal each
 // line is read as it is typed, so a refusal comes at the line it names.

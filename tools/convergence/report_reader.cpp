@@ -23,15 +23,34 @@ struct Section {
     const char* name;
 };
 
+// roots' three, then the six that rootfind and the page may run after them.
 const Section sections[] = {
     {Method::Bisection, "------------- BISECTION -----------------------------------------", "bisection"},
     {Method::Newton, "-------------- NEWTON -------------------------------------------", "newton"},
     {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
+    {Method::FalsePosition, "---------- FALSE POSITION ---------------------------------------",
+     "false position"},
+    {Method::Illinois, "------------- ILLINOIS ------------------------------------------", "illinois"},
+    {Method::FixedPoint, "------------ FIXED POINT ----------------------------------------", "fixed point"},
+    {Method::Steffensen, "------------ STEFFENSEN -----------------------------------------", "steffensen"},
+    {Method::Halley, "-------------- HALLEY -------------------------------------------", "halley"},
+    {Method::Brent, "--------------- BRENT -------------------------------------------", "brent"},
 };
-constexpr size_t sectionCount = sizeof sections / sizeof sections[0];
+constexpr size_t allSections = sizeof sections / sizeof sections[0];
+// roots' own report holds the first three, all of them.
+constexpr size_t rootsSections = 3;
 
 const char* const functionLine = "f(x) = ";
 const char* const derivativeLine = "f'(x) = ";
+const char* const mapLine = "g(x) = ";
+const char* const noStepsWords = "no steps: ";
+
+// The methods that need f of opposite signs at the ends of their interval,
+// and say in a line of words why they take no step without it.
+bool needsSignChange(Method method)
+{
+    return method == Method::FalsePosition || method == Method::Illinois || method == Method::Brent;
+}
 
 const char* const iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number>\"";
 
@@ -57,7 +76,11 @@ bool isBanner(const std::string& line)
         return false;
     }
     const size_t name = i + 1;
-    for (i = name; i < line.size() && line[i] >= 'A' && line[i] <= 'Z'; i++) {
+    // Words in capitals, one space apart ("FALSE POSITION").
+    for (i = name; i < line.size() && ((line[i] >= 'A' && line[i] <= 'Z') ||
+                                       (line[i] == ' ' && i > name && i + 1 < line.size() &&
+                                        line[i + 1] >= 'A' && line[i + 1] <= 'Z'));
+         i++) {
     }
     return i > name && i + 1 < line.size() && line[i] == ' ' &&
            line.find_first_not_of('-', i + 1) == std::string::npos;
@@ -335,6 +358,34 @@ public:
         return Shape::Whole;
     }
 
+    // The whole line against a pattern in which each '#' stands for a number
+    // as the iteration lines print it: the numbers go into `values`.
+    bool matches(const char* pattern, std::vector<double>& values)
+    {
+        i_ = 0;
+        failed_ = Shape::Whole;
+        std::string words;
+        for (const char* p = pattern;; p++) {
+            if (*p != '#' && *p != '\0') {
+                words += *p;
+                continue;
+            }
+            if (literal(words.c_str()) != Shape::Whole) {
+                return false;
+            }
+            words.clear();
+            if (*p == '\0') {
+                return done();
+            }
+            double value = 0;
+            Decimal unused;
+            if (number(value, unused) != Shape::Whole) {
+                return false;
+            }
+            values.push_back(value);
+        }
+    }
+
 private:
     bool done() const { return i_ == s_.size(); }
 
@@ -507,17 +558,40 @@ Verdict byStep(Method method, double step, double x, double before)
 // Newton, f(s + 1) - f(s) for the first chord); so |f(x)| could not exceed
 // tolerance * (|slope| + |f'|), give or take the rounding of f's evaluation
 // and of the printed residual. A larger residual shows a longer first step.
+//
+// Fixed point's first step is |g(s) - s|: had it been within the tolerance,
+// g(x) - x = g(x) - g(s) at the printed x could not exceed the tolerance
+// times 1 + |g'|, give or take the roundings. Steffensen's and Halley's first
+// steps are f(s)/f'(s) near a root but for higher terms: their residual is
+// held to twice Newton's bound.
 Verdict firstStep(const MethodRun& run, const Iterate& it)
 {
     const Method method = run.method;
     const Function& f = functionOf(run);
+    if (method == Method::FixedPoint) {
+        const expression::Expression* g = mapOf(run);
+        if (g == nullptr || !std::isfinite(it.x)) {
+            return {std::isfinite(it.x) ? Stop::Either : Stop::Goes, "its x is ", true, it.x, ""};
+        }
+        const std::vector<double> d = g->derivatives(it.x, 1);
+        const double moved = std::fabs(d[0] - it.x);
+        const double slope = 1 + std::fabs(d[1]);
+        const double bound = 2 * tolerans * slope + 2 * expression::evaluationErrorBound(*g, it.x) +
+                             slope * (1e-15 + 4 * DBL_EPSILON * std::fabs(it.x));
+        if (!std::isfinite(bound) || !(moved <= bound)) {
+            return {Stop::Goes, "g moves its x by ", true, moved,
+                    ", which shows a first step longer than the tolerance 1e-10"};
+        }
+        return {Stop::Either};
+    }
     const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
                        ", shows a first step longer than the tolerance 1e-10"};
     if (!std::isfinite(it.fx)) {
         return goes;
     }
     const double x = it.x;
-    const double slope = method == Method::Newton ? f.derivative(x) : f(x + 1) - f(x);
+    const double slope = method == Method::Secant ? f(x + 1) - f(x) : f.derivative(x);
+    const double wider = method == Method::Newton || method == Method::Secant ? 1 : 2;
     const double ax = std::fabs(it.x);
     // The rounding of the cubic's own terms, as f evaluates them; for a
     // typed f, twice the proven bound on its evaluation's rounding at x,
@@ -525,7 +599,7 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
     const double evaluation = run.typed ? 2 * expression::evaluationErrorBound(run.typed->f, x)
                                         : 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
     const double bound =
-        1.01 * tolerans * (std::fabs(slope) + std::fabs(f.derivative(x))) + evaluation + 5e-16;
+        wider * (1.01 * tolerans * (std::fabs(slope) + std::fabs(f.derivative(x))) + evaluation) + 5e-16;
     if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
         return goes;
     }
@@ -711,12 +785,134 @@ Verdict byRepeat(Method method, const std::vector<Iterate>& iterates)
     return v;
 }
 
+// The side of 0 on which a residual that roots went on after lies: printf
+// writes a negative one as "-0.000000000000000" however small. A nan has
+// none.
+int sideOf(double fx)
+{
+    return std::isnan(fx) ? 0 : std::signbit(fx) ? -1 : 1;
+}
+
+// False position and Illinois stop after the line of a c whose f is 0 or
+// nan (it has no sign to keep an end by), after that of a c within the
+// tolerance of the one before, and where their bracket comes back (the
+// cycle check of no_progress.h on the bracket, which the lines do not
+// print). The bracket only shrinks, so it comes back only where it did not
+// change: the last c fell on an end of the bracket before it. Those ends are
+// the c before (the step test then stops) and the latest earlier c whose f
+// has the other sign, or, where none has, a start that is not printed. Only
+// where the last c may be that end is the cycle check's word open: a c
+// printed alike with that earlier one, or the first c on its side where the
+// chord's step to the start may have rounded away.
+Verdict byChord(const std::vector<Iterate>& iterates)
+{
+    const Iterate& last = iterates.back();
+    if (std::isnan(last.fx)) {
+        return {Stop::Stops, "f(x) is ", true, last.fx, ", which has no sign to keep an end by"};
+    }
+    // A residual printed as 0 may be a 0, after which no end is left to keep.
+    const Verdict zero{last.fx == 0 ? Stop::Either : Stop::Goes, "its residual, ", true, last.fx,
+                       ", is not 0, and no end of the bracket comes back"};
+    const size_t n = iterates.size() - 1;
+    if (n == 0) {
+        return zero;
+    }
+    const Iterate& before = iterates[n - 1];
+    const Verdict step = eitherStops(byStep(Method::Newton, distance(last, before), last.x, before.x), zero);
+    if (step.stop != Stop::Goes) {
+        return step;
+    }
+    const int side = sideOf(before.fx);
+    for (size_t j = n - 1; j-- > 0;) {
+        if (sideOf(iterates[j].fx) == -side) {
+            return iterates[j].x == last.x ? Verdict{Stop::Either} : step;
+        }
+    }
+    if (side != 0 && sideOf(last.fx) == side) {
+        return step;
+    }
+    // The first c on its side: it is that start b only if the chord from
+    // (c before, f there) to (b, f(b) halved at most n times) fell on b,
+    // its step from b, at least |f(b)|/2^n |b - c before| / (|f(b)| + |f
+    // there|), rounding away. A step that is surely longer shows c to be
+    // another point.
+    const double fb = std::fabs(last.fx);
+    const double fa = std::fabs(before.fx);
+    double least = fb * distance(last, before) / (fb + fa);
+    for (size_t k = 0; k < n && least > 0; k++) {
+        least /= 2;
+    }
+    const bool apart = fb >= 1e-12 && fa >= 1e-12 && least > 8 * DBL_EPSILON * std::fabs(last.x) + 1e-15;
+    return apart ? step : Verdict{Stop::Either};
+}
+
+// Brent's procedure stops where f(b) = 0, or where the bracket [b, c] is no
+// more than 2 tol wide, tol = 2 macheps |b| + t, b being whichever end has
+// the smaller |f|. Each line prints the newest point; c is the latest point
+// on the other side of the root, which is a printed one, or one of the
+// interval's ends, which are not printed: there the lines cannot tell.
+// Neither do they tell which kind of step made each point (that needs his
+// a, c, d and e).
+Verdict byBrentBracket(const std::vector<Iterate>& iterates)
+{
+    const Iterate& last = iterates.back();
+    if (std::isnan(last.x)) {
+        return {Stop::Stops, "x is ", true, last.x};
+    }
+    if (!std::isfinite(last.x)) {
+        return {Stop::Either};
+    }
+    const Verdict zero{last.fx == 0 ? Stop::Either : Stop::Goes, "its residual, ", true, last.fx,
+                       ", is not 0"};
+    // Brent's test of sides is f > 0, which takes a nan for negative.
+    const auto positive = [](double fx) { return !std::isnan(fx) && !std::signbit(fx); };
+    for (size_t j = iterates.size() - 1; j-- > 0;) {
+        if (positive(iterates[j].fx) != positive(last.fx)) {
+            const Iterate& c = iterates[j];
+            const double width = distance(last, c);
+            const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x));
+            const double low = 2 * (2 * DBL_EPSILON * std::min(std::fabs(last.x), std::fabs(c.x)) + tolerans);
+            const double high =
+                2 * (2 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x)) + tolerans);
+            if (width <= low - slack) {
+                return {Stop::Stops, "the bracket [b, c] is ", true, width,
+                        " wide, within twice Brent's tolerance 2*macheps*|b| + 1e-10"};
+            }
+            if (width > high + slack) {
+                return eitherStops(Verdict{Stop::Goes, "the bracket [b, c] is ", true, width,
+                                           " wide, more than twice Brent's tolerance 2*macheps*|b| + 1e-10"},
+                                   zero);
+            }
+            return {Stop::Either};
+        }
+    }
+    return {Stop::Either};
+}
+
 Verdict verdict(const MethodRun& run)
 {
     const Method method = run.method;
     const std::vector<Iterate>& iterates = run.iterates;
     if (iterates.empty()) {
+        if (!run.noSteps.empty()) {
+            return {Stop::Stops, "it took no steps"};
+        }
+        if (method == Method::FalsePosition || method == Method::Illinois) {
+            // With a sign change the first chord's line is always printed.
+            return {Stop::Goes, "it has neither a step nor the line of words that says why it took none"};
+        }
+        if (method == Method::Brent) {
+            // A bracket no wider than 2 tol ends before the first step; from
+            // one of opposite signs, the words are missing.
+            return {Stop::Either};
+        }
         return {Stop::Stops, "no steps"};
+    }
+    if (method == Method::FalsePosition || method == Method::Illinois) {
+        return byChord(iterates);
+    }
+    if (method == Method::Brent) {
+        return byBrentBracket(iterates);
     }
     const Iterate& last = iterates.back();
     if (std::isnan(last.x)) {
@@ -743,7 +939,8 @@ Verdict verdict(const MethodRun& run)
         // after this step is the distance between the last two midpoints.
         return byStep(method, distance(last, before), last.x, before.x);
     }
-    if (std::isinf(last.x)) {
+    if (std::isinf(last.x) &&
+        (method == Method::Newton || method == Method::Secant || iterates.size() == 1)) {
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
     }
     if (iterates.size() == 1) {
@@ -816,8 +1013,13 @@ private:
 
     void endsEarly(const std::string& where, int line) { fail("the report ends early, " + where, line); }
 
+    // The sections that a report may hold: roots' three, or with
+    // anySections the nine.
+    size_t sectionCount() const { return options_.anySections ? allSections : rootsSections; }
+
     std::string expectedBanner() const
     {
+        const size_t sectionCount = this->sectionCount();
         if (next_ >= sectionCount) {
             return "nothing after the secant section but the pause's prompt";
         }
@@ -835,7 +1037,7 @@ private:
     // any later one.
     size_t lastPossible() const
     {
-        return options_.anySections ? sectionCount : std::min(next_ + 1, sectionCount);
+        return options_.anySections ? sectionCount() : std::min(next_ + 1, sectionCount());
     }
 
     // The first banner that may come next and begins with this line, or
@@ -853,7 +1055,7 @@ private:
     // Whether a section that may end here could be the report's last.
     bool mayBeLast() const
     {
-        return next_ == sectionCount || (options_.anySections && !result_.methods.empty());
+        return next_ == sectionCount() || (options_.anySections && !result_.methods.empty());
     }
 
     MethodRun& current() { return result_.methods.back(); }
@@ -877,6 +1079,8 @@ private:
             functionNamed(line, functionLine, "f(x)", fText_, f_);
         } else if (lineNumber_ == 2 && f_ && line.rfind(derivativeLine, 0) == 0) {
             functionNamed(line, derivativeLine, "f'(x)", fpText_, fp_);
+        } else if (lineNumber_ == (fp_ ? 3 : 2) && f_ && line.rfind(mapLine, 0) == 0) {
+            functionNamed(line, mapLine, "g(x)", gText_, g_);
         } else if (line.empty()) {
             blankLine_ = blankLine_ != 0 ? blankLine_ : lineNumber_;
         } else if (isBanner(line)) {
@@ -885,6 +1089,9 @@ private:
             prompt(line, false);
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shown(line));
+        } else if (line.rfind(noStepsWords, 0) == 0 && needsSignChange(current().method) &&
+                   current().iterates.empty() && current().noSteps.empty()) {
+            noSteps(line);
         } else if (const char* begun = complete_ ? nullptr : bannerBegunBy(line)) {
             endsEarly("in the middle of the " + std::string(begun) + " banner", lineNumber_);
         } else if (mayBeLast() && !isDigit(line[0]) && line.rfind("--", 0) != 0) {
@@ -926,7 +1133,7 @@ private:
     std::shared_ptr<const TypedReport> typedReport()
     {
         if (f_ && !typed_) {
-            typed_ = std::make_shared<const TypedReport>(fText_, *f_, fpText_, fp_);
+            typed_ = std::make_shared<const TypedReport>(fText_, *f_, fpText_, fp_, gText_, g_);
         }
         return typed_;
     }
@@ -953,10 +1160,9 @@ private:
         MethodRun& run = current();
         const Verdict v = sectionVerdict(run);
         if (v.stop == Stop::Goes) {
-            fail("the " + run.name + " section ends early, after step " +
-                     std::to_string(run.iterates.size() - 1) + ": " + v.why() +
+            fail("the " + run.name + " section ends early, after " + lastStepWords(run) + ": " + v.why() +
                      ", so roots would print another line",
-                 lastIterationLine_ + 1);
+                 run.iterates.empty() ? lineNumber_ : lastIterationLine_ + 1);
             return false;
         }
         return true;
@@ -986,7 +1192,13 @@ private:
         if (!sectionMayEnd()) {
             return;
         }
-        result_.methods.push_back({sections[at].method, sections[at].name, {}, typedReport(), false});
+        if (sections[at].method == Method::FixedPoint && f_ && !g_) {
+            fail(
+                "the fixed point section needs its map g, named on a line \"g(x) = EXPR\" after f(x)'s, "
+                "as rootfind writes it");
+            return;
+        }
+        result_.methods.push_back({sections[at].method, sections[at].name, {}, typedReport(), false, {}});
         next_ = at + 1;
         blankLine_ = 0;
     }
@@ -1033,9 +1245,63 @@ private:
         }
     }
 
+    static std::string lastStepWords(const MethodRun& run)
+    {
+        return run.iterates.empty() ? std::string("its banner")
+                                    : "step " + std::to_string(run.iterates.size() - 1);
+    }
+
+    // The line of words that stands for the steps of a method that needs a
+    // sign change and has none: the end that is a root, or both values, which
+    // must then not be of opposite signs.
+    void noSteps(const std::string& line)
+    {
+        MethodRun& run = current();
+        if (!complete_) {
+            endsEarly("in the middle of the line that says why the " + run.name + " section has no steps",
+                      lineNumber_);
+            return;
+        }
+        if (blankLine_ != 0) {
+            fail("expected the " + run.name + " section's first line after its banner, found an empty line",
+                 blankLine_);
+            return;
+        }
+        std::vector<double> v;
+        std::vector<double> unused;
+        LineParser parser(line);
+        const bool atA = parser.matches("no steps: a = # is a root, f(a) = 0", unused);
+        const bool atB = !atA && parser.matches("no steps: b = # is a root, f(b) = 0", unused);
+        const bool oneSign =
+            !atA && !atB &&
+            parser.matches("no steps: f(a) = # at a = # and f(b) = # at b = # are not of opposite signs", v);
+        if (!atA && !atB && !oneSign) {
+            fail(
+                "expected \"no steps: ...\" as rootfind words it (an end that is a root, or f(a) and f(b) "
+                "not of opposite signs), found " +
+                shown(line));
+            return;
+        }
+        if (oneSign && ((v[0] < 0 && v[2] > 0) || (v[0] > 0 && v[2] < 0))) {
+            fail("the " + run.name +
+                 " section has no steps, but f(a) and f(b) are of opposite signs, from "
+                 "which it takes steps");
+            return;
+        }
+        run.noSteps = line.substr(std::string(noStepsWords).size());
+        lastIterationLine_ = lineNumber_;
+    }
+
     void iteration(const std::string& line)
     {
         MethodRun& run = current();
+        if (!run.noSteps.empty()) {
+            fail("expected the end of the " + run.name +
+                 " section after the line that says why it has no "
+                 "steps, found " +
+                 shown(line));
+            return;
+        }
         std::vector<Iterate>& iterates = run.iterates;
         const int expectedStep = static_cast<int>(iterates.size());
         Iterate it;
@@ -1087,10 +1353,9 @@ private:
                 endsEarly("before " + expectedBanner(), lineNumber_ + 1);
             }
         } else if (const Verdict v = sectionVerdict(current()); v.stop == Stop::Goes) {
-            endsEarly("in the " + current().name + " section after step " +
-                          std::to_string(current().iterates.size() - 1) + ": " + v.why() +
-                          ", so roots would print another line",
-                      lastIterationLine_ + 1);
+            endsEarly("in the " + current().name + " section after " + lastStepWords(current()) + ": " +
+                          v.why() + ", so roots would print another line",
+                      current().iterates.empty() ? lineNumber_ + 1 : lastIterationLine_ + 1);
         } else if (!mayBeLast()) {
             endsEarly("after the " + current().name + (current().iterates.empty() ? " banner" : " section") +
                           ": expected " + expectedBanner(),
@@ -1123,6 +1388,8 @@ private:
     std::string fpText_;
     std::optional<expression::Expression> f_;
     std::optional<expression::Expression> fp_;
+    std::string gText_;
+    std::optional<expression::Expression> g_;
     std::shared_ptr<const TypedReport> typed_;
     std::string capWords_;
 };
@@ -1132,6 +1399,35 @@ private:
 const Function& functionOf(const MethodRun& run)
 {
     return run.typed ? static_cast<const Function&>(run.typed->function) : cubic;
+}
+
+namespace {
+
+expression::Expression parsed(const char* text)
+{
+    expression::Expression e;
+    expression::ParseError why;
+    expression::Expression::parse(text, e, why);
+    return e;
+}
+
+}  // namespace
+
+const expression::Expression& expressionOf(const MethodRun& run)
+{
+    // roots' f, ((x*x*x + x*x) - 2*x) - 2, as the language evaluates it.
+    static const expression::Expression cubicExpression = parsed("x*x*x + x*x - 2*x - 2");
+    return run.typed ? run.typed->f : cubicExpression;
+}
+
+const expression::Expression* mapOf(const MethodRun& run)
+{
+    // cubicFixedPointMap, evaluated alike.
+    static const expression::Expression cubicMap = parsed("(2*x + 2/x)/3");
+    if (run.typed) {
+        return run.typed->g ? &*run.typed->g : nullptr;
+    }
+    return &cubicMap;
 }
 
 ReadResult readReport(ByteSource& in, const ReadOptions& options)
@@ -1157,6 +1453,10 @@ NoProgress noProgress(const MethodRun& run)
             end.width = end.kind == NoProgress::Kind::Bracket && end.width != x2 - x1 ? 0 : x2 - x1;
             end.kind = NoProgress::Kind::Bracket;
         }
+        return end;
+    }
+    if (needsSignChange(run.method)) {
+        // Their state, the bracket, is not printed.
         return end;
     }
     const Repeat r = repeated(run.method, iterates);

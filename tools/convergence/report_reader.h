@@ -24,25 +24,44 @@ struct Iterate {
     Decimal exactX;
 };
 
-enum class Method { Bisection, Newton, Secant };
+// roots' three methods, then the six that rootfind and the page run beside
+// them, in the order in which their sections follow one another.
+enum class Method {
+    Bisection,
+    Newton,
+    Secant,
+    FalsePosition,
+    Illinois,
+    FixedPoint,
+    Steffensen,
+    Halley,
+    Brent
+};
 
 // The function of a report whose first line names one, "f(x) = EXPR" (and
-// whose second may name its derivative, "f'(x) = EXPR"), as rootfind and the
-// page write it. A report without that line is roots' own, on its cubic.
+// whose second may name its derivative, "f'(x) = EXPR", and the next the map
+// of fixed-point iteration, "g(x) = EXPR"), as rootfind and the page write
+// it. A report without that line is roots' own, on its cubic.
 struct TypedReport {
     TypedReport(std::string text, expression::Expression expression, std::string derivativeText,
-                std::optional<expression::Expression> derivative)
+                std::optional<expression::Expression> derivative, std::string gText = {},
+                std::optional<expression::Expression> gExpression = {})
         : text(std::move(text)),
           derivativeText(std::move(derivativeText)),
+          gText(std::move(gText)),
           f(expression),
-          function(std::move(expression), std::move(derivative))
+          function(std::move(expression), std::move(derivative)),
+          g(std::move(gExpression))
     {
     }
 
     std::string text;            // as the line gives it
     std::string derivativeText;  // empty where f' is automatic
+    std::string gText;           // empty where no map is named
     expression::Expression f;
     TypedFunction function;  // what the solvers ran on
+    // Fixed point's map, where the report names one.
+    std::optional<expression::Expression> g;
 };
 
 // One section: which method, its name as the summary writes it, and its
@@ -56,10 +75,22 @@ struct MethodRun {
     // rootfind stopped the run at its line cap (ReadOptions::lineCap) before
     // roots' own stop rule held.
     bool capped = false;
+    // False position, Illinois and Brent without a sign change at the ends:
+    // the line of words that stands in place of their steps, after "no
+    // steps: ". Empty otherwise.
+    std::string noSteps;
 };
 
 // The function that a section's run evaluated.
 const Function& functionOf(const MethodRun& run);
+
+// The expression of that function, for its derivatives of any order: the
+// typed f, or roots' cubic written in the expression language.
+const expression::Expression& expressionOf(const MethodRun& run);
+
+// Fixed point's map g: the one the report names, or for roots' cubic its
+// map (2*x + 2/x)/3 (cubicFixedPointMap); none for a typed f without one.
+const expression::Expression* mapOf(const MethodRun& run);
 
 struct ReadResult {
     std::vector<MethodRun> methods;
@@ -75,8 +106,10 @@ struct ReadOptions {
     // end of the last section, as if the pause's prompt followed. (The page
     // knows that it ran each section to its end; it writes no prompt.)
     bool whole = false;
-    // Any of the three sections, in their order, each at most once, rather
-    // than all three: the page leaves out a method whose start it refused.
+    // Any of the nine sections (roots' three and the six further methods),
+    // in their order, each at most once, rather than roots' three: the page
+    // leaves out a method whose start it refused, and runs the six where its
+    // user asks.
     bool anySections = false;
     // A report that names its function comes from rootfind or the page,
     // which stop a run after this many lines (rootfind's --max-lines): a
@@ -89,10 +122,15 @@ struct ReadOptions {
 // own stop rule holds on the printed values, and after the last one at most
 // the pause's prompt, in any language: one last line, with or without its
 // line end. A report may begin with a line naming its function,
-// "f(x) = EXPR", and one naming its derivative, "f'(x) = EXPR", as rootfind
-// writes them: then it may hold any of the sections, in their order, with no
-// prompt after them, and each is read against that function. Accepts CR LF line ends, and UTF-8 with or
-// without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
+// "f(x) = EXPR", one naming its derivative, "f'(x) = EXPR", and one naming
+// fixed point's map, "g(x) = EXPR", as rootfind writes them: then it may
+// hold any of the nine sections, in their order, with no prompt after them,
+// and each is read against that function; each of the six further methods'
+// sections ends where its own stop rule holds on the printed values, as far
+// as they tell (report_reader.cpp says where they cannot), and false
+// position's, Illinois' and Brent's may hold, in place of steps, the line of
+// words "no steps: ..." that rootfind writes without a sign change. Accepts CR LF line ends, and UTF-8 with
+// or without its byte-order mark or UTF-16 with one in either byte order; other encodings it recognises are
 // refused by name. Stops at the first line that is not part of a report, and reads no line further than the
 // longest it accepts.
 ReadResult readReport(std::string_view text, const ReadOptions& options = {});
