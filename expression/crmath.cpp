@@ -5,13 +5,21 @@
 #include <limits>
 
 #include "big.h"
+#include "fixed.h"
 
 namespace {
 
 using roots_big::Big;
 using roots_big::roundToDouble;
-
-#include "constants.inc"
+using roots_fixed::divide;
+using roots_fixed::Fix;
+using roots_fixed::fixed;
+using roots_fixed::halfPi;
+using roots_fixed::ln2;
+using roots_fixed::one;
+using roots_fixed::Parts;
+using roots_fixed::pi;
+using roots_fixed::split;
 
 // ---- doubles and their bits ----
 
@@ -52,23 +60,6 @@ double magnitude(double x)
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-// A finite nonzero |x| as mantissa * 2^exponent, the mantissa below 2^53.
-struct Parts {
-    std::uint64_t mantissa;
-    int exponent;
-};
-
-Parts split(double x)
-{
-    const std::uint64_t bits = bitsOf(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & 0xfffffffffffff;
-    if (biased == 0) {
-        return {fraction, -1074};
-    }
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
-
 // Exponent of the leading bit: |x| lies in [2^e, 2^(e+1)).
 int exponentOf(double x)
 {
@@ -78,88 +69,6 @@ int exponentOf(double x)
         length++;
     }
     return p.exponent + length - 1;
-}
-
-// ---- signed fixed point: the value m * 2^-G ----
-
-struct Fix {
-    Big m;
-    bool neg = false;
-};
-
-Fix operator-(Fix a)
-{
-    a.neg = !a.neg;
-    return a;
-}
-
-Fix operator+(const Fix& a, const Fix& b)
-{
-    if (a.neg == b.neg) {
-        return {Big::add(a.m, b.m), a.neg};
-    }
-    if (Big::compare(a.m, b.m) >= 0) {
-        return {Big::subtract(a.m, b.m), a.neg};
-    }
-    return {Big::subtract(b.m, a.m), b.neg};
-}
-
-Fix operator-(const Fix& a, const Fix& b)
-{
-    return a + -b;
-}
-
-// The products and quotients are truncated: each is off by less than one
-// unit of 2^-G.
-Fix multiply(const Fix& a, const Fix& b, int g)
-{
-    return {Big::multiply(a.m, b.m).shiftRight(g), a.neg != b.neg};
-}
-
-Fix divide(const Fix& a, const Fix& b, int g)
-{
-    return {Big::divide(a.m.shiftLeft(g), b.m), a.neg != b.neg};
-}
-
-Fix divideSmall(const Fix& a, std::uint32_t n)
-{
-    return {a.m.divideSmall(n), a.neg};
-}
-
-Fix one(int g)
-{
-    return {Big::powerOfTwo(g), false};
-}
-
-// x in fixed point, truncated (exact where x has at most G bits after the point).
-Fix fixed(double x, int g)
-{
-    const Parts p = split(x);
-    const Big m = Big::fromU64(p.mantissa);
-    const int shift = p.exponent + g;
-    return {shift >= 0 ? m.shiftLeft(shift) : m.shiftRight(-shift), negative(x)};
-}
-
-// A constant from its table: its value times 2^intBits is 0.words..., rounded down.
-Fix constant(const std::uint32_t* words, int g, int intBits)
-{
-    const int count = (g + intBits + 31) / 32 + 1;
-    return {Big::fromWords(words, count).shiftRight(32 * count - g - intBits), false};
-}
-
-Fix halfPi(int g)
-{
-    return constant(kPiOver4, g, 1);
-}
-
-Fix pi(int g)
-{
-    return constant(kPiOver4, g, 2);
-}
-
-Fix ln2(int g)
-{
-    return constant(kLn2, g, 0);
 }
 
 double approximate(const Fix& a, int g)
@@ -193,8 +102,8 @@ bool decide(const Approx& a, double& out)
 }
 
 // Ziv's strategy: more bits until the rounding is decided.
-template <typename Kernel>
-double correctlyRounded(const Kernel& kernel)
+template <typename Compute>
+double correctlyRounded(const Compute& kernel)
 {
     Approx a = kernel(128);
     double out = 0;
@@ -217,104 +126,16 @@ Approx expKernel(double x, int g)
     const std::uint32_t ak = static_cast<std::uint32_t>(k < 0 ? -k : k);
     const Fix r = fixed(x, g) - Fix{ln2(g).m.multiplySmall(ak), k < 0};
     const double errR = 1 + ak;
-    // |r| <= 0.35: each term's error stays below 3 units; the tail after the
-    // first term that truncates to zero is below 4.
-    Fix sum = one(g);
-    Fix term = one(g);
-    int n = 1;
-    for (;; n++) {
-        term = divideSmall(multiply(term, r, g), static_cast<std::uint32_t>(n));
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sum + term;
-    }
-    return {sum, 3.0 * n + 4 + 1.5 * errR, g, k};
+    // r's error moves e^r by at most e^0.36 times it.
+    const roots_fixed::Kernel e = roots_fixed::expSeries(r, g);
+    return {e.v, e.err + 1.5 * errR, g, k};
 }
 
-// sin r and cos r for |r| <= pi/4 (and a little more), with their errors
-// apart from r's own (through which each changes by at most as much).
-void sinCosKernel(const Fix& r, int g, Fix& s, Fix& c, double& err)
+// atan t for 0 <= t <= 1 given with error errT.
+Approx atanKernel(const Fix& t, double errT, int g)
 {
-    const Fix r2 = multiply(r, r, g);
-    s = r;
-    c = one(g);
-    Fix ts = r;
-    Fix tc = one(g);
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        bool done = true;
-        if (!ts.m.isZero()) {
-            ts = -divideSmall(multiply(ts, r2, g), (2 * k) * (2 * k + 1));
-            s = s + ts;
-            done = false;
-        }
-        if (!tc.m.isZero()) {
-            tc = -divideSmall(multiply(tc, r2, g), (2 * k - 1) * (2 * k));
-            c = c + tc;
-            done = false;
-        }
-        if (done) {
-            break;
-        }
-    }
-    err = 2.0 * n + 4;
-}
-
-// x * 2/pi reduced to the nearest multiple of 1: r = (x * 2/pi - q) * pi/2,
-// q mod 4, for x > 0 finite. Only the bits of 2/pi that matter modulo 4 are
-// used (Payne and Hanek): those of weight below 2^(1 - E) for x = M * 2^E.
-struct Reduced {
-    Fix r;
-    double err;
-    int quadrant;
-};
-
-Reduced reduce(double x, int g)
-{
-    const Parts p = split(x);
-    int last = p.exponent + 53 + g + 4;  // bits beyond this one add < 2^-(G+4)
-    if (last < 32) {
-        last = 32;
-    }
-    const int lastWord = (last + 31) / 32;
-    const int first = p.exponent - 1;  // bits up to this one give multiples of 4
-    const int firstWord = first <= 1 ? 0 : (first - 1) / 32;
-    const Big window = Big::fromWords(kTwoOverPi + firstWord, lastWord - firstWord);
-    const Big product = Big::multiply(Big::fromU64(p.mantissa), window);
-    const Big y = product.shiftRight(32 * lastWord - p.exponent - g).lowBits(g + 2);
-    const Big q = Big::add(y, Big::powerOfTwo(g - 1)).shiftRight(g);
-    const Fix t = Fix{y, false} - Fix{q.shiftLeft(g), false};
-    // t is off by less than 1.07 units; r by 1.58 times that, plus the
-    // truncation and half of pi/2's error.
-    return {multiply(t, halfPi(g), g), 3.2, static_cast<int>(q.low64() & 3)};
-}
-
-// atan t for |t| <= 1 given with error errT: three halvings of the angle,
-// atan t = 2 atan(t / (1 + sqrt(1 + t^2))), each of which at least halves
-// the error it inherits, then the series.
-Approx atanKernel(Fix t, double errT, int g)
-{
-    double err = errT;
-    for (int i = 0; i < 3; i++) {
-        const Fix root{Big::squareRoot((one(g) + multiply(t, t, g)).m.shiftLeft(g)), false};
-        t = divide(t, one(g) + root, g);
-        err = err / 2 + 1.4;
-    }
-    const Fix t2 = multiply(t, t, g);
-    Fix sum = t;
-    Fix power = t;
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        power = -multiply(power, t2, g);
-        const Fix term = divideSmall(power, 2 * k + 1);
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sum + term;
-    }
-    sum.m = sum.m.shiftLeft(3);
-    return {sum, 8 * (err + 2.0 * n + 4), g, 0};
+    const roots_fixed::Kernel a = roots_fixed::atanSeries(t, errT, g);
+    return {a.v, a.err, g, 0};
 }
 
 // The quotient a/b of two approximations, and its error.
@@ -335,11 +156,13 @@ Fix quotient(const Fix& a, double errA, const Fix& b, double errB, int g, double
 
 Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
 {
-    const Reduced red = reduce(magnitude(x), g);
+    // sin r and cos r change by at most as much as r's own error.
+    const Parts p = split(x);
+    const roots_fixed::Reduced red = roots_fixed::reduceHalfPi(p.mantissa, p.exponent, g);
     Fix s;
     Fix c;
     double err = 0;
-    sinCosKernel(red.r, g, s, c, err);
+    roots_fixed::sinCosSeries(red.r, g, s, c, err);
     err += red.err;
     const int q = red.quadrant;
     Approx a{{}, err, g, 0};
@@ -486,7 +309,7 @@ double log(double x)
     if (x == 1) {
         return 0;
     }
-    // x = m * 2^e with m in [sqrt(1/2), sqrt 2]; ln m = 2 atanh((m - 1) / (m + 1)).
+    // x = m * 2^e with m in [sqrt(1/2), sqrt 2], where the series is quickest.
     Parts p = split(x);
     int length = 0;
     for (std::uint64_t m = p.mantissa; m != 0; m >>= 1) {
@@ -501,22 +324,9 @@ double log(double x)
     }
     return correctlyRounded([=](int g) {
         const Fix m{Big::fromU64(mantissa).shiftLeft(g - fraction), false};
-        const Fix u = divide(m - one(g), m + one(g), g);
-        const Fix u2 = multiply(u, u, g);
-        Fix sum = u;
-        Fix power = u;
-        int n = 0;
-        for (std::uint32_t k = 1;; k++, n++) {
-            power = multiply(power, u2, g);
-            const Fix term = divideSmall(power, 2 * k + 1);
-            if (term.m.isZero()) {
-                break;
-            }
-            sum = sum + term;
-        }
-        sum.m = sum.m.shiftLeft(1);
+        const roots_fixed::Kernel lnM = roots_fixed::logSeries(m, g);
         const std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
-        return Approx{sum + Fix{ln2(g).m.multiplySmall(ae), e < 0}, 4.0 * n + 8 + ae, g, 0};
+        return Approx{lnM.v + Fix{ln2(g).m.multiplySmall(ae), e < 0}, lnM.err + ae, g, 0};
     });
 }
 
