@@ -101,17 +101,22 @@ bool decide(const Approx& a, double& out)
     return bitsOf(low) == bitsOf(high);
 }
 
-// Ziv's strategy: more bits until the rounding is decided.
-template <typename Compute>
-double correctlyRounded(const Compute& kernel)
+// A function's approximation at x with g bits after the point; `which`
+// picks one of a family (sin, cos or tan; asin or acos; sinh or cosh).
+using Compute = Approx (*)(double x, int g, int which);
+
+// Ziv's strategy: more bits until the rounding is decided. Through a
+// pointer rather than a template over the kernel: one copy of the loop
+// serves every function, which keeps the page's module smaller.
+double correctlyRounded(Compute kernel, double x, int which = 0)
 {
-    Approx a = kernel(128);
+    Approx a = kernel(x, 128, which);
     double out = 0;
     for (int g = 256; !decide(a, out); g *= 2) {
         if (g > 1024) {
             return roundToDouble(a.v.m, a.scale - a.g, a.v.neg);
         }
-        a = kernel(g);
+        a = kernel(x, g, which);
     }
     return out;
 }
@@ -119,7 +124,7 @@ double correctlyRounded(const Compute& kernel)
 // ---- the kernels ----
 
 // e^x = E * 2^k, E near 1, for |x| up to 746.
-Approx expKernel(double x, int g)
+Approx expKernel(double x, int g, int /*which*/ = 0)
 {
     // The nearest integer to x / ln 2 (or one next to it): |r| <= 0.35.
     const int k = static_cast<int>(x * 1.4426950408889634 + (x < 0 ? -0.5 : 0.5));
@@ -129,6 +134,28 @@ Approx expKernel(double x, int g)
     // r's error moves e^r by at most e^0.36 times it.
     const roots_fixed::Kernel e = roots_fixed::expSeries(r, g);
     return {e.v, e.err + 1.5 * errR, g, k};
+}
+
+// ln x for x > 0 finite, x != 1.
+Approx logApprox(double x, int g, int /*which*/)
+{
+    // x = m * 2^e with m in [sqrt(1/2), sqrt 2], where the series is quickest.
+    const Parts p = split(x);
+    int length = 0;
+    for (std::uint64_t m = p.mantissa; m != 0; m >>= 1) {
+        length++;
+    }
+    const std::uint64_t mantissa = p.mantissa << (53 - length);
+    int e = p.exponent - (53 - length) + 52;
+    int fraction = 52;
+    if (mantissa > 0x16a09e667f3bcc) {
+        fraction = 53;
+        e++;
+    }
+    const Fix m{Big::fromU64(mantissa).shiftLeft(g - fraction), false};
+    const roots_fixed::Kernel lnM = roots_fixed::logSeries(m, g);
+    const std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
+    return Approx{lnM.v + Fix{ln2(g).m.multiplySmall(ae), e < 0}, lnM.err + ae, g, 0};
 }
 
 // atan t for 0 <= t <= 1 given with error errT.
@@ -185,7 +212,7 @@ Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
     return a;
 }
 
-Approx atanApprox(double x, int g)
+Approx atanApprox(double x, int g, int /*which*/)
 {
     const double ax = magnitude(x);
     Approx a;
@@ -205,8 +232,9 @@ Approx atanApprox(double x, int g)
 
 // asin or acos of |x| <= 1 through atan of the ratio of x and sqrt(1 - x^2),
 // the smaller over the larger, so that neither the ratio nor its error grows.
-Approx asinAcos(double x, int g, bool cosine)
+Approx asinAcos(double x, int g, int which)  // 0: asin, 1: acos
 {
+    const bool cosine = which == 1;
     const double ax = magnitude(x);
     const Fix xf = fixed(ax, g);
     const bool exact = exponentOf(ax) - 52 >= -g;
@@ -233,8 +261,9 @@ Approx asinAcos(double x, int g, bool cosine)
 }
 
 // sinh or cosh of |x| in [2^-27, 746]: (e^x -+ e^-x) / 2.
-Approx sinhCosh(double x, int g, bool cosine)
+Approx sinhCosh(double x, int g, int which)  // 0: sinh, 1: cosh
 {
+    const bool cosine = which == 1;
     const Approx e = expKernel(magnitude(x), g);
     Fix inverse;
     double errInverse = 1;
@@ -254,7 +283,7 @@ Approx sinhCosh(double x, int g, bool cosine)
 }
 
 // tanh |x| for |x| in [2^-27, 22]: (1 - e^-2x) / (1 + e^-2x).
-Approx tanhApprox(double x, int g)
+Approx tanhApprox(double x, int g, int /*which*/)
 {
     const Approx e = expKernel(-2 * magnitude(x), g);
     const int shift = -e.scale;
@@ -292,7 +321,7 @@ double exp(double x)
     if (magnitude(x) < 0x1p-54) {
         return 1;
     }
-    return correctlyRounded([x](int g) { return expKernel(x, g); });
+    return correctlyRounded(expKernel, x);
 }
 
 double log(double x)
@@ -309,25 +338,7 @@ double log(double x)
     if (x == 1) {
         return 0;
     }
-    // x = m * 2^e with m in [sqrt(1/2), sqrt 2], where the series is quickest.
-    Parts p = split(x);
-    int length = 0;
-    for (std::uint64_t m = p.mantissa; m != 0; m >>= 1) {
-        length++;
-    }
-    std::uint64_t mantissa = p.mantissa << (53 - length);
-    int e = p.exponent - (53 - length) + 52;
-    int fraction = 52;
-    if (mantissa > 0x16a09e667f3bcc) {
-        fraction = 53;
-        e++;
-    }
-    return correctlyRounded([=](int g) {
-        const Fix m{Big::fromU64(mantissa).shiftLeft(g - fraction), false};
-        const roots_fixed::Kernel lnM = roots_fixed::logSeries(m, g);
-        const std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
-        return Approx{lnM.v + Fix{ln2(g).m.multiplySmall(ae), e < 0}, lnM.err + ae, g, 0};
-    });
+    return correctlyRounded(logApprox, x);
 }
 
 double sin(double x)
@@ -341,7 +352,7 @@ double sin(double x)
     if (tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 0); });
+    return correctlyRounded(sinCos, x, 0);
 }
 
 double cos(double x)
@@ -355,7 +366,7 @@ double cos(double x)
     if (tiny(x)) {
         return 1;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 1); });
+    return correctlyRounded(sinCos, x, 1);
 }
 
 double tan(double x)
@@ -369,7 +380,7 @@ double tan(double x)
     if (tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 2); });
+    return correctlyRounded(sinCos, x, 2);
 }
 
 double asin(double x)
@@ -380,7 +391,7 @@ double asin(double x)
     if (magnitude(x) > 1) {
         return kNan;
     }
-    return correctlyRounded([x](int g) { return asinAcos(x, g, false); });
+    return correctlyRounded(asinAcos, x, 0);
 }
 
 double acos(double x)
@@ -394,7 +405,7 @@ double acos(double x)
     if (x == 1) {
         return 0;
     }
-    return correctlyRounded([x](int g) { return asinAcos(x, g, true); });
+    return correctlyRounded(asinAcos, x, 1);
 }
 
 double atan(double x)
@@ -402,7 +413,7 @@ double atan(double x)
     if (isNan(x) || tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return atanApprox(x, g); });
+    return correctlyRounded(atanApprox, x);
 }
 
 double sinh(double x)
@@ -413,7 +424,7 @@ double sinh(double x)
     if (magnitude(x) > 746) {
         return negative(x) ? -kInf : kInf;
     }
-    return correctlyRounded([x](int g) { return sinhCosh(x, g, false); });
+    return correctlyRounded(sinhCosh, x, 0);
 }
 
 double cosh(double x)
@@ -427,7 +438,7 @@ double cosh(double x)
     if (magnitude(x) > 746) {
         return kInf;
     }
-    return correctlyRounded([x](int g) { return sinhCosh(x, g, true); });
+    return correctlyRounded(sinhCosh, x, 1);
 }
 
 double tanh(double x)
@@ -438,7 +449,7 @@ double tanh(double x)
     if (magnitude(x) > 22) {
         return negative(x) ? -1.0 : 1.0;
     }
-    return correctlyRounded([x](int g) { return tanhApprox(x, g); });
+    return correctlyRounded(tanhApprox, x);
 }
 
 double cbrt(double x)
