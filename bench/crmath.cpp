@@ -3,7 +3,8 @@
 // fixed set of arguments, beside the C library's function for scale.
 //
 //   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -o crmath-bench bench/crmath.cpp
-//       expression/crmath.cpp expression/big.cpp expression/expression.cpp   (one line)
+//       expression/crmath.cpp expression/fixed.cpp expression/big.cpp
+//       expression/expression.cpp   (one line)
 //   ./crmath-bench
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
-// Unsigned integers of up to 4,096 bits, on the stack, for the correctly
-// rounded functions (crmath.cpp) and the reading of decimal numbers
-// (expression.cpp). Only what those need: sums, differences, products,
+// Unsigned integers of up to 4,096 bits, on the stack, for the fixed point
+// of the elementary functions (fixed.cpp, for crmath.cpp and enclosure.cpp)
+// and the reading of decimal numbers (expression.cpp). Only what those need: sums, differences, products,
 // shifts, and quotients, square roots and cube roots rounded down, all exact.
 // 32-bit limbs, so that the same code is as quick on the 32-bit targets and
 // in WebAssembly as it is on 64-bit ones.

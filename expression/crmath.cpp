@@ -5,13 +5,21 @@
 #include <limits>
 
 #include "big.h"
+#include "fixed.h"
 
 namespace {
 
 using roots_big::Big;
 using roots_big::roundToDouble;
-
-#include "constants.inc"
+using roots_fixed::divide;
+using roots_fixed::Fix;
+using roots_fixed::fixed;
+using roots_fixed::halfPi;
+using roots_fixed::ln2;
+using roots_fixed::one;
+using roots_fixed::Parts;
+using roots_fixed::pi;
+using roots_fixed::split;
 
 // ---- doubles and their bits ----
 
@@ -52,23 +60,6 @@ double magnitude(double x)
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-// A finite nonzero |x| as mantissa * 2^exponent, the mantissa below 2^53.
-struct Parts {
-    std::uint64_t mantissa;
-    int exponent;
-};
-
-Parts split(double x)
-{
-    const std::uint64_t bits = bitsOf(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & 0xfffffffffffff;
-    if (biased == 0) {
-        return {fraction, -1074};
-    }
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
-
 // Exponent of the leading bit: |x| lies in [2^e, 2^(e+1)).
 int exponentOf(double x)
 {
@@ -78,88 +69,6 @@ int exponentOf(double x)
         length++;
     }
     return p.exponent + length - 1;
-}
-
-// ---- signed fixed point: the value m * 2^-G ----
-
-struct Fix {
-    Big m;
-    bool neg = false;
-};
-
-Fix operator-(Fix a)
-{
-    a.neg = !a.neg;
-    return a;
-}
-
-Fix operator+(const Fix& a, const Fix& b)
-{
-    if (a.neg == b.neg) {
-        return {Big::add(a.m, b.m), a.neg};
-    }
-    if (Big::compare(a.m, b.m) >= 0) {
-        return {Big::subtract(a.m, b.m), a.neg};
-    }
-    return {Big::subtract(b.m, a.m), b.neg};
-}
-
-Fix operator-(const Fix& a, const Fix& b)
-{
-    return a + -b;
-}
-
-// The products and quotients are truncated: each is off by less than one
-// unit of 2^-G.
-Fix multiply(const Fix& a, const Fix& b, int g)
-{
-    return {Big::multiply(a.m, b.m).shiftRight(g), a.neg != b.neg};
-}
-
-Fix divide(const Fix& a, const Fix& b, int g)
-{
-    return {Big::divide(a.m.shiftLeft(g), b.m), a.neg != b.neg};
-}
-
-Fix divideSmall(const Fix& a, std::uint32_t n)
-{
-    return {a.m.divideSmall(n), a.neg};
-}
-
-Fix one(int g)
-{
-    return {Big::powerOfTwo(g), false};
-}
-
-// x in fixed point, truncated (exact where x has at most G bits after the point).
-Fix fixed(double x, int g)
-{
-    const Parts p = split(x);
-    const Big m = Big::fromU64(p.mantissa);
-    const int shift = p.exponent + g;
-    return {shift >= 0 ? m.shiftLeft(shift) : m.shiftRight(-shift), negative(x)};
-}
-
-// A constant from its table: its value times 2^intBits is 0.words..., rounded down.
-Fix constant(const std::uint32_t* words, int g, int intBits)
-{
-    const int count = (g + intBits + 31) / 32 + 1;
-    return {Big::fromWords(words, count).shiftRight(32 * count - g - intBits), false};
-}
-
-Fix halfPi(int g)
-{
-    return constant(kPiOver4, g, 1);
-}
-
-Fix pi(int g)
-{
-    return constant(kPiOver4, g, 2);
-}
-
-Fix ln2(int g)
-{
-    return constant(kLn2, g, 0);
 }
 
 double approximate(const Fix& a, int g)
@@ -192,17 +101,22 @@ bool decide(const Approx& a, double& out)
     return bitsOf(low) == bitsOf(high);
 }
 
-// Ziv's strategy: more bits until the rounding is decided.
-template <typename Kernel>
-double correctlyRounded(const Kernel& kernel)
+// A function's approximation at x with g bits after the point; `which`
+// picks one of a family (sin, cos or tan; asin or acos; sinh or cosh).
+using Compute = Approx (*)(double x, int g, int which);
+
+// Ziv's strategy: more bits until the rounding is decided. Through a
+// pointer rather than a template over the kernel: one copy of the loop
+// serves every function, which keeps the page's module smaller.
+double correctlyRounded(Compute kernel, double x, int which = 0)
 {
-    Approx a = kernel(128);
+    Approx a = kernel(x, 128, which);
     double out = 0;
     for (int g = 256; !decide(a, out); g *= 2) {
         if (g > 1024) {
             return roundToDouble(a.v.m, a.scale - a.g, a.v.neg);
         }
-        a = kernel(g);
+        a = kernel(x, g, which);
     }
     return out;
 }
@@ -210,111 +124,45 @@ double correctlyRounded(const Kernel& kernel)
 // ---- the kernels ----
 
 // e^x = E * 2^k, E near 1, for |x| up to 746.
-Approx expKernel(double x, int g)
+Approx expKernel(double x, int g, int /*which*/ = 0)
 {
     // The nearest integer to x / ln 2 (or one next to it): |r| <= 0.35.
     const int k = static_cast<int>(x * 1.4426950408889634 + (x < 0 ? -0.5 : 0.5));
     const std::uint32_t ak = static_cast<std::uint32_t>(k < 0 ? -k : k);
     const Fix r = fixed(x, g) - Fix{ln2(g).m.multiplySmall(ak), k < 0};
     const double errR = 1 + ak;
-    // |r| <= 0.35: each term's error stays below 3 units; the tail after the
-    // first term that truncates to zero is below 4.
-    Fix sum = one(g);
-    Fix term = one(g);
-    int n = 1;
-    for (;; n++) {
-        term = divideSmall(multiply(term, r, g), static_cast<std::uint32_t>(n));
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sum + term;
-    }
-    return {sum, 3.0 * n + 4 + 1.5 * errR, g, k};
+    // r's error moves e^r by at most e^0.36 times it.
+    const roots_fixed::Kernel e = roots_fixed::expSeries(r, g);
+    return {e.v, e.err + 1.5 * errR, g, k};
 }
 
-// sin r and cos r for |r| <= pi/4 (and a little more), with their errors
-// apart from r's own (through which each changes by at most as much).
-void sinCosKernel(const Fix& r, int g, Fix& s, Fix& c, double& err)
+// ln x for x > 0 finite, x != 1.
+Approx logApprox(double x, int g, int /*which*/)
 {
-    const Fix r2 = multiply(r, r, g);
-    s = r;
-    c = one(g);
-    Fix ts = r;
-    Fix tc = one(g);
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        bool done = true;
-        if (!ts.m.isZero()) {
-            ts = -divideSmall(multiply(ts, r2, g), (2 * k) * (2 * k + 1));
-            s = s + ts;
-            done = false;
-        }
-        if (!tc.m.isZero()) {
-            tc = -divideSmall(multiply(tc, r2, g), (2 * k - 1) * (2 * k));
-            c = c + tc;
-            done = false;
-        }
-        if (done) {
-            break;
-        }
-    }
-    err = 2.0 * n + 4;
-}
-
-// x * 2/pi reduced to the nearest multiple of 1: r = (x * 2/pi - q) * pi/2,
-// q mod 4, for x > 0 finite. Only the bits of 2/pi that matter modulo 4 are
-// used (Payne and Hanek): those of weight below 2^(1 - E) for x = M * 2^E.
-struct Reduced {
-    Fix r;
-    double err;
-    int quadrant;
-};
-
-Reduced reduce(double x, int g)
-{
+    // x = m * 2^e with m in [sqrt(1/2), sqrt 2], where the series is quickest.
     const Parts p = split(x);
-    int last = p.exponent + 53 + g + 4;  // bits beyond this one add < 2^-(G+4)
-    if (last < 32) {
-        last = 32;
+    int length = 0;
+    for (std::uint64_t m = p.mantissa; m != 0; m >>= 1) {
+        length++;
     }
-    const int lastWord = (last + 31) / 32;
-    const int first = p.exponent - 1;  // bits up to this one give multiples of 4
-    const int firstWord = first <= 1 ? 0 : (first - 1) / 32;
-    const Big window = Big::fromWords(kTwoOverPi + firstWord, lastWord - firstWord);
-    const Big product = Big::multiply(Big::fromU64(p.mantissa), window);
-    const Big y = product.shiftRight(32 * lastWord - p.exponent - g).lowBits(g + 2);
-    const Big q = Big::add(y, Big::powerOfTwo(g - 1)).shiftRight(g);
-    const Fix t = Fix{y, false} - Fix{q.shiftLeft(g), false};
-    // t is off by less than 1.07 units; r by 1.58 times that, plus the
-    // truncation and half of pi/2's error.
-    return {multiply(t, halfPi(g), g), 3.2, static_cast<int>(q.low64() & 3)};
+    const std::uint64_t mantissa = p.mantissa << (53 - length);
+    int e = p.exponent - (53 - length) + 52;
+    int fraction = 52;
+    if (mantissa > 0x16a09e667f3bcc) {
+        fraction = 53;
+        e++;
+    }
+    const Fix m{Big::fromU64(mantissa).shiftLeft(g - fraction), false};
+    const roots_fixed::Kernel lnM = roots_fixed::logSeries(m, g);
+    const std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
+    return Approx{lnM.v + Fix{ln2(g).m.multiplySmall(ae), e < 0}, lnM.err + ae, g, 0};
 }
 
-// atan t for |t| <= 1 given with error errT: three halvings of the angle,
-// atan t = 2 atan(t / (1 + sqrt(1 + t^2))), each of which at least halves
-// the error it inherits, then the series.
-Approx atanKernel(Fix t, double errT, int g)
+// atan t for 0 <= t <= 1 given with error errT.
+Approx atanKernel(const Fix& t, double errT, int g)
 {
-    double err = errT;
-    for (int i = 0; i < 3; i++) {
-        const Fix root{Big::squareRoot((one(g) + multiply(t, t, g)).m.shiftLeft(g)), false};
-        t = divide(t, one(g) + root, g);
-        err = err / 2 + 1.4;
-    }
-    const Fix t2 = multiply(t, t, g);
-    Fix sum = t;
-    Fix power = t;
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        power = -multiply(power, t2, g);
-        const Fix term = divideSmall(power, 2 * k + 1);
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sum + term;
-    }
-    sum.m = sum.m.shiftLeft(3);
-    return {sum, 8 * (err + 2.0 * n + 4), g, 0};
+    const roots_fixed::Kernel a = roots_fixed::atanSeries(t, errT, g);
+    return {a.v, a.err, g, 0};
 }
 
 // The quotient a/b of two approximations, and its error.
@@ -335,11 +183,13 @@ Fix quotient(const Fix& a, double errA, const Fix& b, double errB, int g, double
 
 Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
 {
-    const Reduced red = reduce(magnitude(x), g);
+    // sin r and cos r change by at most as much as r's own error.
+    const Parts p = split(x);
+    const roots_fixed::Reduced red = roots_fixed::reduceHalfPi(p.mantissa, p.exponent, g);
     Fix s;
     Fix c;
     double err = 0;
-    sinCosKernel(red.r, g, s, c, err);
+    roots_fixed::sinCosSeries(red.r, g, s, c, err);
     err += red.err;
     const int q = red.quadrant;
     Approx a{{}, err, g, 0};
@@ -362,7 +212,7 @@ Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
     return a;
 }
 
-Approx atanApprox(double x, int g)
+Approx atanApprox(double x, int g, int /*which*/)
 {
     const double ax = magnitude(x);
     Approx a;
@@ -382,8 +232,9 @@ Approx atanApprox(double x, int g)
 
 // asin or acos of |x| <= 1 through atan of the ratio of x and sqrt(1 - x^2),
 // the smaller over the larger, so that neither the ratio nor its error grows.
-Approx asinAcos(double x, int g, bool cosine)
+Approx asinAcos(double x, int g, int which)  // 0: asin, 1: acos
 {
+    const bool cosine = which == 1;
     const double ax = magnitude(x);
     const Fix xf = fixed(ax, g);
     const bool exact = exponentOf(ax) - 52 >= -g;
@@ -410,8 +261,9 @@ Approx asinAcos(double x, int g, bool cosine)
 }
 
 // sinh or cosh of |x| in [2^-27, 746]: (e^x -+ e^-x) / 2.
-Approx sinhCosh(double x, int g, bool cosine)
+Approx sinhCosh(double x, int g, int which)  // 0: sinh, 1: cosh
 {
+    const bool cosine = which == 1;
     const Approx e = expKernel(magnitude(x), g);
     Fix inverse;
     double errInverse = 1;
@@ -431,7 +283,7 @@ Approx sinhCosh(double x, int g, bool cosine)
 }
 
 // tanh |x| for |x| in [2^-27, 22]: (1 - e^-2x) / (1 + e^-2x).
-Approx tanhApprox(double x, int g)
+Approx tanhApprox(double x, int g, int /*which*/)
 {
     const Approx e = expKernel(-2 * magnitude(x), g);
     const int shift = -e.scale;
@@ -469,7 +321,7 @@ double exp(double x)
     if (magnitude(x) < 0x1p-54) {
         return 1;
     }
-    return correctlyRounded([x](int g) { return expKernel(x, g); });
+    return correctlyRounded(expKernel, x);
 }
 
 double log(double x)
@@ -486,38 +338,7 @@ double log(double x)
     if (x == 1) {
         return 0;
     }
-    // x = m * 2^e with m in [sqrt(1/2), sqrt 2]; ln m = 2 atanh((m - 1) / (m + 1)).
-    Parts p = split(x);
-    int length = 0;
-    for (std::uint64_t m = p.mantissa; m != 0; m >>= 1) {
-        length++;
-    }
-    std::uint64_t mantissa = p.mantissa << (53 - length);
-    int e = p.exponent - (53 - length) + 52;
-    int fraction = 52;
-    if (mantissa > 0x16a09e667f3bcc) {
-        fraction = 53;
-        e++;
-    }
-    return correctlyRounded([=](int g) {
-        const Fix m{Big::fromU64(mantissa).shiftLeft(g - fraction), false};
-        const Fix u = divide(m - one(g), m + one(g), g);
-        const Fix u2 = multiply(u, u, g);
-        Fix sum = u;
-        Fix power = u;
-        int n = 0;
-        for (std::uint32_t k = 1;; k++, n++) {
-            power = multiply(power, u2, g);
-            const Fix term = divideSmall(power, 2 * k + 1);
-            if (term.m.isZero()) {
-                break;
-            }
-            sum = sum + term;
-        }
-        sum.m = sum.m.shiftLeft(1);
-        const std::uint32_t ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
-        return Approx{sum + Fix{ln2(g).m.multiplySmall(ae), e < 0}, 4.0 * n + 8 + ae, g, 0};
-    });
+    return correctlyRounded(logApprox, x);
 }
 
 double sin(double x)
@@ -531,7 +352,7 @@ double sin(double x)
     if (tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 0); });
+    return correctlyRounded(sinCos, x, 0);
 }
 
 double cos(double x)
@@ -545,7 +366,7 @@ double cos(double x)
     if (tiny(x)) {
         return 1;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 1); });
+    return correctlyRounded(sinCos, x, 1);
 }
 
 double tan(double x)
@@ -559,7 +380,7 @@ double tan(double x)
     if (tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return sinCos(x, g, 2); });
+    return correctlyRounded(sinCos, x, 2);
 }
 
 double asin(double x)
@@ -570,7 +391,7 @@ double asin(double x)
     if (magnitude(x) > 1) {
         return kNan;
     }
-    return correctlyRounded([x](int g) { return asinAcos(x, g, false); });
+    return correctlyRounded(asinAcos, x, 0);
 }
 
 double acos(double x)
@@ -584,7 +405,7 @@ double acos(double x)
     if (x == 1) {
         return 0;
     }
-    return correctlyRounded([x](int g) { return asinAcos(x, g, true); });
+    return correctlyRounded(asinAcos, x, 1);
 }
 
 double atan(double x)
@@ -592,7 +413,7 @@ double atan(double x)
     if (isNan(x) || tiny(x)) {
         return x;
     }
-    return correctlyRounded([x](int g) { return atanApprox(x, g); });
+    return correctlyRounded(atanApprox, x);
 }
 
 double sinh(double x)
@@ -603,7 +424,7 @@ double sinh(double x)
     if (magnitude(x) > 746) {
         return negative(x) ? -kInf : kInf;
     }
-    return correctlyRounded([x](int g) { return sinhCosh(x, g, false); });
+    return correctlyRounded(sinhCosh, x, 0);
 }
 
 double cosh(double x)
@@ -617,7 +438,7 @@ double cosh(double x)
     if (magnitude(x) > 746) {
         return kInf;
     }
-    return correctlyRounded([x](int g) { return sinhCosh(x, g, true); });
+    return correctlyRounded(sinhCosh, x, 1);
 }
 
 double tanh(double x)
@@ -628,7 +449,7 @@ double tanh(double x)
     if (magnitude(x) > 22) {
         return negative(x) ? -1.0 : 1.0;
     }
-    return correctlyRounded([x](int g) { return tanhApprox(x, g); });
+    return correctlyRounded(tanhApprox, x);
 }
 
 double cbrt(double x)

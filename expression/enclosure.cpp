@@ -2,19 +2,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "big.h"
 #include "crmath.h"
+#include "fixed.h"
 
 namespace {
 
 using roots_big::Big;
 using roots_big::roundToDouble;
-
-#include "constants.inc"
+using roots_fixed::Fix;
 
 // Bits after the point, and the largest magnitude kept: beyond it the
 // products would not fit in a Big.
@@ -183,20 +182,10 @@ Ball fromDouble(double x)
     if (x == 0) {
         return exact(Big(), false);
     }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & 0xfffffffffffff;
-    int exponent = -1074;
-    if (biased != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased - 1075;
-    }
-    const int shift = exponent + G;
-    const Big m = Big::fromU64(mantissa);
-    Ball b = exact(shift >= 0 ? m.shiftLeft(shift) : m.shiftRight(-shift), x < 0);
+    const Fix f = roots_fixed::fixed(x, G);
+    Ball b = exact(f.m, f.neg);
     // A double below 2^-G's resolution loses bits.
-    b.rad = shift >= 0 ? 0 : kUnit;
+    b.rad = roots_fixed::split(x).exponent + G >= 0 ? 0 : kUnit;
     return b;
 }
 
@@ -206,23 +195,27 @@ Ball fromInteger(std::int64_t n)
     return exact(Big::fromU64(magnitude).shiftLeft(G), n < 0);
 }
 
-// A constant from its table, truncated: off by less than a unit.
-Ball constant(const std::uint32_t* words, int intBits)
+// A constant, truncated: off by less than a unit.
+Ball constant(const Fix& c)
 {
-    const int count = (G + intBits + 31) / 32 + 1;
-    Ball b = exact(Big::fromWords(words, count).shiftRight(32 * count - G - intBits), false);
+    Ball b = exact(c.m, false);
     b.rad = kUnit;
     return b;
 }
 
 Ball halfPi()
 {
-    return constant(kPiOver4, 1);
+    return constant(roots_fixed::halfPi(G));
 }
 
 Ball ln2()
 {
-    return constant(kLn2, 0);
+    return constant(roots_fixed::ln2(G));
+}
+
+Ball exactOf(const Fix& f)
+{
+    return exact(f.m, f.neg);
 }
 
 // Adds an error of `units` units and `extra` (absolute) to a ball.
@@ -252,25 +245,11 @@ Ball expOf(const Ball& a)
     const auto k = static_cast<std::int64_t>(std::floor(x / 0.6931471805599453 + 0.5));
     const Ball r = a - scaled(ln2(), k, 1);
     const auto ak = static_cast<double>(k < 0 ? -k : k);
-    // The series at r's midpoint; each term's error stays below 3 units and
-    // the tail after the first term that truncates to zero below 4.
-    Ball sum = fromInteger(1);
-    Ball term = fromInteger(1);
-    Ball rm = r;
-    rm.rad = 0;
-    int n = 1;
-    for (;; n++) {
-        term = term * rm;
-        term = exact(term.m.divideSmall(static_cast<std::uint32_t>(n)), term.neg);
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sumOf(sum.m, sum.neg, term.m, term.neg);
-    }
-    // r's own error (its radius and ln 2's truncation) moves e^r by at most
-    // e^0.36 times it.
-    const double error = (3.0 * n + 4) * kUnit + 1.5 * (r.rad + (ak + 1) * kUnit);
-    Ball e = sum;
+    // The series at r's midpoint; r's own error (its radius and ln 2's
+    // truncation) moves e^r by at most e^0.36 times it.
+    const roots_fixed::Kernel series = roots_fixed::expSeries({r.m, r.neg}, G);
+    const double error = series.err * kUnit + 1.5 * (r.rad + (ak + 1) * kUnit);
+    Ball e = exactOf(series.v);
     double scale = 1;
     if (k >= 0) {
         e.m = e.m.shiftLeft(static_cast<int>(k));
@@ -295,59 +274,12 @@ Ball logOf(const Ball& a)
     // a = M * 2^e with M in [1, 2); ln M = 2 atanh((M - 1) / (M + 1)).
     const int e = a.m.bitLength() - 1 - G;
     const Big mantissa = e >= 0 ? a.m.shiftRight(e) : a.m.shiftLeft(-e);
-    const Ball m = exact(mantissa, false);
-    const Ball one = fromInteger(1);
-    Ball u = (m - one) / (m + one);
-    u.rad = 0;
-    const Ball u2 = u * u;
-    Ball sum = u;
-    Ball power = u;
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        power = power * u2;
-        const Ball term = exact(power.m.divideSmall(2 * k + 1), false);
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = exact(Big::add(sum.m, term.m), false);
-    }
-    sum.m = sum.m.shiftLeft(1);
+    const roots_fixed::Kernel series = roots_fixed::logSeries({mantissa, false}, G);
     const auto ae = static_cast<std::uint32_t>(e < 0 ? -e : e);
-    Ball result = sumOf(sum.m, false, ln2().m.multiplySmall(ae), e < 0);
-    // The quotient's and the series' truncations, ln 2's times |e|, and the
-    // mantissa cut to G bits; then the ball's spread, through the slope 1/a.
-    return widened(result, 4.0 * n + 12 + ae, a.rad / low);
-}
-
-// sin and cos of r, |r| <= pi/4 and a little more, at its midpoint: their
-// series, each off by at most 2n + 4 units.
-void sinCosSeries(const Ball& r, Ball& s, Ball& c, double& units)
-{
-    Ball x = r;
-    x.rad = 0;
-    const Ball r2 = x * x;
-    s = x;
-    c = fromInteger(1);
-    Ball ts = x;
-    Ball tc = fromInteger(1);
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        bool done = true;
-        if (!ts.m.isZero()) {
-            ts = -exact((ts * r2).m.divideSmall((2 * k) * (2 * k + 1)), ts.neg);
-            s = sumOf(s.m, s.neg, ts.m, ts.neg);
-            done = false;
-        }
-        if (!tc.m.isZero()) {
-            tc = -exact((tc * r2).m.divideSmall((2 * k - 1) * (2 * k)), tc.neg);
-            c = sumOf(c.m, c.neg, tc.m, tc.neg);
-            done = false;
-        }
-        if (done) {
-            break;
-        }
-    }
-    units = 2.0 * n + 4;
+    Ball result = sumOf(series.v.m, false, ln2().m.multiplySmall(ae), e < 0);
+    // The series' error, ln 2's times |e|, and the mantissa cut to G bits
+    // (with room to spare); then the ball's spread, through the slope 1/a.
+    return widened(result, series.err + 4 + ae, a.rad / low);
 }
 
 // which: 0 for sin, 1 for cos.
@@ -363,10 +295,13 @@ Ball sinCosOf(const Ball& a, int which)
     }
     const auto q = static_cast<std::int64_t>(std::floor(x / 1.5707963267948966 + 0.5));
     Ball r = a - scaled(halfPi(), q, 1);
-    Ball s;
-    Ball c;
+    // The series at r's midpoint.
+    Fix sine;
+    Fix cosine;
     double units = 0;
-    sinCosSeries(r, s, c, units);
+    roots_fixed::sinCosSeries({r.m, r.neg}, G, sine, cosine, units);
+    const Ball s = exactOf(sine);
+    const Ball c = exactOf(cosine);
     const auto quadrant = static_cast<int>(((q % 4) + 4) % 4);
     const int turn = (quadrant + which) % 4;  // cos x = sin(x + pi/2)
     Ball v = turn == 0 ? s : turn == 1 ? c : turn == 2 ? -s : -c;
@@ -375,35 +310,11 @@ Ball sinCosOf(const Ball& a, int which)
     return widened(v, units, r.rad);
 }
 
-// atan t at t's midpoint, |t| <= 1: three halvings of the angle,
-// atan t = 2 atan(t / (1 + sqrt(1 + t^2))), then the series.
-Ball atanSeries(const Ball& t0)
+// atan t at t's midpoint, 0 <= t <= 1.
+Ball atanSeries(const Ball& t)
 {
-    const Ball one = fromInteger(1);
-    Ball t = t0;
-    t.rad = 0;
-    double units = 0;
-    for (int i = 0; i < 3; i++) {
-        const Ball under = one + t * t;
-        const Ball root = exact(Big::squareRoot(under.m.shiftLeft(G)), false);
-        t = t / (one + root);
-        units = units / 2 + 1.4;
-        t.rad = 0;
-    }
-    const Ball t2 = t * t;
-    Ball sum = t;
-    Ball power = t;
-    int n = 0;
-    for (std::uint32_t k = 1;; k++, n++) {
-        power = -(power * t2);
-        const Ball term = exact(power.m.divideSmall(2 * k + 1), power.neg);
-        if (term.m.isZero()) {
-            break;
-        }
-        sum = sumOf(sum.m, sum.neg, term.m, term.neg);
-    }
-    sum.m = sum.m.shiftLeft(3);
-    return widened(sum, 8 * (units + 2.0 * n + 4), 0);
+    const roots_fixed::Kernel series = roots_fixed::atanSeries({t.m, false}, 0, G);
+    return widened(exactOf(series.v), series.err, 0);
 }
 
 Ball atanOf(const Ball& a)

@@ -5,6 +5,8 @@
 # one file per view.
 # Arguments: SOURCE_DIR (the page's sources), MODULE_JS (the generated
 # module script), OUT (the index.html to write).
+# A quoted "script" is that word, not the variable of the loop below.
+cmake_policy(SET CMP0054 NEW)
 file(READ ${SOURCE_DIR}/index.html page)
 
 function(inlined name tag out)
@@ -14,6 +16,20 @@ function(inlined name tag out)
     set(file ${SOURCE_DIR}/${name})
   endif()
   file(READ ${file} content)
+  if(tag STREQUAL "script")
+    # The scripts' comments are for their readers, in web/: the page loads
+    # them as a quarter of its weight. Only lines that are a comment and
+    # nothing else go, and only where no line can be inside a string: no
+    # template literal (a backquote) and no string continued on the next
+    # line (a backslash at a line's end) may remain.
+    string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" content "\n${content}")
+    string(REGEX REPLACE "^\n" "" content "${content}")
+    string(FIND "${content}" "`" backquote)
+    string(REGEX MATCH "\\\\\n" continued "${content}")
+    if(NOT backquote EQUAL -1 OR continued)
+      message(FATAL_ERROR "${name} holds a template literal or a continued string, where a line that looks like a comment may be text: its comments cannot be left out safely")
+    endif()
+  endif()
   # Such text inside would end the element early.
   string(TOLOWER "${content}" lower)
   string(FIND "${lower}" "</${tag}" at)

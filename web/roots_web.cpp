@@ -412,9 +412,16 @@ ROOTS_EXPORT("roots_mark_near") void rootsMarkNear(double x)
         return;
     }
     const auto r = rootNear(*typed, x);
-    // -0 and 0 are one root, named 0.
-    if (r && std::find(marks.begin(), marks.end(), *r) == marks.end()) {
-        marks.push_back(*r == 0 ? 0.0 : *r);
+    if (!r) {
+        return;
+    }
+    // Kept in order as they come (a root is a finite double): a search and
+    // an insertion cost the module far less than std::sort. -0 and 0 are
+    // one root, named 0.
+    const double root = *r == 0 ? 0.0 : *r;
+    const auto at = std::lower_bound(marks.begin(), marks.end(), root);
+    if (at == marks.end() || *at != root) {
+        marks.insert(at, root);
     }
 }
 
@@ -424,7 +431,6 @@ ROOTS_EXPORT("roots_marks") void rootsMarks()
         std::printf("%.17g\t\u2212\u221a2\n%.17g\t\u22121\n%.17g\t\u221a2\n", -std::sqrt(2.0), -1.0,
                     std::sqrt(2.0));
     } else {
-        std::sort(marks.begin(), marks.end());
         std::string last;
         for (const double r : marks) {
             char name[32];
