@@ -8,11 +8,24 @@
 #include <utility>
 #include <vector>
 
+#include "crmath.h"
 #include "elementary.h"
 #include "enclosure.h"
+#include "expression.h"
 #include "solvers.h"
 
 namespace {
+
+// 10^-n for 1 <= n <= 30, as the compiler reads the literals: the nearest
+// doubles, the same everywhere, where the C library's pow need not be (and
+// would bring its tables into the page's module).
+double tenToTheMinus(int n)
+{
+    static const double powers[] = {1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10,
+                                    1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20,
+                                    1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30};
+    return powers[n - 1];
+}
 
 Decimal decimal(const char* text)
 {
@@ -121,7 +134,7 @@ Root typedRoot(const MethodRun& run, double x)
     // As many decimals as the enclosure settles, at most 30: all 30 for a
     // simple root (2^-200 wide), fewer where a multiple root's flat f hides
     // its sign sooner (about 31 at a triple root).
-    while (r.decimals > 1 && !(e.width * 10 < std::pow(10.0, -r.decimals))) {
+    while (r.decimals > 1 && !(e.width * 10 < tenToTheMinus(r.decimals))) {
         r.decimals--;
     }
     r.name = "r = " + r.value.fixed(15);
@@ -142,7 +155,9 @@ Root typedRoot(const MethodRun& run, double x)
             char text[64];
             std::snprintf(text, sizeof text, "%.1e", floor);
             // "3.3e-07" as a plain decimal.
-            const double rounded = std::strtod(text, nullptr);
+            double rounded = 0;
+            std::string unused;
+            expression::parseNumber(text, rounded, unused);
             std::snprintf(text, sizeof text, "%.20f", rounded);
             Decimal::parse(text, r.hiddenBelow);
         }
@@ -599,7 +614,7 @@ void measureFurther(const MethodRun& run, Analysis& a)
         span = method == Method::Illinois ? 4 : 2;
         lowest = lowestOrder;
         highest = highestOrder;
-        a.theoryOrder = method == Method::Illinois ? std::cbrt(3.0) : nan;
+        a.theoryOrder = method == Method::Illinois ? crmath::cbrt(3.0) : nan;
     } else {
         const bool halley = method == Method::Halley;
         power = halley ? 3 : 2;
@@ -673,7 +688,7 @@ std::string stepCount(size_t n)
 }
 
 // Beyond this |x|, x*x*x overflows and f is an infinity or a nan.
-const double overflowsFrom = std::cbrt(DBL_MAX);
+const double overflowsFrom = crmath::cbrt(DBL_MAX);
 
 // What can make an iterate of the six further methods infinite or not a
 // number, from their updates; the lines do not show which it was.
