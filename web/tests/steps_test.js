@@ -489,26 +489,15 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
           deficiency + ': the kept half and the discarded one differ by shape, not colour alone:\n' + kept.join('\n') + '\n\n' + free.join('\n'));
     }
 
-    // The error plot: one marker of Newton and one of the secant method, the
-    // lines hidden so that only the markers are compared.
+    // The error plot: each method's markers are drawn as a shape of its own
+    // (circles, squares, triangles), which no vision deficiency changes.
     await page.emulateVisionDeficiency('none');
-    await page.addStyleTag({content: '#plot polyline { visibility: hidden; } #plot .grid { visibility: hidden; }'});
-    const markers = await page.evaluate(() => {
-      const at = (title) => {
-        const e = document.querySelector('#plot g.series[data-title^="' + title + '"] [data-step="3"]');
-        const r = e.getBoundingClientRect();
-        return {x: r.left + r.width / 2, y: r.top + r.height / 2};
-      };
-      return {newton: at('newton ('), secant: at('secant (')};
-    });
-    for (const deficiency of ['deuteranopia', 'achromatopsia']) {
-      await page.emulateVisionDeficiency(deficiency);
-      const clip = (p) => ({x: Math.round(p.x - 8), y: Math.round(p.y - 8), width: 16, height: 16});
-      const newton = await ink(page, clip(markers.newton));
-      const secant = await ink(page, clip(markers.secant));
-      assert.ok(differing(newton, secant) >= 20,
-          deficiency + ': Newton\'s marker and the secant\'s differ by shape:\n' + newton.join('\n') + '\n\n' + secant.join('\n'));
-    }
+    const shapes = await page.evaluate(() => ['bisection (', 'newton (', 'secant ('].map((title) => {
+      const marks = document.querySelectorAll('#plot g.series[data-title^="' + title + '"] [data-step]');
+      return [...new Set([...marks].map((e) => e.tagName.toLowerCase() + (e.getAttribute('d') || '').replace(/^M[^l]*/, '')))];
+    }));
+    shapes.forEach((s) => assert.equal(s.length, 1, 'one marker shape a method: ' + s.join(', ')));
+    assert.equal(new Set(shapes.map((s) => s[0])).size, 3, 'three different shapes: ' + shapes.join('; '));
     await page.emulateVisionDeficiency('none');
     const legend = await page.$$eval('#plot .legend li', (items) => items.map((i) => i.textContent));
     assert.ok(legend.some((t) => /^newton .*\(squares\)$/.test(t)) && legend.some((t) => /^secant .*\(triangles\)$/.test(t)), legend.join('; '));
