@@ -36,7 +36,7 @@ ALLOWED = {
         (r"Locales/ReportLocaleTest\.LocaleInTheEnvironmentLeavesTheReportUnchanged/German_.*",
          FRESH_MACHINE + "locales (de_DE.UTF-8 is not generated)"),
         (r"ConvergenceCommandTest\.Gnuplot.*", FRESH_MACHINE + "gnuplot-nox"),
-        (r"reference_(report|convergence)|iterate_oracle", FRESH_MACHINE + "python3"),
+        (r"reference_(report|convergence|convergence_typed)|iterate_oracle", FRESH_MACHINE + "python3"),
         (r"crmath_mpfr", FRESH_MACHINE + "libmpfr-dev"),
         (r"man_page_(roots|convergence|rootfind)", FRESH_MACHINE + "groff-base"),
         (r"web_(chromium|firefox)", FRESH_MACHINE + "clang, wasi-libc and the rest of the page's"),
