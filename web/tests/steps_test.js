@@ -540,7 +540,8 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
 
     // Typed: the second start emptied goes back to start + 1 and the address
     // to one value; a bad second start refuses the secant method alone.
-    await page.click('#secant-second', {clickCount: 3});
+    await page.focus('#secant-second');
+    await page.$eval('#secant-second', (e) => e.select());
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => /secant=3$/.test(location.hash));
