@@ -21,6 +21,12 @@ void writeSecantSection(const Function& f, double x)
     findSecant(f, x);
 }
 
+void writeSecantSection(const Function& f, double x, double other)
+{
+    writeHeading("-------------- SECANT -------------------------------------------", 0);
+    findSecant(f, x, other);
+}
+
 // The banners hold the name where roots' own hold theirs: centred on the
 // 35 characters from the left, rounded to the left (report_test).
 void writeFalsePositionSection(const Function& f, double a, double b)

@@ -34,6 +34,7 @@ struct StartingData {
 void writeBisectionSection(const Function& f, double x1, double x2);
 void writeNewtonSection(const Function& f, double x);
 void writeSecantSection(const Function& f, double x);
+void writeSecantSection(const Function& f, double x, double other);
 void writeBisectionSection(double x1, double x2);
 void writeNewtonSection(double x);
 void writeSecantSection(double x);

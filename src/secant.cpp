@@ -2,7 +2,8 @@
 // through the last two iterates, so no derivative is needed. Its order of
 // convergence is the golden ratio, about 1.62: between bisection and Newton.
 //
-// The first chord runs through the start value and the start value plus one.
+// The first chord runs through the two starts; given one start x, the other
+// is x + 1, as roots' report has it.
 // As in Newton's method the loop stops on the length of the last step, and
 // nothing guards the division: equal residuals at the two points give an
 // infinite or nan iterate, and a nan step length then ends the loop. It also
@@ -15,9 +16,9 @@
 #include "no_progress.h"
 #include "solvers.h"
 
-void findSecant(const Function& f, double x)
+void findSecant(const Function& f, double x, double other)
 {
-    double x_eski = x + 1;
+    double x_eski = other;
     double x_eeski = 0;
     int say = 0;
     // The pairs (previous, new) of printed iterates; the first pair holds the
@@ -36,6 +37,11 @@ void findSecant(const Function& f, double x)
             break;
         }
     }
+}
+
+void findSecant(const Function& f, double x)
+{
+    findSecant(f, x, x + 1);
 }
 
 void findSecant(double x)

@@ -33,8 +33,10 @@ void findBisection(double x1, double x2);
 void findNewton(const Function& f, double x);
 void findNewton(double x);
 
-// Secant method from the points x and x + 1 until two successive iterates
-// lie within tolerans.
+// Secant method from the points x and x + 1, or x and other, until two
+// successive iterates lie within tolerans. The first chord runs through both
+// starts; the first line is where it meets the axis.
+void findSecant(const Function& f, double x, double other);
 void findSecant(const Function& f, double x);
 void findSecant(double x);
 

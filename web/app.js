@@ -7,8 +7,9 @@
   const engineApi = rootsEngine(null);
 
   // The fields: the function, f and f', then the four starts in the order
-  // of the module's roots_start(). A text of the page is an array in this
-  // order.
+  // of the module's roots_start(), and the secant's second start, empty for
+  // the first start + 1 (as roots' report has it). A text of the page is an
+  // array in this order.
   const FIELDS = [
     {id: 'f', label: 'f(x)'},
     {id: 'fp', label: 'f\u2032(x)'},
@@ -16,12 +17,18 @@
     {id: 'bisection-to', label: 'Bisection interval, to'},
     {id: 'newton', label: 'Newton\'s method, start'},
     {id: 'secant', label: 'Secant method, start'},
+    {id: 'secant-second', label: 'Secant method, second start'},
   ];
+
   const F = 0;
   const FP = 1;
   const STARTS = 2;
+  const SECOND = STARTS + 4;
   const METHODS = ['Bisection', 'Newton\'s method', 'The secant method'];
   const SVG = 'http://www.w3.org/2000/svg';
+  // The error plot's markers: the method's name in convergence's titles,
+  // the shape and its name in the legend.
+  const MARKERS = [['bisection', 'circle', 'circles'], ['newton', 'square', 'squares'], ['secant', 'triangle', 'triangles']];
 
   // The module is unpacked and compiled while the page is still being
   // parsed (this script stands in the head); the elements are taken once
@@ -217,19 +224,25 @@
       return [from, end < 0 ? body.length : end];
     };
     const texts = defaultTexts();
-    for (const [key, i] of [['f', F], ['fp', FP], ['newton', STARTS + 2], ['secant', STARTS + 3]]) {
+    for (const [key, i] of [['f', F], ['fp', FP], ['newton', STARTS + 2]]) {
       const at = value(key);
       if (at) {
         texts[i] = decodeValue(body, ...at, fieldMax(i));
       }
     }
-    const bisection = value('bisection');
-    if (bisection) {
-      const [from, end] = bisection;
-      const comma = body.indexOf(',', from);
-      texts[STARTS] = decodeValue(body, from, comma >= 0 && comma < end ? comma : end, fieldMax(STARTS));
-      texts[STARTS + 1] = comma >= 0 && comma < end ? decodeValue(body, comma + 1, end, fieldMax(STARTS)) : '';
-    }
+    // Two values after a comma; of the secant's, the second may be left out.
+    const pair = (key, i, second) => {
+      const at = value(key);
+      if (at) {
+        const [from, end] = at;
+        const comma = body.indexOf(',', from);
+        const cut = comma >= 0 && comma < end;
+        texts[i] = decodeValue(body, from, cut ? comma : end, fieldMax(i));
+        texts[second] = cut ? decodeValue(body, comma + 1, end, fieldMax(second)) : '';
+      }
+    };
+    pair('bisection', STARTS, STARTS + 1);
+    pair('secant', STARTS + 3, SECOND);
     return texts;
   }
 
@@ -241,7 +254,7 @@
     const e = (i) => encodeURIComponent(texts[i].slice(0, fieldMax(i)));
     const fn = (texts[F] !== defaults[F] ? 'f=' + e(F) + '&' : '') + (texts[FP] !== '' ? 'fp=' + e(FP) + '&' : '');
     return '#' + fn + 'bisection=' + e(STARTS) + ',' + e(STARTS + 1) + '&newton=' + e(STARTS + 2) +
-        '&secant=' + e(STARTS + 3);
+        '&secant=' + e(STARTS + 3) + (texts[SECOND] !== '' ? ',' + e(SECOND) : '');
   }
 
   function fieldTexts() {
@@ -361,7 +374,9 @@
   }
 
   function run(texts) {
-    const parsed = texts.slice(STARTS).map(parseNumber);
+    // An empty second start of the secant is the first + 1, which the module
+    // works out.
+    const parsed = texts.slice(STARTS).map((t, i) => (STARTS + i === SECOND && t.trim() === '' ? {value: NaN} : parseNumber(t)));
     const problems = [];
     // The function is the module's to read: f refused, nothing runs; f'
     // refused, all but Newton's method, the one that asks for it.
@@ -376,7 +391,7 @@
     const fpOk = (made.status & 2) === 0;
     parsed.forEach((p, i) => {
       if (p.error) {
-        problems.push({field: FIELDS[STARTS + i], text: texts[STARTS + i], error: p.error, method: METHODS[Math.max(0, i - 1)]});
+        problems.push({field: FIELDS[STARTS + i], text: texts[STARTS + i], error: p.error, method: METHODS[Math.min(2, Math.max(0, i - 1))]});
       }
     });
     showAlerts(problems);
@@ -388,8 +403,8 @@
     if (fOk && fpOk && !parsed[2].error) {
       sections.push({method: 1, a: parsed[2].value, b: 0});
     }
-    if (fOk && !parsed[3].error) {
-      sections.push({method: 2, a: parsed[3].value, b: 0});
+    if (fOk && !parsed[3].error && !parsed[4].error) {
+      sections.push({method: 2, a: parsed[3].value, b: parsed[4].value});
     }
 
     runId++;
@@ -399,6 +414,11 @@
     reportElement.dataset.run = String(runId);
     // Nothing of an earlier run stays on screen as if it were this one.
     reportElement.textContent = '';
+    // And the new report opens at its first line, where the last one may
+    // have been scrolled down: emptied and filled in one task, a box keeps
+    // its scroll.
+    reportElement.scrollTop = 0;
+    tablesElement.scrollTop = 0;
     reportElement.setAttribute('aria-busy', 'true');
     reportElement.dataset.state = 'running';
     tablesElement.textContent = '';
@@ -677,9 +697,19 @@
       const points = s.data.map(([step, value]) => px(step).toFixed(1) + ',' + py(value).toFixed(1)).join(' ');
       const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title}, svg);
       svgElement('polyline', {points}, g);
+      // Each method's own marker shape as well as its colour, so that no
+      // two are told apart by colour alone.
+      const shape = MARKERS.find(([name]) => s.title.startsWith(name + ' ('));
       if (s.points) {
         for (const [step, value] of s.data) {
-          svgElement('circle', {cx: px(step).toFixed(1), cy: py(value).toFixed(1), r: 2.5, 'data-step': step}, g);
+          const [x, y] = [px(step), py(value)];
+          if (shape && shape[1] === 'square') {
+            svgElement('rect', {x: (x - 3.5).toFixed(1), y: (y - 3.5).toFixed(1), width: 7, height: 7, 'data-step': step}, g);
+          } else if (shape && shape[1] === 'triangle') {
+            svgElement('path', {d: 'M' + x.toFixed(1) + ',' + (y - 5).toFixed(1) + 'l4.5,8h-9z', 'data-step': step}, g);
+          } else {
+            svgElement('circle', {cx: x.toFixed(1), cy: y.toFixed(1), r: 2.5, 'data-step': step}, g);
+          }
         }
       }
       const item = document.createElement('li');
@@ -687,7 +717,8 @@
       swatch.className = 'swatch c' + s.colour + (s.dashed ? ' dashed' : '');
       swatch.setAttribute('aria-hidden', 'true');
       item.appendChild(swatch);
-      item.appendChild(document.createTextNode(s.title + (s.dashed ? ' (dashed)' : '')));
+      item.appendChild(document.createTextNode(s.title + (s.dashed ? ' (dashed)' : '') +
+          (s.points && shape ? ' (' + shape[2] + ')' : '')));
       legend.appendChild(item);
     }
     plotElement.appendChild(svg);
@@ -769,7 +800,7 @@
     try {
       module = await compiled;
       mainEngine = engineApi.Instance(module, lineCap);
-      defaults = [mainEngine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(mainEngine.start(i))));
+      defaults = [mainEngine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(mainEngine.start(i))), ['']);
     } catch (e) {
       statusElement.textContent = 'This browser could not load the program: ' + e;
       return;

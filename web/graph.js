@@ -209,16 +209,19 @@ function rootsGraph(container, evaluate) {
 
     const step = element('g', {class: 'step'}, svg);
     if (m.bracket) {
-      const band = (lo, hi, name) => {
+      // Told apart by shape as well as colour: the bracket a low dashed
+      // outline, which the kept half covers with a taller bar, solid where
+      // f changes sign across it and an outline where it does not.
+      const band = (lo, hi, name, half) => {
         const a = Math.max(x0, lo);
         const b = Math.min(x1, hi);
         if (a <= b) {
-          element('rect', {x: X(a), width: Math.max(1, X(b) - X(a)), y: Y(0) - 4, height: 8, class: name}, step);
+          element('rect', {x: X(a), width: Math.max(1, X(b) - X(a)), y: Y(0) - half, height: 2 * half, class: name}, step);
         }
       };
-      band(m.bracket[0], m.bracket[1], 'bracket');
+      band(m.bracket[0], m.bracket[1], 'bracket', 4);
       if (m.kept) {
-        band(m.kept[0], m.kept[1], 'kept');
+        band(m.kept[0], m.kept[1], m.keptChangesSign ? 'kept' : 'kept no-sign-change', 7);
       }
     }
     if (m.line) {

@@ -163,6 +163,12 @@ enum StepField {
     // The bracket that bisection keeps; NaN for the others.
     stepKept0,
     stepKept1,
+    // How f's signs at bisection's bracket before the step, and at the
+    // half it keeps, stand (a Signs); NaN for the others. A half kept where
+    // f does not change sign is no bracket of a root, and the page must not
+    // draw it as one.
+    stepBracketSigns,
+    stepKeptSigns,
     // Why the iterate is not a finite number (a StepFailure), 0 if it is.
     stepFailure,
     stepFields
@@ -182,6 +188,26 @@ enum StepFailure {
     chordStepOverflows = 9,     // otherwise, x is infinite
     chordStepNotANumber = 10,   // otherwise, x is nan
 };
+
+// f at the two ends of an interval: of opposite signs (a root or a pole
+// between them), of the same sign, 0 at an end, or not a number at one.
+enum Signs {
+    changesSign = 0,
+    sameSign = 1,
+    zeroAtAnEnd = 2,
+    signNotANumber = 3,
+};
+
+Signs signs(double fa, double fb)
+{
+    if (std::isnan(fa) || std::isnan(fb)) {
+        return signNotANumber;
+    }
+    if (fa == 0 || fb == 0) {
+        return zeroAtAnEnd;
+    }
+    return (fa < 0) != (fb < 0) ? changesSign : sameSign;
+}
 
 std::vector<double> steps;
 int stepMethod = 0;
@@ -239,16 +265,24 @@ void keepStep(const Function& f, double x, double a, double b)
     } else if (stepMethod == 2) {
         slope = (fp0 - fp1) / (p0 - p1);
     }
+    double bracketSigns = nan;
+    double keptSigns = nan;
+    if (stepMethod == 0) {
+        bracketSigns = signs(fp0, fp1);
+        keptSigns = signs(f(kept0), f(kept1));
+    }
     const double record[stepFields] = {
-        x,   f(x),  p0,    fp0,   p1,
-        fp1, slope, kept0, kept1, static_cast<double>(failure(x, p0, p1, slope, fp0, fp1))};
+        x,     f(x),         p0,        fp0,
+        p1,    fp1,          slope,     kept0,
+        kept1, bracketSigns, keptSigns, static_cast<double>(failure(x, p0, p1, slope, fp0, fp1))};
     steps.insert(steps.end(), record, record + stepFields);
 }
 
 }  // namespace
 
 // One section of the report, 0 bisection (on [a, b]), 1 Newton (from a),
-// 2 secant (from a), flushed. Afterwards roots_steps and roots_step_count
+// 2 secant (from a and b, or from a and a + 1 where b is NaN, as roots'
+// report has it), flushed. Afterwards roots_steps and roots_step_count
 // give what the graph draws for each of its steps (see StepField).
 ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
 {
@@ -262,7 +296,11 @@ ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
     } else if (method == 1) {
         writeNewtonSection(function(), a);
     } else if (method == 2) {
-        writeSecantSection(function(), a);
+        if (std::isnan(b)) {
+            writeSecantSection(function(), a);
+        } else {
+            writeSecantSection(function(), a, b);
+        }
     }
     std::fflush(stdout);
 }

@@ -12,16 +12,36 @@
   const TABLE_NAMES = ['bisection', 'newton', 'secant'];
   const LINE = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/;
   const LEGENDS = [
-    'Blue: f. Grey bar: the bracket before the step, its ends a and b; green: the half kept, where f changes sign. ' +
-        'Ring: the midpoint, the step\u2019s x. Diamonds: the roots.',
+    'Blue: f. Low dashed grey box: the bracket before the step, its ends a and b; tall solid green bar: the half kept, ' +
+        'where f changes sign. Ring: the midpoint, the step\u2019s x. Diamonds: the roots.',
     'Blue: f. Red: the tangent at the previous iterate, from f\u2032; ring: where it meets the axis, the step\u2019s x. ' +
         'Diamonds: the roots.',
     'Blue: f. Red: the chord through the two previous iterates; ring: where it meets the axis, the step\u2019s x. ' +
         'Diamonds: the roots.',
   ];
+  // How the program's step numbers, from 0, stand to x\u2080, x\u2081 \u2026 as a
+  // textbook numbers the iterates from the start.
+  const NUMBERING = [
+    'The program numbers its lines from 0: its step k, line k + 1 of the section, is the midpoint x\u2096\u208a\u2081 of ' +
+        'the bracket halved k times; the interval given is the first bracket.',
+    'The program numbers its lines from 0: its step k, line k + 1 of the section, shows x\u2096\u208a\u2081; ' +
+        'the start is x\u2080.',
+    'The program numbers its lines from 0: its step k, line k + 1 of the section, shows x\u2096\u208a\u2082; ' +
+        'the start is x\u2081 and the second point of the first chord x\u2080.',
+  ];
   const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
   // The figures of a step in the module's order (roots_web.cpp, StepField).
-  const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'failure'];
+  const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'bracketSigns', 'keptSigns', 'failure'];
+  // How f's signs at two ends stand, by the module's Signs: 0 a sign change.
+  const SIGNS = {
+    1: 'have the same sign',
+    2: 'include a 0',
+    3: 'include one that is not a number',
+  };
+  // The legend's words for a kept half across which f does not change sign.
+  const KEPT_NO_CHANGE = 'Blue: f. Low dashed grey box: the bracket before the step, its ends a and b; tall green outline: ' +
+      'the half kept, where f does NOT change sign (bisection keeps it by the sign at its left end). ' +
+      'Ring: the midpoint, the step\u2019s x. Diamonds: the roots.';
   // Why a step leaves the number line, by the module's StepFailure.
   const WHY = {
     1: () => 'the sum of the bracket\u2019s ends overflows',
@@ -68,6 +88,9 @@
     }
     const count = Math.min(lines.length, message.steps ? message.steps.length / STEP_FIELDS.length : 0);
     sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps};
+    if (message.method === 0) {
+      warn();
+    }
   }
 
   function done(id) {
@@ -77,7 +100,30 @@
       stepOf = [0, 0, 0];
     }
     ready = true;
+    warn();
     show();
+  }
+
+  // The page's way of writing the module's numbers: its minus sign.
+  function number(v) {
+    return String(v).replace('-', '\u2212');
+  }
+
+  // Said at once, whichever method is shown, beside the graph: bisection
+  // run on an interval without a sign change, with the values of f at its
+  // ends as the module evaluated them.
+  function warn() {
+    const s = sections[0];
+    let words = '';
+    if (s && s.lines.length) {
+      const first = step(s, 0);
+      if (first.bracketSigns !== 0) {
+        words = 'Bisection: f(' + number(first.p0) + ') = ' + number(first.fp0) + ' and f(' + number(first.p1) + ') = ' +
+            number(first.fp1) + ' ' + SIGNS[first.bracketSigns] + ': bisection needs a sign change, so a half it keeps ' +
+            'need not hold a root.';
+      }
+    }
+    $('graph-warning').textContent = words;
   }
 
   // Step k's figures from the module, by name.
@@ -94,21 +140,26 @@
   function model(m, s, k) {
     const here = step(s, k);
     const line = s.lines[k];
-    const previous = k === 0 ? 'start' : 'x' + sub(k - 1);
-    const result = {x: here.x, name: 'x' + sub(k), printed: line.x, points: [], used: []};
+    // Named as a textbook numbers them (NUMBERING): the program's step k
+    // draws x_{k+1}, or for the secant method, started from two points,
+    // x_{k+2}.
+    const next = k + (m === 2 ? 2 : 1);
+    const result = {x: here.x, name: 'x' + sub(next), printed: line.x, points: [], used: []};
     if (m === 0) {
       result.bracket = [here.p0, here.p1];
       result.kept = [here.kept0, here.kept1];
+      result.keptChangesSign = here.keptSigns === 0;
       result.used = result.bracket;
-      result.points = [[here.p0, here.fp0, 'a'], [here.p1, here.fp1, 'b'], [here.x, here.fx, 'f(x' + sub(k) + ')']];
+      result.points = [[here.p0, here.fp0, 'a'], [here.p1, here.fp1, 'b'], [here.x, here.fx, 'f(x' + sub(next) + ')']];
     } else if (m === 1) {
       result.used = [here.p0];
-      result.points = [[here.p0, here.fp0, previous]];
+      result.points = [[here.p0, here.fp0, k === 0 ? 'x\u2080 = start' : 'x' + sub(k)]];
       result.line = {x: here.p0, y: here.fp0, slope: here.slope};
     } else {
-      const older = k === 0 ? 'start + 1' : k === 1 ? 'start' : 'x' + sub(k - 2);
+      const second = Number.isNaN(s.b) ? 'start + 1' : 'second start';
       result.used = [here.p0, here.p1];
-      result.points = [[here.p0, here.fp0, previous], [here.p1, here.fp1, older]];
+      result.points = [[here.p0, here.fp0, k === 0 ? 'x\u2081 = start' : 'x' + sub(k + 1)],
+        [here.p1, here.fp1, k === 0 ? 'x\u2080 = ' + second : 'x' + sub(k)]];
       result.line = {x: here.p0, y: here.fp0, slope: here.slope};
     }
     return result;
@@ -126,7 +177,10 @@
 
   // ---- marking the step elsewhere on the page ----
 
-  function markText(element, start, end) {
+  // follow: the user moved the step, so the marked line is brought into
+  // view; a run that has just finished leaves its report at the first line,
+  // where the first section's banner is.
+  function markText(element, start, end, follow) {
     const text = element.textContent;
     element.textContent = '';
     if (start < 0 || end > text.length) {
@@ -137,6 +191,10 @@
     mark.className = 'step-mark';
     mark.textContent = text.slice(start, end);
     element.append(text.slice(0, start), mark, text.slice(end));
+    if (!follow) {
+      element.scrollTop = 0;
+      return;
+    }
     // Into view inside its own box only; the page stays where it is.
     const box = element.getBoundingClientRect();
     const at = mark.getBoundingClientRect();
@@ -151,7 +209,7 @@
     }
   }
 
-  function markTables(m, k) {
+  function markTables(m, k, follow) {
     const tables = $('tables');
     const text = tables.textContent;
     const head = text.search(new RegExp('^' + TABLE_NAMES[m] + ', ', 'm'));
@@ -168,14 +226,14 @@
       unmark(tables);
       return;
     }
-    markText(tables, head + found.index, head + found.index + found[0].length);
+    markText(tables, head + found.index, head + found.index + found[0].length, follow);
   }
 
   function markPlot(m, k) {
-    for (const c of document.querySelectorAll('#plot circle.current')) {
+    for (const c of document.querySelectorAll('#plot .current')) {
       c.classList.remove('current');
     }
-    const point = document.querySelector('#plot g.series[data-title^="' + TABLE_NAMES[m] + ' ("] circle[data-step="' + k + '"]');
+    const point = document.querySelector('#plot g.series[data-title^="' + TABLE_NAMES[m] + ' ("] [data-step="' + k + '"]');
     if (point) {
       point.classList.add('current');
     }
@@ -193,14 +251,16 @@
     }
   }
 
-  function show() {
+  function show(follow) {
     if (!graph) {
       return;
     }
     const s = sections[method];
     const count = s ? s.lines.length : 0;
     const says = $('step-says');
-    $('step-count').textContent = count ? 'Step ' + stepOf[method] + ' of ' + (count - 1) : '';
+    // Counted in lines, as the section has them: its step k is line k + 1.
+    $('step-count').textContent = count ? 'Line ' + (Math.min(stepOf[method], count - 1) + 1) + ' of ' + count : '';
+    $('step-numbering').textContent = count ? NUMBERING[method] : '';
     for (const id of ['step-first', 'step-previous', 'step-next', 'step-last']) {
       available(id, count > 0);
     }
@@ -225,11 +285,11 @@
     const m = model(method, s, k);
     m.title = 'Graph of f with ' + saying(method, s, k);
     graph.show(m);
-    markText($('report'), s.lines[k].start, s.lines[k].end);
-    markTables(method, k);
+    markText($('report'), s.lines[k].start, s.lines[k].end, follow);
+    markTables(method, k, follow);
     markPlot(method, k);
     says.textContent = saying(method, s, k);
-    $('graph-legend').textContent = LEGENDS[method];
+    $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
   }
 
   function go(to) {
@@ -240,7 +300,7 @@
     const k = Math.max(0, Math.min(s.lines.length - 1, to(stepOf[method], s.lines.length - 1)));
     if (k !== stepOf[method]) {
       stepOf[method] = k;
-      show();
+      show(true);
     }
   }
 
@@ -278,7 +338,7 @@
       }
       radio.addEventListener('change', () => {
         method = Number(radio.value);
-        show();
+        show(true);
       });
     }
     let resizing = null;

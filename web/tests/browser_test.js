@@ -320,8 +320,9 @@ test('opens from file:// and shows the report byte for byte', async (browser) =>
     legend: [...document.querySelectorAll('#plot .legend li')].map((li) => li.textContent),
     exponents: [...document.querySelectorAll('#plot svg .tick.y tspan')].map((t) => t.textContent),
   }));
-  assert.deepEqual(plot.legend, ['bisection (to sqrt(2))', 'bisection bracket bound (dashed)',
-    'newton (to sqrt(2))', 'secant (to sqrt(2))']);
+  // Each method's markers named, as their shapes differ, not only colours.
+  assert.deepEqual(plot.legend, ['bisection (to sqrt(2)) (circles)', 'bisection bracket bound (dashed)',
+    'newton (to sqrt(2)) (squares)', 'secant (to sqrt(2)) (triangles)']);
   assert.deepEqual(plot.series.map((s) => s.dashed), [false, true, false, false]);
   assert.notEqual(plot.series[1].dasharray, 'none');
   assert.equal(plot.series[0].dasharray, 'none');
@@ -686,9 +687,9 @@ test('Enter on a step button at either end keeps the focus there; keys typed whi
   // Newton's 10 steps, by the keyboard alone.
   await page.focus('#step-last');
   await page.keyboard.press('Enter');
-  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Line 10 of 10'}, 'Enter on Last');
   await page.keyboard.press('Enter');
-  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Last again');
+  assert.deepEqual(await focus(), {id: 'step-last', unavailable: true, count: 'Line 10 of 10'}, 'Enter on Last again');
   for (const id of ['step-next', 'step-previous', 'step-first']) {
     await page.keyboard.down('Shift');
     await page.keyboard.press('Tab');
@@ -696,14 +697,14 @@ test('Enter on a step button at either end keeps the focus there; keys typed whi
     assert.equal((await focus()).id, id, 'Shift+Tab from Last goes back through the buttons');
   }
   await page.keyboard.press('Enter');
-  assert.deepEqual(await focus(), {id: 'step-first', unavailable: true, count: 'Step 0 of 9'}, 'Enter on First');
+  assert.deepEqual(await focus(), {id: 'step-first', unavailable: true, count: 'Line 1 of 10'}, 'Enter on First');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   assert.equal((await focus()).id, 'step-next');
   for (let k = 1; k <= 9; k++) {
     await page.keyboard.press('Enter');
   }
-  assert.deepEqual(await focus(), {id: 'step-next', unavailable: true, count: 'Step 9 of 9'}, 'Enter on Next to the last step');
+  assert.deepEqual(await focus(), {id: 'step-next', unavailable: true, count: 'Line 10 of 10'}, 'Enter on Next to the last step');
   await page.keyboard.press('Tab');
   assert.equal((await focus()).id, 'step-last', 'Tab goes on from where the focus stayed');
 

@@ -164,6 +164,61 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.close();
   });
 
+  test('report: opens at its first line, for the first run and the next, and its mark follows the stepper from there', async (browser) => {
+    const page = await openPage(browser);
+    await page.setViewport({width: 1280, height: 800});
+    // Where the report box is scrolled to, whether its first line and its
+    // mark are inside the box.
+    const view = () => page.evaluate(() => {
+      const report = document.getElementById('report');
+      const box = report.getBoundingClientRect();
+      const inside = (r) => r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
+      const range = document.createRange();
+      // The first section's banner, after the empty line that opens it.
+      const banner = report.textContent.indexOf('-');
+      range.setStart(report.firstChild, banner);
+      range.setEnd(report.firstChild, report.textContent.indexOf('\n', banner));
+      const mark = report.querySelector('mark');
+      return {
+        scrollTop: report.scrollTop,
+        scrolls: report.scrollHeight > report.clientHeight,
+        first: report.textContent.slice(0, report.textContent.indexOf('\n', 1)),
+        firstInside: inside(range.getBoundingClientRect()),
+        mark: mark && mark.textContent,
+        markInside: mark && inside(mark.getBoundingClientRect()),
+      };
+    });
+    await page.waitForSelector('#report mark');
+    let v = await view();
+    assert.ok(v.scrolls, 'the report is longer than its box, so where it opens matters');
+    assert.equal(v.scrollTop, 0, 'opened at its first line');
+    assert.match(v.first, /BISECTION/);
+    assert.ok(v.firstInside, 'the BISECTION banner is in view');
+    assert.match(v.mark, /^0\tx = /, 'Newton\'s step 0 is marked, though not scrolled to');
+
+    // Stepping brings the marked line into view, at each step to the last.
+    await page.focus('#graph');
+    for (const key of ['ArrowRight', 'End']) {
+      await page.keyboard.press(key);
+      v = await view();
+      assert.ok(v.markInside, key + ': the marked line ' + JSON.stringify(v.mark) + ' is in view');
+      assert.ok(v.scrollTop > 0, key + ': the report scrolled to it');
+    }
+    // The method changed by the user is followed too.
+    await chooseMethod(page, 'Secant');
+    v = await view();
+    assert.ok(v.markInside, 'the secant\'s marked line is in view');
+
+    // A new run opens at its first line again.
+    await setFragment(page, 'bisection=-5,5&newton=-10&secant=3');
+    await page.waitForSelector('#report mark');
+    v = await view();
+    assert.equal(v.scrollTop, 0, 'the next run opens at its first line');
+    assert.ok(v.firstInside, 'its banner is in view');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('graph: the keyboard and the buttons move the step and its marks in the report, the tables and the error plot; the view zooms, moves and resets', async (browser) => {
     const page = await openPage(browser);
     const report = await page.$eval('#report', (e) => e.textContent);
@@ -175,7 +230,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
       };
       const tables = document.getElementById('tables');
       const tableMark = tables.querySelector('mark');
-      const points = [...document.querySelectorAll('#plot circle.current')];
+      const points = [...document.querySelectorAll('#plot .current')];
       return {
         report: mark('report'),
         reportText: document.getElementById('report').textContent,
@@ -196,7 +251,8 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
       assert.match(m.row, new RegExp('^ *' + k + ' +' + newton[k].x.replace('.', '\\.') + ' '), what);
       assert.equal(m.rowSection, 'newton, against', what);
       assert.deepEqual(m.points, k < 9 ? ['newton (to sqrt(2)) ' + k] : [], what + ': the point in the error plot');
-      assert.equal(m.count, 'Step ' + k + ' of 9');
+      // Ten lines, the program's steps 0 to 9.
+      assert.equal(m.count, 'Line ' + (k + 1) + ' of 10');
       return m;
     };
 
@@ -310,6 +366,201 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.close();
   });
 
+  test('graph: a bisection without a sign change is said at once with the module\'s f at the ends, and its kept halves are never drawn as a sign change', async (browser) => {
+    const page = await openPage(browser, '#bisection=2,5');
+    await page.waitForSelector('#graph svg');
+    const look = () => page.evaluate(() => ({
+      warning: document.getElementById('graph-warning').textContent,
+      warningShown: document.getElementById('graph-warning').getBoundingClientRect().height > 0,
+      legend: document.getElementById('graph-legend').textContent,
+      solid: document.querySelectorAll('#graph rect.kept:not(.no-sign-change)').length,
+      hollow: document.querySelectorAll('#graph rect.kept.no-sign-change').length,
+    }));
+    // Newton is the method shown, and still the warning stands by the graph.
+    let v = await look();
+    assert.equal(v.warning, 'Bisection: f(2) = 6 and f(5) = 138 have the same sign: bisection needs a sign change, ' +
+        'so a half it keeps need not hold a root.');
+    assert.ok(v.warningShown);
+    // f(2) and f(5) as the native report's lines print them elsewhere: the
+    // cubic at 2 is 6, at 5 138 (x^3 + x^2 - 2x - 2).
+    await chooseMethod(page, 'Bisection');
+    await page.focus('#graph');
+    const lines = printed(await page.$eval('#report', (e) => e.textContent), '---- BISECTION').length;
+    assert.ok(lines > 3, 'bisection wrote its lines');
+    for (let k = 0; k < lines; k++) {
+      v = await look();
+      assert.equal(v.solid, 0, 'step ' + k + ': no kept half drawn as a sign change');
+      assert.equal(v.hollow, 1, 'step ' + k + ': the kept half drawn as an outline');
+      assert.match(v.legend, /does NOT change sign/, 'step ' + k);
+      await page.keyboard.press('ArrowRight');
+    }
+
+    // Two roots inside, f of one sign at the ends: the first halving finds
+    // a sign change, and from there the kept half is solid again.
+    await setFragment(page, 'bisection=-1.2,2');
+    await page.waitForSelector('#graph svg');
+    v = await look();
+    assert.match(v.warning, /^Bisection: f\(\u22121\.2\) = \S+ and f\(2\) = 6 have the same sign: /);
+    await page.focus('#graph');
+    await page.keyboard.press('Home');
+    v = await look();
+    assert.equal(v.solid, 1, 'step 0 keeps [-1.2, 0.4], across which f changes sign');
+    // f is 0 at an end: said too.
+    await setFragment(page, 'bisection=-1,5');
+    v = await look();
+    assert.equal(v.warning, 'Bisection: f(\u22121) = 0 and f(5) = 138 include a 0: bisection needs a sign change, ' +
+        'so a half it keeps need not hold a root.');
+    // The report's interval: nothing to say, solid kept halves.
+    await setFragment(page, 'bisection=-5,5');
+    v = await look();
+    assert.equal(v.warning, '');
+    assert.equal(v.solid, 1);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // The ink of a part of the page as a Chromium screenshot shows it: which
+  // pixels of the clip differ from the background, row by row.
+  async function ink(page, clip) {
+    const data = await page.screenshot({clip, encoding: 'base64'});
+    return page.evaluate(async (png, w, h) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + png;
+      await img.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = img.naturalWidth;
+      canvas.height = img.naturalHeight;
+      const c = canvas.getContext('2d');
+      c.drawImage(img, 0, 0);
+      const d = c.getImageData(0, 0, canvas.width, canvas.height).data;
+      const bg = [d[0], d[1], d[2]];
+      const rows = [];
+      for (let y = 0; y < canvas.height; y++) {
+        let row = '';
+        for (let x = 0; x < canvas.width; x++) {
+          const i = 4 * (y * canvas.width + x);
+          row += Math.abs(d[i] - bg[0]) + Math.abs(d[i + 1] - bg[1]) + Math.abs(d[i + 2] - bg[2]) > 60 ? '#' : '.';
+        }
+        rows.push(row);
+      }
+      return rows;
+    }, data, clip.width, clip.height);
+  }
+
+  // How many pixels two masks of one size differ in.
+  function differing(a, b) {
+    let n = 0;
+    a.forEach((row, y) => [...row].forEach((c, x) => {
+      n += c !== b[y][x] ? 1 : 0;
+    }));
+    return n;
+  }
+
+  test('graph: kept and discarded halves, and Newton and the secant method in the error plot, differ by shape under emulated colour-vision deficiencies', async (browser) => {
+    if (options.browser !== 'chromium') {
+      // Firefox's driver has no emulated vision deficiencies; the shapes
+      // are the same page's in both.
+      return;
+    }
+    const page = await openPage(browser, '#bisection=-5,5');
+    await page.setViewport({width: 1280, height: 800});
+    await chooseMethod(page, 'Bisection');
+    await page.waitForSelector('#graph rect.kept');
+    for (const deficiency of ['deuteranopia', 'protanopia', 'achromatopsia']) {
+      await page.emulateVisionDeficiency(deficiency);
+      // A stretch of each half, the same width, centred on the axis.
+      const boxes = await page.evaluate(() => {
+        const b = (e) => e.getBoundingClientRect();
+        const kept = b(document.querySelector('#graph rect.kept'));
+        const bracket = b(document.querySelector('#graph rect.bracket'));
+        const keptLeft = Math.abs(kept.left - bracket.left) < 1;
+        const axis = kept.top + kept.height / 2;
+        // The discarded half: the bracket's other end, inside it.
+        const free = keptLeft ? [kept.right + 4, bracket.right - 4] : [bracket.left + 4, kept.left - 4];
+        return {axis, kept: [kept.left + 4, kept.right - 4], free};
+      });
+      const width = Math.floor(Math.min(boxes.kept[1] - boxes.kept[0], boxes.free[1] - boxes.free[0], 60));
+      assert.ok(width >= 20, 'both halves wide enough to see');
+      const clip = (from) => ({x: Math.round(from), y: Math.round(boxes.axis - 10), width, height: 20});
+      // The axis line runs through both; the shapes around it must differ.
+      const kept = await ink(page, clip(boxes.kept[0]));
+      const free = await ink(page, clip(boxes.free[0]));
+      assert.ok(differing(kept, free) >= width * 4,
+          deficiency + ': the kept half and the discarded one differ by shape, not colour alone:\n' + kept.join('\n') + '\n\n' + free.join('\n'));
+    }
+
+    // The error plot: each method's markers are drawn as a shape of its own
+    // (circles, squares, triangles), which no vision deficiency changes.
+    await page.emulateVisionDeficiency('none');
+    const shapes = await page.evaluate(() => ['bisection (', 'newton (', 'secant ('].map((title) => {
+      const marks = document.querySelectorAll('#plot g.series[data-title^="' + title + '"] [data-step]');
+      return [...new Set([...marks].map((e) => e.tagName.toLowerCase() + (e.getAttribute('d') || '').replace(/^M[^l]*/, '')))];
+    }));
+    shapes.forEach((s) => assert.equal(s.length, 1, 'one marker shape a method: ' + s.join(', ')));
+    assert.equal(new Set(shapes.map((s) => s[0])).size, 3, 'three different shapes: ' + shapes.join('; '));
+    await page.emulateVisionDeficiency('none');
+    const legend = await page.$$eval('#plot .legend li', (items) => items.map((i) => i.textContent));
+    assert.ok(legend.some((t) => /^newton .*\(squares\)$/.test(t)) && legend.some((t) => /^secant .*\(triangles\)$/.test(t)), legend.join('; '));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('graph: the secant method from two starts, #secant=10,11 as from 10 alone; step numbers and lines explained', async (browser) => {
+    const page = await openPage(browser, '#secant=10,11');
+    const report = await page.$eval('#report', (e) => e.textContent);
+    assert.equal(report, fs.readFileSync(options.expected, 'latin1'), '10 and 11 are the report\'s own start');
+    assert.equal(await page.$eval('#secant-second', (e) => e.value), '11');
+    const looks = () => page.evaluate(() => ({
+      labels: [...document.querySelectorAll('#graph .point-label')].map((t) => t.textContent),
+      iterate: document.querySelector('#graph .iterate-label') && document.querySelector('#graph .iterate-label').textContent,
+      count: document.getElementById('step-count').textContent,
+      numbering: document.getElementById('step-numbering').textContent,
+    }));
+    await chooseMethod(page, 'Secant');
+    let v = await looks();
+    assert.deepEqual(v.labels, ['x\u2081 = start', 'x\u2080 = second start']);
+    assert.equal(v.iterate, 'x\u2082');
+    assert.equal(v.count, 'Line 1 of ' + printed(report, '---- SECANT').length);
+    assert.match(v.numbering, /step k, line k \+ 1 of the section, shows x\u2096\u208a\u2082/);
+
+    // Another pair: the first chord through both, meeting the axis at the
+    // first printed iterate, which differs from the one from 3 and 4.
+    await setFragment(page, 'secant=3,-2');
+    const two = printed(await page.$eval('#report', (e) => e.textContent), '---- SECANT');
+    await chooseMethod(page, 'Secant');
+    const view = await drawing(page);
+    assert.deepEqual(view.used.map(([x]) => Math.round(x)), [3, -2], 'the first chord through 3 and -2');
+    const c = crossing(view);
+    assert.ok(Math.abs(c.at - Number(two[0].x)) <= c.tolerance + 5e-16 * Math.abs(c.at), 'crosses at ' + c.at + ', printed ' + two[0].x);
+    await setFragment(page, 'secant=3');
+    const one = printed(await page.$eval('#report', (e) => e.textContent), '---- SECANT');
+    assert.notEqual(one[0].line, two[0].line, 'the second start is used');
+    await setFragment(page, 'secant=3,-2');
+    assert.equal(await page.evaluate(() => location.hash), '#secant=3,-2');
+
+    // Typed: the second start emptied goes back to start + 1 and the address
+    // to one value; a bad second start refuses the secant method alone.
+    await page.focus('#secant-second');
+    await page.$eval('#secant-second', (e) => e.select());
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /secant=3$/.test(location.hash));
+    await page.waitForFunction(() => document.getElementById('report').dataset.state === 'done');
+    v = await looks();
+    assert.deepEqual(v.labels.slice(-1), ['x\u2080 = start + 1']);
+    await setFragment(page, 'secant=3,abc');
+    const bad = await page.evaluate(() => ({
+      alert: document.getElementById('alerts').textContent,
+      invalid: document.getElementById('secant-second').getAttribute('aria-invalid'),
+      report: document.getElementById('report').textContent,
+    }));
+    assert.match(bad.alert, /^Secant method, second start: \u201cabc\u201d is not a number/);
+    assert.equal(bad.invalid, 'true');
+    assert.ok(bad.report.includes('NEWTON') && !bad.report.includes('SECANT'));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('graph: a typed function drawn, its tangents from its derivative, its chords, and the roots the module finds where the runs end', async (browser) => {
     const page = await openPage(browser, '#f=cos(x)%20-%20x&bisection=0,1&newton=1&secant=0');
     const report = await page.$eval('#report', (e) => e.textContent);
@@ -380,7 +631,8 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     // The flat tangent is drawn, level with the start.
     assert.ok(Math.abs(flat.line[1] - flat.line[3]) <= flat.dy, 'a level line');
     assert.equal(flat.arrows.length, 1);
-    assert.match(flat.arrows[0], /^\u2190 x\u2080 = -inf$/);
+    // The program's step 0 draws x\u2081: the start is x\u2080.
+    assert.match(flat.arrows[0], /^\u2190 x\u2081 = -inf$/);
     await assertNoBrokenNumbers(page, 'x = -inf');
     await page.focus('#graph');
     await page.keyboard.press('ArrowRight');
@@ -417,7 +669,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await chooseMethod(page, 'Newton');
     const far = await drawing(page);
     assert.match(far.says, /^Newton, step 0: x = -11849557481161250\.000000000000000, /);
-    assert.deepEqual(far.arrows, ['\u2190 x\u2080 = -1.18496e16']);
+    assert.deepEqual(far.arrows, ['\u2190 x\u2081 = -1.18496e16']);
     assert.ok(far.window[1] - far.window[0] < 10, 'the window keeps the start and the roots in view');
     await assertNoBrokenNumbers(page, 'a far step');
     // Zoomed in on the last step as far as it goes, and out as far as the
