@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first chord through 10 and 11: 10 - 1078 * (10 - 11) / (1078 - 1428).
         SolverCase{"report start", [] { findSecant(10); }, 14, {6.92}},
         SolverCase{"two starts, 10 and 11", [] { findSecant(cubic, 10, 11); }, 14, {6.92}},
-        SolverCase{"two starts, 3 and -2", [] { findSecant(cubic, 3, -2); }, 14, {-1.67}},
+        SolverCase{"two starts, 3 and -2", [] { findSecant(cubic, 3, -2); }, 10, {-5.0 / 3}},
         SolverCase{"start 2^53", [] { findSecant(two53); }, 0, {}},
         SolverCase{"start at a root", [] { findSecant(-1); }, 1, {-1}},
         // f(0) = f(1) = -2: the chord is flat.
