@@ -71,8 +71,13 @@ TEST(CubicTest, FpIsExactlyZeroAtTheChosenPoint)
     EXPECT_NE(0.0, f(fpZero));
 }
 
+// x as the iteration lines write it: "%.15f", and every nan as "-nan",
+// whatever its sign (which ARM and x86 set differently).
 std::string fixed15(double x)
 {
+    if (std::isnan(x)) {
+        return "-nan";
+    }
     // Up to 309 digits before the point.
     char text[400];
     std::snprintf(text, sizeof text, "%.15f", x);
@@ -366,9 +371,7 @@ std::vector<NotedStep> observe(const std::function<void()>& run)
     setStepObserver(nullptr);
     EXPECT_EQ(lines.size(), notedSteps.size());
     for (size_t i = 0; i < lines.size() && i < notedSteps.size(); i++) {
-        char printed[400];
-        std::snprintf(printed, sizeof printed, "%.15f", notedSteps[i].x);
-        EXPECT_EQ(lines[i].x, printed) << "step " << i;
+        EXPECT_EQ(lines[i].x, fixed15(notedSteps[i].x)) << "step " << i;
     }
     return notedSteps;
 }
