@@ -63,7 +63,7 @@ for target in "arm64 qemu-aarch64 ARM aarch64" "armhf qemu-arm ARM, EABI5"; do
         "$qemu" "$unpacked/usr/bin/convergence" >/dev/null) ||
         fail "the $arch package's roots | convergence failed under $qemu"
     echo "ok: the $arch package's roots < /dev/null | convergence exits with 0"
-    "$qemu" "$unpacked/usr/bin/rootfind" 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+    "$qemu" "$unpacked/usr/bin/rootfind" 'cos(x) - x' | grep '^7	x = 0.739085133215161	' >/dev/null ||
         fail "the $arch package's rootfind 'cos(x) - x' under $qemu does not end at 0.739085133215161"
     echo "ok: the $arch package's rootfind finds cos(x) = x"
 done

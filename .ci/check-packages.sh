@@ -66,7 +66,7 @@ expect_report "roots from PATH in the fresh root" in_root sh -c 'roots'
 in_root sh -c 'roots < /dev/null | convergence > /dev/null' ||
     fail "roots < /dev/null | convergence failed in the fresh root"
 echo "ok: roots < /dev/null | convergence exits with 0"
-in_root rootfind 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+in_root rootfind 'cos(x) - x' | grep '^7	x = 0.739085133215161	' >/dev/null ||
     fail "rootfind 'cos(x) - x' in the fresh root does not end at 0.739085133215161"
 echo "ok: rootfind finds cos(x) = x"
 for page in roots convergence rootfind; do
@@ -107,7 +107,7 @@ expect_report "the tarball's roots in an empty root" chroot "$empty" /roots
 (set +o pipefail && chroot "$empty" /roots </dev/null | chroot "$empty" /convergence >/dev/null) ||
     fail "the tarball's roots | convergence failed in an empty root"
 echo "ok: the tarball's roots | convergence exits with 0 in an empty root"
-chroot "$empty" /rootfind 'cos(x) - x' | grep -q '^7	x = 0.739085133215161	' ||
+chroot "$empty" /rootfind 'cos(x) - x' | grep '^7	x = 0.739085133215161	' >/dev/null ||
     fail "the tarball's rootfind 'cos(x) - x' does not end at 0.739085133215161 in an empty root"
 echo "ok: the tarball's rootfind finds cos(x) = x in an empty root"
 
