@@ -274,6 +274,7 @@
       markPlot(method, -1);
       says.textContent = NAMES[method] + (s ? ' wrote no lines for these starting data.' : ' did not run.');
       $('graph-legend').textContent = '';
+      shown(null, follow);
       return;
     }
     const k = Math.min(stepOf[method], count - 1);
@@ -290,6 +291,14 @@
     markPlot(method, k);
     says.textContent = saying(method, s, k);
     $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
+    shown({line: s.lines[k], k, table: TABLE_NAMES[method]}, follow);
+  }
+
+  // Tells the page's other views (layout.js: the step's line and table row
+  // beside the graph) which step is shown: its line's place in the report
+  // and the name of its table, or null for none.
+  function shown(step, follow) {
+    document.dispatchEvent(new CustomEvent('roots-step', {detail: {step, follow: Boolean(follow)}}));
   }
 
   function go(to) {

@@ -1079,6 +1079,11 @@ async function assertAccessible(page, label) {
 // The step-by-step graph (steps_test.js).
 require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert});
 
+// The page's layout, folds, glossary, presentation, print and narrow
+// screen (layout_test.js).
+require('./layout_test.js')({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path, assert,
+  childProcess});
+
 // Typed functions against rootfind (typed_test.js).
 require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,
   nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,

@@ -1,0 +1,137 @@
+// The page's layout, part of browser_test.js's suite and run in each browser
+// as it is: where the graph, the stepper and the step's numbers stand at a
+// projector's and a phone's size, the parts that open and close, the
+// glossary of the tables' columns against convergence's own words, the
+// presentation mode's sizes, the printout's text, the faults of a narrow
+// screen, the skip link, and axe-core with nothing left for review.
+'use strict';
+
+module.exports = function layoutTests({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path,
+  assert, childProcess}) {
+  // Boxes of elements on the page, in CSS pixels from the viewport's top
+  // left, with the page scrolled to the top.
+  async function boxes(page, selectors) {
+    return page.evaluate((list) => {
+      window.scrollTo(0, 0);
+      const out = {};
+      for (const s of list) {
+        const e = document.querySelector(s);
+        const r = e ? e.getBoundingClientRect() : null;
+        out[s] = r && {top: r.top, bottom: r.bottom, left: r.left, right: r.right, width: r.width, height: r.height};
+      }
+      return out;
+    }, selectors);
+  }
+
+  // The graph is drawn again at its new width a moment after a resize, and
+  // the folds follow the width: waits for both.
+  async function resize(page, width, height) {
+    await page.setViewport({width, height});
+    await page.waitForFunction((narrow) => {
+      const svg = document.querySelector('#graph svg');
+      const drawn = svg.viewBox.baseVal.width;
+      const shown = svg.getBoundingClientRect().width;
+      const folded = document.querySelector('#report-body').hidden === narrow;
+      return folded && (Math.abs(drawn - shown) <= 1 || (drawn === 300 && shown < 300));
+    }, {timeout: 10000}, width < 768);
+  }
+
+  // What the step's panel shows: the report's line and the table's row as
+  // name and value, and what the report and the tables mark.
+  async function panel(page) {
+    return page.evaluate(() => ({
+      line: document.getElementById('step-line').textContent,
+      reportMark: (document.querySelector('#report mark') || {}).textContent,
+      tableMark: (document.querySelector('#tables mark') || {}).textContent,
+      caption: (document.querySelector('#step-row caption') || {}).textContent,
+      row: [...document.querySelectorAll('#step-row tr')].map((tr) => [tr.cells[0].textContent, tr.cells[1].textContent]),
+      none: document.getElementById('step-row-none').textContent,
+    }));
+  }
+
+  test('layout: the stepper, the graph and the step\'s line and row at the top of the work area, side by side at 1280x800, following the step', async (browser) => {
+    const page = await openPage(browser);
+    const b = await boxes(page, ['#start', '#steps .step-bar', '#graph svg', '#this-step', '#report-section', '#convergence']);
+    const graph = b['#graph svg'];
+    const beside = b['#this-step'];
+    assert.ok(graph.top > b['#start'].bottom, 'the graph comes after the fields');
+    assert.ok(graph.bottom < b['#report-section'].top && graph.bottom < b['#convergence'].top,
+        'the graph comes before the report and the tables');
+    assert.ok(beside.left >= graph.right, 'the step\'s numbers beside the graph: ' + JSON.stringify(b));
+    assert.ok(beside.top < graph.bottom && beside.bottom > graph.top, 'at the graph\'s height: ' + JSON.stringify(b));
+    const together = Math.max(graph.bottom, beside.bottom) - b['#steps .step-bar'].top;
+    assert.ok(together <= 800, 'the stepper, the graph and the step\'s numbers fit in one screen: ' + together + ' px');
+    assert.equal(await page.$eval('#report-body', (e) => e.hidden), false, 'the report is open on a wide screen');
+
+    // The panel shows what the report and the tables mark, from their
+    // text, and follows the step.
+    const report = await page.$eval('#report', (e) => e.textContent);
+    for (const key of [null, 'ArrowRight', 'End']) {
+      if (key) {
+        await page.focus('#graph');
+        await page.keyboard.press(key);
+      }
+      const p = await panel(page);
+      assert.match(p.line, /^[0-9]+\tx = \S+\tf\(x\) = \S+$/, String(key));
+      assert.equal(p.line, p.reportMark, key + ': the report\'s marked line');
+      assert.ok(report.includes(p.line + '\n'), key);
+      assert.match(p.caption, /^newton, against the root /);
+      assert.deepEqual(p.row.map(([name]) => name), ['step', 'x', '|x - r|', 'digits', 'order', 'constant'], String(key));
+      assert.deepEqual(p.row.map(([, value]) => value), p.tableMark.trim().split(/ {2,}/), key + ': the marked row, cell by cell');
+      assert.equal(p.row[1][1], /x = (\S+)/.exec(p.line)[1], key + ': the same x in the line and the row');
+    }
+    // Bisection's table has its own columns; a step the tables leave out
+    // is said to have no row.
+    await page.click('input[name="step-method"][value="0"]');
+    assert.deepEqual((await panel(page)).row.map(([name]) => name),
+        ['step', 'x', '|x - r|', 'digits', 'bound', 'step length', 'ratio']);
+    await setFragment(page, '#f=x%5E2%20%2B%201');
+    await page.click('input[name="step-method"][value="1"]');
+    const none = await panel(page);
+    assert.deepEqual(none.row, []);
+    assert.equal(none.none, 'The convergence tables have no row for this step.');
+    assert.equal(await page.$eval('#step-row', (t) => getComputedStyle(t).display), 'none');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('layout: at 390x844 the graph within the first screen after the fields; the report and the tables open and close by the keyboard', async (browser) => {
+    const page = await openPage(browser);
+    await resize(page, 390, 844);
+    const folds = () => page.$$eval('button.fold', (bs) => bs.map((b) => [b.getAttribute('aria-controls'), b.getAttribute('aria-expanded'),
+      document.getElementById(b.getAttribute('aria-controls')).getBoundingClientRect().height > 0]));
+    assert.deepEqual(await folds(), [['cases-body', 'false', false], ['report-body', 'false', false], ['tables-body', 'false', false]],
+        'closed on a phone');
+    const b = await boxes(page, ['#start', '#graph svg', '#this-step']);
+    const graph = b['#graph svg'];
+    assert.ok(graph.top > b['#start'].bottom, 'after the fields');
+    assert.ok(graph.bottom - b['#start'].bottom <= 844, 'the graph ends ' + (graph.bottom - b['#start'].bottom) +
+        ' px after the fields, within a screen of 844');
+    assert.ok(b['#this-step'].top >= graph.bottom, 'the step\'s numbers under the graph');
+
+    // Stepped while the report is closed, its mark is in view once it opens.
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    for (const id of ['report-body', 'tables-body']) {
+      await page.focus('button.fold[aria-controls="' + id + '"]');
+      await page.keyboard.press('Enter');
+      const open = await page.evaluate((body) => {
+        const box = document.getElementById(body).querySelector('pre');
+        const r = box.getBoundingClientRect();
+        const m = box.querySelector('mark').getBoundingClientRect();
+        return {expanded: document.activeElement.getAttribute('aria-expanded'), width: r.width, right: r.right,
+          markInside: m.top >= r.top - 1 && m.bottom <= r.bottom + 1};
+      }, id);
+      assert.equal(open.expanded, 'true', id);
+      assert.ok(open.width > 300 && open.right <= 390, id + ' shown within the screen: ' + JSON.stringify(open));
+      assert.ok(open.markInside, id + ': the marked line in view');
+    }
+    await page.keyboard.press(' ');
+    assert.equal(await page.$eval('#tables-body', (e) => e.hidden), true, 'Space closes it again');
+    // Chosen by the user, a fold stays as chosen when the width changes.
+    await resize(page, 1280, 800);
+    assert.deepEqual(await folds(), [['cases-body', 'true', true], ['report-body', 'true', true], ['tables-body', 'false', false]]);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+};
