@@ -134,4 +134,53 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  // convergence's own words for its figures: its usage text and its manual
+  // page, with the page's escapes taken out.
+  function convergenceWords() {
+    const help = childProcess.spawnSync(options.convergence, ['--help'], {encoding: 'utf8'}).stdout;
+    const man = fs.readFileSync(path.join(__dirname, '..', '..', 'man', 'convergence.1.in'), 'utf8')
+        .replace(/\\-/g, '-').replace(/\\f[BIRP]/g, '');
+    return (help + '\n' + man).replace(/\s+/g, ' ');
+  }
+
+  test('glossary: every column of the tables shown has an entry, and every formula is convergence\'s own', async (browser) => {
+    const page = await openPage(browser);
+    const glossary = () => page.evaluate(() => ({
+      terms: [...document.querySelectorAll('#glossary dt')].map((dt) => dt.textContent),
+      formulas: [...document.querySelectorAll('#glossary dd code')].map((c) => c.textContent.replace(/\s+/g, ' ')),
+      columns: [...document.getElementById('tables').textContent.matchAll(/^ *step .*$/gm)]
+          .flatMap((m) => m[0].trim().split(/ {2,}/)),
+      beside: (() => {
+        const t = document.getElementById('tables').getBoundingClientRect();
+        const g = document.getElementById('glossary').getBoundingClientRect();
+        return g.left >= t.right && g.top < t.bottom;
+      })(),
+    }));
+    // The report's tables, and a double root's, whose tables give a rate.
+    const seen = new Set();
+    for (const fragment of [null, '#f=x%5E2%20-%202x%20%2B%201']) {
+      if (fragment) {
+        await setFragment(page, fragment);
+      }
+      const g = await glossary();
+      assert.ok(g.columns.length >= 6, 'the tables have columns');
+      for (const column of g.columns) {
+        assert.ok(g.terms.includes(column), 'the column ' + column + ' is not in the glossary: ' + g.terms.join(', '));
+        seen.add(column);
+      }
+    }
+    for (const column of ['order', 'constant', 'digits', 'bound', 'rate', 'step length', 'ratio', '|x - r|']) {
+      assert.ok(seen.has(column), column + ' is among the columns checked');
+    }
+    const g = await glossary();
+    const words = convergenceWords();
+    assert.ok(g.formulas.length >= 8);
+    for (const formula of g.formulas) {
+      assert.ok(words.includes(formula), formula + ' is not in convergence\'s usage text or manual page');
+    }
+    assert.ok(g.beside, 'at 1280 px the glossary stands beside the tables');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
