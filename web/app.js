@@ -749,7 +749,9 @@
   // through the cases tried and a link shares one; the hashchange runs it.
   function commit() {
     fieldsTaken = fieldTexts();
-    const fragment = fragmentFromTexts(fieldsTaken);
+    // Keys that choose how the page shows a run, not which (present.js's
+    // present=1), stay in the address.
+    const fragment = fragmentFromTexts(fieldsTaken) + (window.rootsViewKeys ? window.rootsViewKeys() : '');
     if (fragment !== location.hash) {
       location.hash = fragment;
     }

@@ -107,12 +107,20 @@ function rootsGraph(container, evaluate) {
     const m = model;
     const [x0, x1] = chosen || followWindow(m);
     shownWindow = [x0, x1];
-    const width = Math.round(Math.max(300, Math.min(1000, container.clientWidth || 800)));
-    const height = Math.round(Math.max(260, Math.min(420, width * 0.55)));
+    // The size of the text, 13 px unless the page asks for more (its
+    // presentation mode: layout.css): the margins and the labels' offsets
+    // grow with it, and the graph may fill a wider screen and more of its
+    // height.
+    const style = getComputedStyle(container);
+    const text = parseFloat(style.getPropertyValue('--graph-text')) || 13;
+    const u = text / 13;
+    const width = Math.round(Math.max(300, Math.min(1000 * u, container.clientWidth || 800)));
+    const tallest = parseFloat(style.getPropertyValue('--graph-tallest')) || 420;
+    const height = Math.round(Math.max(260, Math.min(tallest, width * 0.55)));
     const left = 8;
     const right = 8;
     const top = 10;
-    const bottom = 34;
+    const bottom = Math.round(34 * u);
     const plotWidth = width - left - right;
     const plotHeight = height - top - bottom;
 
@@ -149,6 +157,7 @@ function rootsGraph(container, evaluate) {
     const svg = element('svg', {
       viewBox: '0 0 ' + width + ' ' + height,
       class: 'graph',
+      style: 'font-size: ' + text + 'px',
       role: 'img',
       'aria-labelledby': 'graph-title',
       'data-x0': String(x0), 'data-x1': String(x1), 'data-y0': String(y0), 'data-y1': String(y1),
@@ -165,7 +174,7 @@ function rootsGraph(container, evaluate) {
       for (let i = first; i * xStep <= x1 && i - first < 20; i++) {
         const t = i * xStep;
         element('line', {x1: X(t), x2: X(t), y1: top, y2: top + plotHeight}, grid);
-        const label = element('text', {x: X(t), y: height - 12, class: 'tick x'}, svg);
+        const label = element('text', {x: X(t), y: height - 12 * u, class: 'tick x'}, svg);
         if (label) {
           label.textContent = tickText(t, xStep);
         }
@@ -178,8 +187,8 @@ function rootsGraph(container, evaluate) {
       for (let i = first; i * yStep <= y1 && i - first < 12; i++) {
         const v = i * yStep;
         element('line', {x1: left, x2: left + plotWidth, y1: Y(v), y2: Y(v)}, grid);
-        if (Y(v) > top + 12 && Y(v) < top + plotHeight - 4) {
-          const label = element('text', {x: left + 4, y: Y(v) - 3, class: 'tick y'}, svg);
+        if (Y(v) > top + 12 * u && Y(v) < top + plotHeight - 4) {
+          const label = element('text', {x: left + 4, y: Y(v) - 3 * u, class: 'tick y'}, svg);
           if (label) {
             label.textContent = tickText(v, yStep);
           }
@@ -199,8 +208,10 @@ function rootsGraph(container, evaluate) {
     const marks = element('g', {class: 'roots'}, svg);
     for (const {x: r, name} of evaluate.roots()) {
       if (inside(r)) {
-        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
-        const label = element('text', {x: X(r), y: Y(0) - 9, class: 'root-label'}, marks);
+        const d = (5 * u).toFixed(PLACES);
+        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5 * u).toFixed(PLACES) + 'l' + d + ' ' + d + 'l-' + d + ' ' + d +
+          'l-' + d + ' -' + d + 'z'}, marks);
+        const label = element('text', {x: X(r), y: Y(0) - 9 * u, class: 'root-label'}, marks);
         if (label) {
           label.textContent = name;
         }
@@ -235,16 +246,16 @@ function rootsGraph(container, evaluate) {
     for (const [t, y, name] of m.points) {
       if (inside(t) && Number.isFinite(y) && y >= y0 && y <= y1) {
         element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
-        element('circle', {cx: X(t), cy: Y(y), r: 4, class: 'used'}, step);
-        const label = element('text', {x: X(t) + 6, y: Y(y) - 6, class: 'point-label'}, step);
+        element('circle', {cx: X(t), cy: Y(y), r: 4 * u, class: 'used'}, step);
+        const label = element('text', {x: X(t) + 6 * u, y: Y(y) - 6 * u, class: 'point-label'}, step);
         if (label) {
           label.textContent = name;
         }
       }
     }
     if (Number.isFinite(m.x) && inside(m.x)) {
-      element('circle', {cx: X(m.x), cy: Y(0), r: 5, class: 'iterate'}, step);
-      const label = element('text', {x: X(m.x), y: Y(0) + 18, class: 'iterate-label'}, step);
+      element('circle', {cx: X(m.x), cy: Y(0), r: 5 * u, class: 'iterate'}, step);
+      const label = element('text', {x: X(m.x), y: Y(0) + 18 * u, class: 'iterate-label'}, step);
       if (label) {
         label.textContent = m.name;
       }
@@ -260,9 +271,9 @@ function rootsGraph(container, evaluate) {
       }, arrow);
       // Below the axis, where the roots' names are not; above it if the
       // axis is at the bottom.
-      const below = y + 22 < top + plotHeight;
+      const below = y + 22 * u < top + plotHeight;
       const label = element('text', {
-        x: edge + 16 * d, y: below ? y + 22 : y - 12, class: toRight ? 'edge-label right' : 'edge-label',
+        x: edge + 16 * d, y: below ? y + 22 * u : y - 12 * u, class: toRight ? 'edge-label right' : 'edge-label',
       }, arrow);
       if (label) {
         const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;

@@ -183,4 +183,84 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  // The size at which the elements' text is seen, in CSS pixels: an SVG's
+  // text by its font size times the drawing's scale.
+  async function textSizes(page, selectors) {
+    return page.evaluate((list) => {
+      const out = {};
+      for (const s of list) {
+        const sizes = [...document.querySelectorAll(s)].map((e) => {
+          const svg = e.closest('svg');
+          const scale = svg ? svg.getBoundingClientRect().width / svg.viewBox.baseVal.width : 1;
+          return parseFloat(getComputedStyle(e).fontSize) * scale;
+        });
+        out[s] = sizes.length ? Math.min(...sizes) : null;
+      }
+      return out;
+    }, selectors);
+  }
+
+  const PRESENTED = ['#report', '#step-count', '#step-says', '#step-line', '#step-row td', '#step-row th', '#status',
+    '#graph svg text.tick', '#graph svg text.root-label', '#graph svg text.iterate-label', '#graph svg text.point-label',
+    '#plot svg text.tick', '#plot svg text.axis-label', '#tables'];
+
+  test('present: a button and present=1 in the address; at 1280x800 every text at least 20 px, the graph as wide as the screen; nothing runs again', async (browser) => {
+    const page = await openPage(browser);
+    const before = await textSizes(page, PRESENTED);
+    assert.ok(before['#report'] < 20, 'the page\'s own sizes are smaller');
+    const run = await page.$eval('#report', (e) => e.dataset.run);
+    await page.focus('#present');
+    await page.keyboard.press('Enter');
+    const state = () => page.evaluate(() => ({
+      pressed: document.getElementById('present').getAttribute('aria-pressed'),
+      hash: location.hash,
+      run: document.getElementById('report').dataset.run,
+    }));
+    assert.deepEqual(await state(), {pressed: 'true', hash: '#present=1', run});
+    // The graph drawn anew for its width and text.
+    await page.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
+    // Bisection's first step draws every kind of label: the roots', the
+    // ends', the midpoint's.
+    const check = async (page, what) => {
+      await page.click('input[name="step-method"][value="0"]');
+      const sizes = await textSizes(page, PRESENTED);
+      for (const [selector, size] of Object.entries(sizes)) {
+        assert.ok(size >= 20, what + ': ' + selector + ' is ' + size + ' px');
+      }
+      const graph = await page.$eval('#graph svg', (svg) => svg.getBoundingClientRect().width);
+      assert.ok(graph >= 0.9 * 1280, what + ': the graph is ' + graph + ' px wide');
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, what + ': the page is ' + overflow + ' px too wide');
+    };
+    await check(page, 'turned on');
+    // A case chosen while presenting keeps it, and a field's new address
+    // too; the key comes back with the address.
+    let previous = Number((await state()).run);
+    await page.click('#cases a[href="#secant=0"]');
+    await page.waitForFunction((n) => Number(document.getElementById('report').dataset.run) > n &&
+        document.getElementById('report').dataset.state === 'done', {}, previous);
+    assert.equal((await state()).hash, '#secant=0&present=1');
+    previous = Number((await state()).run);
+    await page.focus('#newton');
+    await page.$eval('#newton', (e) => e.select());
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((n) => Number(document.getElementById('report').dataset.run) > n &&
+        document.getElementById('report').dataset.state === 'done', {}, previous);
+    assert.equal((await state()).hash, '#bisection=-5,5&newton=3&secant=0&present=1');
+    // Opened from such a link, the page presents.
+    const fresh = await openPage(browser, '#newton=3&present=1');
+    await fresh.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
+    assert.equal(await fresh.$eval('#present', (b) => b.getAttribute('aria-pressed')), 'true');
+    await check(fresh, 'from the address');
+    await fresh.close();
+    // Off again: the key leaves the address, the sizes come back.
+    await page.click('#present');
+    assert.equal((await state()).hash, '#bisection=-5,5&newton=3&secant=0');
+    await page.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width < 1000);
+    assert.ok((await textSizes(page, ['#report']))['#report'] < 20);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
