@@ -126,7 +126,19 @@
     showRow(detail);
   }
 
+  // On paper the graph and the plot keep the size they were drawn at, text
+  // and all, as far as the page's width allows: a graph drawn for a phone
+  // is not blown up to the paper's width, nor one drawn for a wide screen
+  // shrunk more than it must.
+  function printSizes(on) {
+    for (const svg of document.querySelectorAll('#graph svg, #plot svg')) {
+      svg.style.width = on ? svg.viewBox.baseVal.width + 'px' : '';
+    }
+  }
+
   function load() {
+    window.addEventListener('beforeprint', () => printSizes(true));
+    window.addEventListener('afterprint', () => printSizes(false));
     for (const button of folds()) {
       button.addEventListener('click', () => toggle(button));
     }

@@ -1082,7 +1082,7 @@ require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInSchem
 // The page's layout, folds, glossary, presentation, print and narrow
 // screen (layout_test.js).
 require('./layout_test.js')({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path, assert,
-  childProcess});
+  childProcess, findProgram, os});
 
 // Typed functions against rootfind (typed_test.js).
 require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,

@@ -7,7 +7,7 @@
 'use strict';
 
 module.exports = function layoutTests({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path,
-  assert, childProcess}) {
+  assert, childProcess, findProgram, os}) {
   // Boxes of elements on the page, in CSS pixels from the viewport's top
   // left, with the page scrolled to the top.
   async function boxes(page, selectors) {
@@ -260,6 +260,65 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     assert.equal((await state()).hash, '#bisection=-5,5&newton=3&secant=0');
     await page.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width < 1000);
     assert.ok((await textSizes(page, ['#report']))['#report'] < 20);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // Lines as text compares them after a PDF: runs of white space as one.
+  const squeeze = (line) => line.replace(/\s+/g, ' ').trim();
+
+  test('print: the whole report, the tables, the step\'s graph and numbers and the error plot on paper, from a phone\'s folded page', async (browser) => {
+    const pdftotext = findProgram(['pdftotext']);
+    if (!pdftotext) {
+      assert.ok(!options.required, 'pdftotext (poppler-utils) is not installed');
+      console.log('      skipped: pdftotext (poppler-utils) is not installed');
+      return;
+    }
+    const page = await openPage(browser);
+    await resize(page, 390, 844);
+    await page.click('input[name="step-method"][value="2"]');
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    const shown = await page.evaluate(() => ({
+      report: document.getElementById('report').textContent,
+      tables: document.getElementById('tables').textContent,
+      says: document.getElementById('step-says').textContent,
+      line: document.getElementById('step-line').textContent,
+      folded: [...document.querySelectorAll('.fold-body')].every((e) => e.hidden),
+      graph: [...document.querySelectorAll('#graph svg text')].map((t) => t.textContent),
+      legend: [...document.querySelectorAll('#plot .legend li')].map((li) => li.textContent),
+    }));
+    assert.ok(shown.folded, 'printed from a page whose report and tables are folded');
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'roots-print-')), 'page.pdf');
+    try {
+      await page.pdf({path: file, format: 'A4', printBackground: true});
+      const read = childProcess.spawnSync(pdftotext, ['-layout', '-enc', 'UTF-8', file, '-'], {encoding: 'utf8'});
+      assert.equal(read.status, 0, read.stderr);
+      const paper = read.stdout.split('\n').map(squeeze);
+      // A long line is wrapped on paper, at a space.
+      const all = squeeze(read.stdout);
+      const has = (line) => all.includes(squeeze(line));
+      const missing = (text) => text.split('\n').filter((line) => squeeze(line) !== '' && !has(line));
+      assert.deepEqual(missing(shown.report), [], 'report lines not on paper');
+      for (const banner of ['BISECTION', 'NEWTON', 'SECANT']) {
+        assert.ok(paper.some((p) => new RegExp('^-+ ' + banner + ' -+$').test(p)), banner + '\'s banner');
+      }
+      assert.deepEqual(missing(shown.tables), [], 'table lines not on paper');
+      for (const words of ['This step', shown.says, shown.line, 'What the columns mean'].concat(shown.legend)) {
+        assert.ok(has(words), JSON.stringify(words) + ' is not on paper');
+      }
+      // The graph of the step: its labels, the chord's two points and the
+      // iterate among them.
+      assert.ok(shown.graph.length >= 5);
+      for (const label of shown.graph) {
+        assert.ok(has(squeeze(label).split(' ')[0]), 'the graph\'s ' + label + ' is not on paper');
+      }
+      for (const control of ['Download report', 'Zoom in', 'Present', 'First']) {
+        assert.ok(!paper.includes(control), 'the control ' + control + ' is printed');
+      }
+    } finally {
+      fs.rmSync(path.dirname(file), {recursive: true, force: true});
+    }
     assert.deepEqual(page.problems, []);
     await page.close();
   });
