@@ -92,8 +92,14 @@ function rootsGraph(container, evaluate) {
       return '0';
     }
     const places = Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step));
-    let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7 && step >= 1e-6
-      ? value.toFixed(Math.max(0, Math.ceil(-Math.log10(step))))
+    // Zoomed in, a number of ordinary size keeps its ordinary form with as
+    // many decimals as its ticks need (8.305031446540877, not
+    // 8.305031446540877e0); only the very large and the very small take an
+    // exponent.
+    // Near the doubles' limit a tick cannot stand at a round decimal: it
+    // stands at a double, which it names in full.
+    let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7
+      ? (step < Math.abs(value) * 1e-12 ? String(value) : value.toFixed(Math.min(20, Math.max(0, Math.ceil(-Math.log10(step))))))
       : value.toExponential(Math.max(0, Math.min(16, places)));
     text = text.replace(/e\+?/, 'e');
     return text.replace('-', '\u2212');
@@ -166,6 +172,16 @@ function rootsGraph(container, evaluate) {
     }, container);
     const title = element('title', {id: 'graph-title'}, svg);
     title.textContent = m.title;
+    // The names drawn for the step and the roots, each with the places it
+    // may take, first choice first, and its rank: the iterate's first.
+    const names = [];
+    // A line of names, with room for their rims.
+    const em = text * 1.7;
+    const named = (label, rank, tries) => {
+      if (label) {
+        names.push({label, rank, tries});
+      }
+    };
 
     const grid = element('g', {class: 'grid'}, svg);
     const xStep = niceStep(span(x0, x1), width < 500 ? 1.5 : 3);
@@ -215,6 +231,11 @@ function rootsGraph(container, evaluate) {
         if (label) {
           label.textContent = name;
         }
+        // Above the axis, or stacked higher where another root's name is;
+        // below it where there is no room above.
+        const rx = X(r);
+        named(label, 2, [0, 1, 2, 3, 4, 5].map((i) => [rx, Y(0) - 9 * u - i * em, 'middle'])
+            .concat([1, 2, 3, 4, 5, 6].map((i) => [rx, Y(0) + 9 * u + i * em, 'middle'])));
       }
     }
 
@@ -251,6 +272,10 @@ function rootsGraph(container, evaluate) {
         if (label) {
           label.textContent = name;
         }
+        // Beside the point, above it or below, right or left.
+        const [px, py] = [X(t), Y(y)];
+        named(label, 1, [[px + 6 * u, py - 6 * u, 'start'], [px - 6 * u, py - 6 * u, 'end'],
+          [px + 6 * u, py + 6 * u + em, 'start'], [px - 6 * u, py + 6 * u + em, 'end']]);
       }
     }
     if (Number.isFinite(m.x) && inside(m.x)) {
@@ -259,6 +284,9 @@ function rootsGraph(container, evaluate) {
       if (label) {
         label.textContent = m.name;
       }
+      const ix = X(m.x);
+      named(label, 0, [[ix, Y(0) + 18 * u, 'middle'], [ix, Y(0) - 9 * u, 'middle'], [ix + 8 * u, Y(0) + 18 * u, 'start'],
+        [ix - 8 * u, Y(0) + 18 * u, 'end']]);
     } else if (!Number.isNaN(m.x)) {
       // Off the window, or infinite: an arrow at the edge toward it.
       const toRight = m.x > x1;
@@ -278,6 +306,79 @@ function rootsGraph(container, evaluate) {
       if (label) {
         const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;
         label.textContent = toRight ? m.name + ' = ' + value + ' \u2192' : '\u2190 ' + m.name + ' = ' + value;
+      }
+      const ex = edge + 16 * d;
+      const anchor = toRight ? 'end' : 'start';
+      named(label, 0, [[ex, below ? y + 22 * u : y - 12 * u, anchor], [ex, below ? y - 12 * u : y + 22 * u, anchor]]);
+    }
+    place(svg, names, width, height);
+  }
+
+  // ---- where the names go ----
+
+  // A text's box in the drawing's units, with a margin: as the browser
+  // shows it, its rim too where the browser counts it (Firefox does).
+  function box(e) {
+    const svg = e.ownerSVGElement;
+    const shown = svg.getBoundingClientRect();
+    if (!(shown.width > 0)) {
+      const b = e.getBBox();
+      return {l: b.x - 2, r: b.x + b.width + 2, t: b.y - 2, b: b.y + b.height + 2};
+    }
+    const k = svg.viewBox.baseVal.width / shown.width;
+    const r = e.getBoundingClientRect();
+    return {l: (r.left - shown.left) * k - 1, r: (r.right - shown.left) * k + 1,
+      t: (r.top - shown.top) * k - 1, b: (r.bottom - shown.top) * k + 1};
+  }
+
+  function meet(a, c) {
+    return a.l < c.r && c.l < a.r && a.t < c.b && c.t < a.b;
+  }
+
+  // Each name in the first of its places that is inside the drawing and
+  // clear of the names placed before it, the most important first; where
+  // none is, its first place inside, or its first. A tick's number that a
+  // name covers gives way to it, and so does a tick's number that would
+  // run into the one before it or over the drawing's edge.
+  function place(svg, names, width, height) {
+    const inside = (b) => b.l >= 0 && b.r <= width && b.t >= 0 && b.b <= height;
+    const taken = [];
+    const put = (label, [x, y, anchor]) => {
+      label.setAttribute('x', x.toFixed(PLACES));
+      label.setAttribute('y', y.toFixed(PLACES));
+      label.style.textAnchor = anchor;
+      return box(label);
+    };
+    names.sort((a, c) => a.rank - c.rank);
+    for (const {label, tries} of names) {
+      let chosen = null;
+      for (const at of tries) {
+        const b = put(label, at);
+        if (inside(b) && !taken.some((t) => meet(t, b))) {
+          chosen = b;
+          break;
+        }
+      }
+      if (!chosen) {
+        const fallback = tries.find((at) => inside(put(label, at))) || tries[0];
+        chosen = put(label, fallback);
+      }
+      taken.push(chosen);
+    }
+    let before = null;
+    for (const tick of svg.querySelectorAll('text.tick')) {
+      let b = box(tick);
+      if (tick.classList.contains('x') && !inside(b)) {
+        // The first or last tick, centred on a line near the edge: kept
+        // inside, beginning or ending at the edge.
+        const x = b.l < 0 ? 1 : width - 1;
+        b = put(tick, [x, Number(tick.getAttribute('y')), b.l < 0 ? 'start' : 'end']);
+      }
+      const clash = taken.some((t) => meet(t, b)) || (before && tick.classList.contains('x') && meet(before, b));
+      if (clash || !inside(b)) {
+        tick.remove();
+      } else if (tick.classList.contains('x')) {
+        before = b;
       }
     }
   }

@@ -322,4 +322,127 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  test('narrow: at 390 px the tables scroll inside their own box, reachable by the keyboard; the step buttons share one row, none clipped', async (browser) => {
+    const page = await openPage(browser);
+    await resize(page, 390, 844);
+    await page.click('button.fold[aria-controls="tables-body"]');
+    const tables = await page.$eval('#tables', (t) => {
+      const r = t.getBoundingClientRect();
+      return {left: r.left, right: r.right, overflow: getComputedStyle(t).overflowX, wider: t.scrollWidth > t.clientWidth,
+        tabIndex: t.tabIndex, page: document.documentElement.scrollWidth};
+    });
+    assert.ok(tables.left >= 0 && tables.right <= 390, 'the tables\' box is on the screen: ' + JSON.stringify(tables));
+    assert.ok(tables.wider && ['auto', 'scroll'].includes(tables.overflow), 'their lines scroll inside it: ' + JSON.stringify(tables));
+    assert.equal(tables.tabIndex, 0, 'the box takes the focus, so that arrow keys scroll it');
+    assert.ok(tables.page <= 390, 'the page itself is not wider than the screen: ' + tables.page);
+    // Scrolled by the keyboard, the order and constant columns come into
+    // view.
+    await page.focus('#tables');
+    await page.keyboard.press('End');
+    for (let i = 0; i < 40; i++) {
+      await page.keyboard.press('ArrowRight');
+    }
+    assert.ok(await page.$eval('#tables', (t) => t.scrollLeft > 0), 'the arrow keys scroll the tables sideways');
+
+    const buttons = await page.$$eval('.step-buttons button', (bs) => bs.map((b) => {
+      const r = b.getBoundingClientRect();
+      return {id: b.id, top: Math.round(r.top), right: r.right, clipped: b.scrollWidth > b.clientWidth + 1};
+    }));
+    assert.deepEqual(buttons.map((b) => b.id), ['step-first', 'step-previous', 'step-next', 'step-last']);
+    assert.equal(new Set(buttons.map((b) => b.top)).size, 1, '"Last" does not wrap alone: ' + JSON.stringify(buttons));
+    assert.ok(buttons.every((b) => !b.clipped && b.right <= 390), 'no button clipped: ' + JSON.stringify(buttons));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  // The graph's texts that lie partly outside the drawing, and the pairs
+  // that overlap, by their boxes on the screen.
+  async function labelFaults(page) {
+    return page.evaluate(() => {
+      const svg = document.querySelector('#graph svg');
+      const s = svg.getBoundingClientRect();
+      const texts = [...svg.querySelectorAll('text')].map((e) => ({text: e.textContent, r: e.getBoundingClientRect()}));
+      const faults = [];
+      for (const {text, r} of texts) {
+        if (r.left < s.left - 0.5 || r.right > s.right + 0.5 || r.top < s.top - 0.5 || r.bottom > s.bottom + 0.5) {
+          faults.push('"' + text + '" is cut by the edge');
+        }
+      }
+      texts.forEach((a, i) => texts.slice(i + 1).forEach((c) => {
+        if (a.r.left < c.r.right - 1 && c.r.left < a.r.right - 1 && a.r.top < c.r.bottom - 1 && c.r.top < a.r.bottom - 1) {
+          faults.push('"' + a.text + '" covers "' + c.text + '"');
+        }
+      }));
+      return {faults, texts: texts.map((t) => t.text)};
+    });
+  }
+
+  // The faults seen at 390 px, each a case that drew it: every text inside
+  // the drawing and clear of every other. An empty fragment keeps the case
+  // before.
+  const CROWDED = [
+    {fault: 'the secant\'s "x\u2080 = start + 1" clipped at the right edge', fragment: '', method: 2, steps: 0,
+      shows: ['x\u2080 = start + 1', 'x\u2081 = start']},
+    {fault: 'the secant\'s "start" covering the minus of "\u22121"', fragment: '#secant=-1', method: 2, steps: 0,
+      shows: ['x\u2081 = start', '\u22121']},
+    {fault: 'Newton\'s "start" covering the root "\u22121"', fragment: '#newton=-1.2152504370215302', method: 1, steps: 0,
+      shows: ['x\u2080 = start', '\u22121']},
+    {fault: 'the roots\' names merging at the widest interval', fragment: '#bisection=-1.7e308,1.7e308', method: 0, steps: 0,
+      shows: ['\u2212\u221a2', '\u22121', '\u221a2']},
+    {fault: 'the roots\' names and f at the midpoint on the report\'s interval', fragment: '#bisection=-5,5&newton=10&secant=10', method: 0, steps: 0,
+      shows: ['\u2212\u221a2', '\u22121', '\u221a2', 'a', 'b']},
+    {fault: 'names at a later step', fragment: '', method: 0, steps: 3, shows: ['a', 'b']},
+  ];
+
+  test('narrow: at 390 px every name on the graph is inside it and clear of the others, in each case that drew one badly', async (browser) => {
+    const page = await openPage(browser);
+    await resize(page, 390, 844);
+    for (const c of CROWDED) {
+      if (c.fragment) {
+        await setFragment(page, c.fragment);
+      }
+      await page.click('input[name="step-method"][value="' + c.method + '"]');
+      await page.focus('#graph');
+      await page.keyboard.press('Home');
+      for (let k = 0; k < c.steps; k++) {
+        await page.keyboard.press('ArrowRight');
+      }
+      const seen = await labelFaults(page);
+      assert.deepEqual(seen.faults, [], c.fault);
+      for (const text of c.shows) {
+        assert.ok(seen.texts.includes(text), c.fault + ': "' + text + '" is drawn: ' + seen.texts.join(' | '));
+      }
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('narrow: zoomed in to the doubles\' limit, the ticks read as ordinary decimals, never 8.305031446540877e0, each inside the window', async (browser) => {
+    const page = await openPage(browser);
+    await resize(page, 390, 844);
+    await page.focus('#graph');
+    let last = null;
+    for (let i = 0; i < 90; i++) {
+      await page.keyboard.press('+');
+      const view = await page.evaluate(() => {
+        const svg = document.querySelector('#graph svg');
+        return {x0: Number(svg.dataset.x0), x1: Number(svg.dataset.x1),
+          ticks: [...svg.querySelectorAll('text.tick.x')].map((t) => t.textContent)};
+      });
+      assert.ok(view.ticks.length >= 1, 'zoom ' + i + ': a tick is named');
+      for (const tick of view.ticks) {
+        assert.match(tick, /^\u2212?[0-9]+(\.[0-9]+)?$/, 'zoom ' + i + ': ' + tick);
+        const value = Number(tick.replace('\u2212', '-'));
+        const slack = (view.x1 - view.x0) * 0.01;
+        assert.ok(value >= view.x0 - slack && value <= view.x1 + slack, 'zoom ' + i + ': ' + tick + ' outside [' + view.x0 + ', ' + view.x1 + ']');
+      }
+      assert.equal(new Set(view.ticks).size, view.ticks.length, 'zoom ' + i + ': no two ticks read the same');
+      assert.deepEqual((await labelFaults(page)).faults, [], 'zoom ' + i);
+      last = view;
+    }
+    assert.ok(last.x1 - last.x0 < 1e-12, 'zoomed in as far as the doubles go: ' + (last.x1 - last.x0));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
