@@ -311,7 +311,10 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.click('#view-reset');
     assert.deepEqual(await windowOf(), start, 'Reset view');
 
+    // In view first: a click on a button below the graph may have scrolled
+    // it out (Firefox's driver brings what it clicks to the top).
     const box = await page.$eval('#graph svg', (s) => {
+      s.scrollIntoView({block: 'center'});
       const r = s.getBoundingClientRect();
       return {x: r.x + r.width / 2, y: r.y + r.height / 2};
     });
