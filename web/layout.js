@@ -136,7 +136,17 @@
     }
   }
 
+  // The skip link moves the focus to the graph without changing the
+  // address, which names the case shown.
+  function skip(event) {
+    event.preventDefault();
+    const graph = $('graph');
+    graph.focus();
+    graph.scrollIntoView({block: 'start'});
+  }
+
   function load() {
+    $('skip-graph').addEventListener('click', skip);
     window.addEventListener('beforeprint', () => printSizes(true));
     window.addEventListener('afterprint', () => printSizes(false));
     for (const button of folds()) {

@@ -190,7 +190,18 @@
     const mark = document.createElement('mark');
     mark.className = 'step-mark';
     mark.textContent = text.slice(start, end);
-    element.append(text.slice(0, start), mark, text.slice(end));
+    // The text around the mark in spans of its own, so that none of the
+    // box's own text lies under the mark: a contrast checker (axe-core)
+    // then finds each text's background rather than leaving it in doubt.
+    // The line ends at either end of a part stay outside its span, where
+    // their empty boxes do not stand above or below the span's own.
+    const around = (part) => {
+      const [, before, inner, after] = /^(\n*)([\s\S]*?)(\n*)$/.exec(part);
+      const span = document.createElement('span');
+      span.textContent = inner;
+      return [before, span, after];
+    };
+    element.append(...around(text.slice(0, start)), mark, ...around(text.slice(end)));
     if (!follow) {
       element.scrollTop = 0;
       return;

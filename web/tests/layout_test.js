@@ -445,4 +445,63 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  test('access: a skip link, the first Tab stop, takes the focus to the graph and leaves the address; the report\'s and the tables\' names are exposed', async (browser) => {
+    const page = await openPage(browser, '#newton=3');
+    await page.keyboard.press('Tab');
+    const first = await page.evaluate(() => {
+      const e = document.activeElement;
+      const r = e.getBoundingClientRect();
+      return {id: e.id, text: e.textContent, visible: r.top >= 0 && r.bottom <= innerHeight && r.width > 0};
+    });
+    assert.deepEqual(first, {id: 'skip-graph', text: 'Skip to the step graph', visible: true}, 'shown when it has the focus');
+    const run = await page.$eval('#report', (e) => e.dataset.run);
+    await page.keyboard.press('Enter');
+    const after = await page.evaluate(() => {
+      const r = document.getElementById('graph').getBoundingClientRect();
+      return {focus: document.activeElement.id, hash: location.hash, run: document.getElementById('report').dataset.run,
+        inView: r.top >= -1 && r.top < innerHeight ? true : r.top};
+    });
+    assert.deepEqual(after, {focus: 'graph', hash: '#newton=3', run, inView: true});
+    // From there the keys step.
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.$eval('#step-count', (e) => e.textContent), 'Line 2 of ' +
+        (await page.$eval('#step-count', (e) => e.textContent.split(' of ')[1])));
+
+    // The boxes of text carry a role that takes a name, and the name.
+    const named = await page.$$eval('#report, #tables', (es) => es.map((e) => [e.id, e.getAttribute('role'), e.getAttribute('aria-label')]));
+    assert.deepEqual(named, [['report', 'region', 'The report\'s text'], ['tables', 'region', 'The convergence tables\' text']]);
+    if (options.browser === 'chromium') {
+      // As the browser exposes them to assistive technology.
+      for (const [id, name] of [['report', 'The report\'s text'], ['tables', 'The convergence tables\' text']]) {
+        const node = await page.accessibility.snapshot({root: await page.$('#' + id), interestingOnly: false});
+        assert.equal(node.role, 'region', id);
+        assert.equal(node.name, name, id);
+      }
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('access: axe-core finds nothing, nor anything left for review, with the parts open at 390x844, presenting at 1280x800, and a marked step scrolled to', async (browser) => {
+    const page = await openPage(browser);
+    await page.addScriptTag({content: axeSource});
+    await resize(page, 390, 844);
+    for (const id of ['cases-body', 'report-body', 'tables-body']) {
+      await page.click('button.fold[aria-controls="' + id + '"]');
+    }
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    assert.ok(await page.$eval('#report', (r) => r.scrollTop > 0), 'the report scrolled to its mark');
+    await assertAccessible(page, '390x844, the parts open');
+    await resize(page, 1280, 800);
+    await page.click('#present');
+    await page.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
+    await page.focus('#graph');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    await assertAccessible(page, '1280x800 presenting');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };

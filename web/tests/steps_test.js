@@ -174,10 +174,16 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
       const box = report.getBoundingClientRect();
       const inside = (r) => r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
       const range = document.createRange();
-      // The first section's banner, after the empty line that opens it.
-      const banner = report.textContent.indexOf('-');
-      range.setStart(report.firstChild, banner);
-      range.setEnd(report.firstChild, report.textContent.indexOf('\n', banner));
+      // The first section's banner, after the empty line that opens it, in
+      // the first piece of text that holds one.
+      const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
+      let opening = walker.nextNode();
+      while (opening && !opening.textContent.includes('-')) {
+        opening = walker.nextNode();
+      }
+      const banner = opening.textContent.indexOf('-');
+      range.setStart(opening, banner);
+      range.setEnd(opening, opening.textContent.indexOf('\n', banner));
       const mark = report.querySelector('mark');
       return {
         scrollTop: report.scrollTop,
@@ -706,7 +712,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.close();
   });
 
-  test('graph: axe-core finds no violations with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
+  test('graph: axe-core finds no violations, nor anything left for review, with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
     for (const scheme of ['light', 'dark']) {
       const {page, close} = await pageInScheme(browser, scheme, '');
       try {
