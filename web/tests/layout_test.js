@@ -267,60 +267,74 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
   // Lines as text compares them after a PDF: runs of white space as one.
   const squeeze = (line) => line.replace(/\s+/g, ' ').trim();
 
-  test('print: the whole report, the tables, the step\'s graph and numbers and the error plot on paper, from a phone\'s folded page', async (browser) => {
+  test('print: the whole report, the tables, the step\'s graph and numbers and the error plot on paper, from a phone\'s folded page and from a projector\'s', async (browser) => {
     const pdftotext = findProgram(['pdftotext']);
     if (!pdftotext) {
       assert.ok(!options.required, 'pdftotext (poppler-utils) is not installed');
       console.log('      skipped: pdftotext (poppler-utils) is not installed');
       return;
     }
-    const page = await openPage(browser);
-    await resize(page, 390, 844);
-    await page.click('input[name="step-method"][value="2"]');
-    await page.focus('#graph');
-    await page.keyboard.press('ArrowRight');
-    const shown = await page.evaluate(() => ({
-      report: document.getElementById('report').textContent,
-      tables: document.getElementById('tables').textContent,
-      says: document.getElementById('step-says').textContent,
-      line: document.getElementById('step-line').textContent,
-      folded: [...document.querySelectorAll('.fold-body')].every((e) => e.hidden),
-      graph: [...document.querySelectorAll('#graph svg text')].map((t) => t.textContent),
-      legend: [...document.querySelectorAll('#plot .legend li')].map((li) => li.textContent),
-    }));
-    assert.ok(shown.folded, 'printed from a page whose report and tables are folded');
-    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'roots-print-')), 'page.pdf');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-print-'));
+    // A phone's page, its parts folded, at the secant's step 1; a
+    // projector's, presenting, at Newton's first step, its graph drawn
+    // wider than the paper.
+    const setups = [
+      {what: 'a phone\'s folded page', fragment: '', width: 390, height: 844, method: 2, steps: 1},
+      {what: 'a projector\'s page', fragment: '#present=1', width: 1280, height: 800, method: 1, steps: 0},
+    ];
     try {
-      await page.pdf({path: file, format: 'A4', printBackground: true});
-      const read = childProcess.spawnSync(pdftotext, ['-layout', '-enc', 'UTF-8', file, '-'], {encoding: 'utf8'});
-      assert.equal(read.status, 0, read.stderr);
-      const paper = read.stdout.split('\n').map(squeeze);
-      // A long line is wrapped on paper, at a space.
-      const all = squeeze(read.stdout);
-      const has = (line) => all.includes(squeeze(line));
-      const missing = (text) => text.split('\n').filter((line) => squeeze(line) !== '' && !has(line));
-      assert.deepEqual(missing(shown.report), [], 'report lines not on paper');
-      for (const banner of ['BISECTION', 'NEWTON', 'SECANT']) {
-        assert.ok(paper.some((p) => new RegExp('^-+ ' + banner + ' -+$').test(p)), banner + '\'s banner');
-      }
-      assert.deepEqual(missing(shown.tables), [], 'table lines not on paper');
-      for (const words of ['This step', shown.says, shown.line, 'What the columns mean'].concat(shown.legend)) {
-        assert.ok(has(words), JSON.stringify(words) + ' is not on paper');
-      }
-      // The graph of the step: its labels, the chord's two points and the
-      // iterate among them.
-      assert.ok(shown.graph.length >= 5);
-      for (const label of shown.graph) {
-        assert.ok(has(squeeze(label).split(' ')[0]), 'the graph\'s ' + label + ' is not on paper');
-      }
-      for (const control of ['Download report', 'Zoom in', 'Present', 'First']) {
-        assert.ok(!paper.includes(control), 'the control ' + control + ' is printed');
+      for (const setup of setups) {
+        const page = await openPage(browser, setup.fragment);
+        await resize(page, setup.width, setup.height);
+        await page.click('input[name="step-method"][value="' + setup.method + '"]');
+        await page.focus('#graph');
+        for (let k = 0; k < setup.steps; k++) {
+          await page.keyboard.press('ArrowRight');
+        }
+        const shown = await page.evaluate(() => ({
+          report: document.getElementById('report').textContent,
+          tables: document.getElementById('tables').textContent,
+          says: document.getElementById('step-says').textContent,
+          line: document.getElementById('step-line').textContent,
+          folded: [...document.querySelectorAll('.fold-body')].every((e) => e.hidden),
+          graph: [...document.querySelectorAll('#graph svg text')].map((t) => t.textContent),
+          legend: [...document.querySelectorAll('#plot .legend li')].map((li) => li.textContent),
+        }));
+        assert.equal(shown.folded, setup.width < 768, setup.what + ': folded on a phone only');
+        const file = path.join(dir, 'page.pdf');
+        await page.pdf({path: file, format: 'A4', printBackground: true});
+        const read = childProcess.spawnSync(pdftotext, ['-layout', '-enc', 'UTF-8', file, '-'], {encoding: 'utf8'});
+        assert.equal(read.status, 0, read.stderr);
+        const paper = read.stdout.split('\n').map(squeeze);
+        // A long line is wrapped on paper, at a space or after a slash:
+        // the text is compared without its spaces.
+        const bare = (text) => text.replace(/\s+/g, '');
+        const all = bare(read.stdout);
+        const has = (line) => all.includes(bare(line));
+        const missing = (text) => text.split('\n').filter((line) => squeeze(line) !== '' && !has(line));
+        assert.deepEqual(missing(shown.report), [], setup.what + ': report lines not on paper');
+        for (const banner of ['BISECTION', 'NEWTON', 'SECANT']) {
+          assert.ok(paper.some((p) => new RegExp('^-+ ' + banner + ' -+$').test(p)), setup.what + ': ' + banner + '\'s banner');
+        }
+        assert.deepEqual(missing(shown.tables), [], setup.what + ': table lines not on paper');
+        for (const words of ['This step', shown.says, shown.line, 'What the columns mean'].concat(shown.legend)) {
+          assert.ok(has(words), setup.what + ': ' + JSON.stringify(words) + ' is not on paper');
+        }
+        // The graph of the step, every name whole: none cut by the paper's
+        // edge.
+        assert.ok(shown.graph.length >= 5);
+        for (const label of shown.graph) {
+          assert.ok(has(label), setup.what + ': the graph\'s "' + label + '" is not on paper whole');
+        }
+        for (const control of ['Download report', 'Zoom in', 'Present', 'First']) {
+          assert.ok(!paper.includes(control), setup.what + ': the control ' + control + ' is printed');
+        }
+        assert.deepEqual(page.problems, []);
+        await page.close();
       }
     } finally {
-      fs.rmSync(path.dirname(file), {recursive: true, force: true});
+      fs.rmSync(dir, {recursive: true, force: true});
     }
-    assert.deepEqual(page.problems, []);
-    await page.close();
   });
 
   test('narrow: at 390 px the tables scroll inside their own box, reachable by the keyboard; the step buttons share one row, none clipped', async (browser) => {
