@@ -1121,7 +1121,7 @@ require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInSchem
 
 // The page's layout, folds, glossary, presentation, print and narrow
 // screen (layout_test.js).
-require('./layout_test.js')({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path, assert,
+require('./layout_test.js')({test, screenshot, openPage, setFragment, axeSource, assertAccessible, options, fs, path, assert,
   childProcess, findProgram, os});
 
 // Typed functions against rootfind (typed_test.js).

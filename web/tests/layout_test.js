@@ -6,7 +6,7 @@
 // screen, the skip link, and axe-core with nothing left for review.
 'use strict';
 
-module.exports = function layoutTests({test, openPage, setFragment, axeSource, assertAccessible, options, fs, path,
+module.exports = function layoutTests({test, screenshot, openPage, setFragment, axeSource, assertAccessible, options, fs, path,
   assert, childProcess, findProgram, os}) {
   // Boxes of elements on the page, in CSS pixels from the viewport's top
   // left, with the page scrolled to the top.
@@ -516,6 +516,23 @@ module.exports = function layoutTests({test, openPage, setFragment, axeSource, a
     await page.keyboard.press('ArrowRight');
     await assertAccessible(page, '1280x800 presenting');
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  screenshot('presenting at 1280x800', async (browser, dir) => {
+    fs.mkdirSync(dir, {recursive: true});
+    const page = await openPage(browser, '#present=1');
+    await page.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
+    await page.click('input[name="step-method"][value="1"]');
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    await page.evaluate(() => {
+      document.activeElement.blur();
+      document.getElementById('steps').scrollIntoView({block: 'start'});
+    });
+    const file = path.join(dir, 'web-present-1280x800.png');
+    await page.screenshot({path: file});
+    assert.ok(fs.statSync(file).size > 10000, file);
     await page.close();
   });
 };
