@@ -232,10 +232,12 @@ function rootsGraph(container, evaluate) {
           label.textContent = name;
         }
         // Above the axis, or stacked higher where another root's name is;
-        // below it where there is no room above.
+        // below it where there is no room above; at each height centred,
+        // or beginning or ending at the root near an edge.
         const rx = X(r);
-        named(label, 2, [0, 1, 2, 3, 4, 5].map((i) => [rx, Y(0) - 9 * u - i * em, 'middle'])
-            .concat([1, 2, 3, 4, 5, 6].map((i) => [rx, Y(0) + 9 * u + i * em, 'middle'])));
+        const heights = [0, 1, 2, 3, 4, 5].map((i) => Y(0) - 9 * u - i * em)
+            .concat([1, 2, 3, 4, 5, 6].map((i) => Y(0) + 9 * u + i * em));
+        named(label, 2, heights.flatMap((h) => [[rx, h, 'middle'], [rx - 4 * u, h, 'start'], [rx + 4 * u, h, 'end']]));
       }
     }
 

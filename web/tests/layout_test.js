@@ -407,6 +407,8 @@ module.exports = function layoutTests({test, screenshot, openPage, setFragment, 
     {fault: 'the roots\' names and f at the midpoint on the report\'s interval', fragment: '#bisection=-5,5&newton=10&secant=10', method: 0, steps: 0,
       shows: ['\u2212\u221a2', '\u22121', '\u221a2', 'a', 'b']},
     {fault: 'names at a later step', fragment: '', method: 0, steps: 3, shows: ['a', 'b']},
+    {fault: 'a root\'s name near the left edge', fragment: '#f=cos(x)%20-%20x&bisection=0,1&newton=1&secant=0', method: 1,
+      steps: 0, shows: ['0.739085', 'x\u2080 = start']},
   ];
 
   test('narrow: at 390 px every name on the graph is inside it and clear of the others, in each case that drew one badly', async (browser) => {
