@@ -93,11 +93,10 @@ function rootsGraph(container, evaluate) {
     }
     const places = Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step));
     // Zoomed in, a number of ordinary size keeps its ordinary form with as
-    // many decimals as its ticks need (8.305031446540877, not
-    // 8.305031446540877e0); only the very large and the very small take an
-    // exponent.
-    // Near the doubles' limit a tick cannot stand at a round decimal: it
-    // stands at a double, which it names in full.
+    // many decimals as its ticks need (8.3050314, not 8.3050314e0); only
+    // the very large and the very small take an exponent. Near the doubles'
+    // limit a tick cannot stand at a round decimal: it stands at a double,
+    // which it names in full.
     let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7
       ? (step < Math.abs(value) * 1e-12 ? String(value) : value.toFixed(Math.min(20, Math.max(0, Math.ceil(-Math.log10(step))))))
       : value.toExponential(Math.max(0, Math.min(16, places)));
