@@ -254,6 +254,9 @@ module.exports = function layoutTests({test, screenshot, openPage, setFragment, 
     await fresh.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
     assert.equal(await fresh.$eval('#present', (b) => b.getAttribute('aria-pressed')), 'true');
     await check(fresh, 'from the address');
+    // Presenting on a phone's screen makes nothing wider than it.
+    await resize(fresh, 390, 844);
+    assert.ok(await fresh.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'presenting at 390 px');
     await fresh.close();
     // Off again: the key leaves the address, the sizes come back.
     await page.click('#present');
