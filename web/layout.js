@@ -111,6 +111,15 @@
       const th = document.createElement('th');
       th.scope = 'row';
       th.textContent = name;
+      // Described by the glossary's entry for the column: read out after
+      // the name, and shown when the pointer rests on it.
+      const term = [...document.querySelectorAll('#glossary dt')].find((dt) => dt.textContent === name);
+      const definition = term && term.nextElementSibling;
+      if (definition && definition.tagName === 'DD') {
+        definition.id = definition.id || 'definition-' + term.id;
+        th.setAttribute('aria-describedby', definition.id);
+        th.title = definition.textContent.replace(/\s+/g, ' ').trim();
+      }
       const td = document.createElement('td');
       td.textContent = value;
       tr.append(th, td);

@@ -80,6 +80,12 @@ module.exports = function layoutTests({test, screenshot, openPage, setFragment, 
       assert.deepEqual(p.row.map(([, value]) => value), p.tableMark.trim().split(/ {2,}/), key + ': the marked row, cell by cell');
       assert.equal(p.row[1][1], /x = (\S+)/.exec(p.line)[1], key + ': the same x in the line and the row');
     }
+    // Each name described by its glossary entry.
+    const described = await page.$$eval('#step-row th', (ths) => ths.map((th) => {
+      const dd = document.getElementById(th.getAttribute('aria-describedby'));
+      return [th.textContent, dd && dd.tagName, dd && dd.previousElementSibling.textContent, th.title === dd.textContent.replace(/\s+/g, ' ').trim()];
+    }));
+    assert.deepEqual(described, ['step', 'x', '|x - r|', 'digits', 'order', 'constant'].map((n) => [n, 'DD', n, true]));
     // Bisection's table has its own columns; a step the tables leave out
     // is said to have no row.
     await page.click('input[name="step-method"][value="0"]');
