@@ -30,6 +30,11 @@ function(inlined name tag out)
       message(FATAL_ERROR "${name} holds a template literal or a continued string, where a line that looks like a comment may be text: its comments cannot be left out safely")
     endif()
   endif()
+  if(tag STREQUAL "style")
+    # The stylesheets' comments go too, for the same reason; no stylesheet
+    # of the page holds "/*" inside a string, where it would be text.
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" content "${content}")
+  endif()
   # Such text inside would end the element early.
   string(TOLOWER "${content}" lower)
   string(FIND "${lower}" "</${tag}" at)
