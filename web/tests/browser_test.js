@@ -1084,6 +1084,11 @@ require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clea
   nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
   browserName, options, fs, path, assert, childProcess});
 
+// The six further methods against rootfind and convergence, and their
+// geometry (methods_test.js).
+require('./methods_test.js')({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables, expectedReport,
+  options, fs, path, assert, childProcess});
+
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));
   if (chosen.length === 0) {
