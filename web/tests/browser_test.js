@@ -1087,7 +1087,7 @@ require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clea
 // The six further methods against rootfind and convergence, and their
 // geometry (methods_test.js).
 require('./methods_test.js')({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables, expectedReport,
-  options, fs, path, assert, childProcess});
+  pageInScheme, axeSource, assertAccessible, options, fs, path, assert, childProcess});
 
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));

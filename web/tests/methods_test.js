@@ -9,7 +9,7 @@
 'use strict';
 
 module.exports = function methodsTests({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables,
-  expectedReport, options, fs, path, assert, childProcess}) {
+  expectedReport, pageInScheme, axeSource, assertAccessible, options, fs, path, assert, childProcess}) {
   const LINE_CAP = 2000;
   const CUBIC = 'x^3 + x^2 - 2x - 2';
   const CUBIC_MAP = '(2*x + 2/x)/3';
@@ -362,6 +362,26 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
         legend.join('; '));
     assert.deepEqual(page.problems, []);
     await page.close();
+  });
+
+  test('methods: axe-core finds no violations with the nine chosen and each kind of drawing shown, at 1280x800 and 390x844, light and dark', async (browser) => {
+    for (const scheme of ['light', 'dark']) {
+      const {page, close} = await pageInScheme(browser, scheme, CASES[0].fragment);
+      try {
+        await page.addScriptTag({content: axeSource});
+        for (const [width, height] of [[1280, 800], [390, 844]]) {
+          await page.setViewport({width, height});
+          for (const key of ['illinois', 'fixedpoint', 'halley', 'brent']) {
+            await chooseMethod(page, key);
+            await page.keyboard.press('ArrowRight');
+            await page.keyboard.press('ArrowRight');
+            await assertAccessible(page, width + 'x' + height + ' ' + scheme + ' ' + key);
+          }
+        }
+      } finally {
+        await close();
+      }
+    }
   });
 
   screenshot('of the six further methods mid-way', async (browser, dir) => {
