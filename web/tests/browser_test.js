@@ -371,8 +371,9 @@ const cases = [
 test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
   const page = await openPage(browser);
   // The named cases of the cubic are links on the page (those of typed
-  // functions are typed_test.js's).
-  const links = await page.$$eval('#cases a', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !/^#fp?=/.test(h)));
+  // functions are typed_test.js's, those of the six further methods
+  // methods_test.js's).
+  const links = await page.$$eval('#cases ul:not(.methods) a', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !/^#fp?=/.test(h)));
   for (const link of links) {
     assert.ok(cases.some((c) => c.fragment === link || (c.fragment === '' && link === '#bisection=-5,5&newton=10&secant=10')),
         'a test case for the link ' + link);

@@ -87,10 +87,15 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     chosen({falseposition: '2,3', brent: '2,3', fixedpoint: '1'}, 'x^2 - 4', '', '(x + 4/x)/2'),
     // A map that cycles for ever: ended where x comes back.
     chosen({fixedpoint: '1'}, CUBIC, '', '2/x'),
+    // The bracket methods side by side.
+    chosen({bisection: '1,2', falseposition: '1,2', illinois: '1,2', brent: '1,2'}),
   ];
 
   test('methods: each of the six prints as rootfind prints it, on the cubic and on typed functions, and its tables as convergence makes them', async (browser) => {
     const page = await openPage(browser);
+    const links = await page.$$eval('#cases ul.methods a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.equal(links.length, 3);
+    links.forEach((link) => assert.ok(CASES.some((c) => c.fragment === link), 'a test case for the link ' + link));
     for (const c of CASES) {
       await setFragment(page, c.fragment);
       const shown = await view(page);
