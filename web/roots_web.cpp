@@ -280,6 +280,7 @@ enum StepFailure {
     hyperbolaFlat = 14,         // Halley: 2 f'^2 - f f'' is 0
     hyperbolaStepOverflows = 15,
     hyperbolaStepNotANumber = 16,
+    bracketHalfOverflows = 17,  // Brent: the width c - b overflows
 };
 
 // f at the two ends of an interval: of opposite signs (a root or a pole
@@ -348,6 +349,10 @@ StepFailure sixFailure(double x, const double* record)
         }
         return infinite ? hyperbolaStepOverflows : hyperbolaStepNotANumber;
     }
+    const auto kind = static_cast<StepKind>(record[stepKind]);
+    if (stepMethod == brentMethod && (kind == StepKind::Bisection || kind == StepKind::Minimal)) {
+        return infinite ? bracketHalfOverflows : bracketNotNumbers;
+    }
     double q0 = p0;
     double q1 = record[stepP1];
     double v0 = record[stepUsed0];
@@ -358,7 +363,7 @@ StepFailure sixFailure(double x, const double* record)
         }
         q1 = record[stepPoint];
         v1 = record[stepFpoint];
-    } else if (stepMethod == brentMethod && record[stepKind] != static_cast<double>(StepKind::Bisection)) {
+    } else if (stepMethod == brentMethod) {
         q1 = record[stepPoint];
         v1 = record[stepFpoint];
     }

@@ -349,6 +349,36 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     await page.close();
   });
 
+  test('methods: steps that leave the number line are said in words, never drawn with NaN or Infinity', async (browser) => {
+    const page = await openPage(browser);
+    const cases = [
+      ['#f=x%5E3%20%2B%201&halley=0&skip=bisection,newton,secant', 'halley', 0,
+        /^Halley, step 0: x = -?nan: the osculating hyperbola is flat: 2f\u2032\u00b2 \u2212 f\u00b7f\u2033 is 0; f\(x\) = -?nan$/],
+      ['#fixedpoint=1&g=1%2F(x-1)&skip=bisection,newton,secant', 'fixedpoint', 0,
+        /^Fixed point, step 0: x = inf: g\(x\) overflows; f\(x\) = -?nan$/],
+      ['#f=x&brent=-1.7e308,1.7e308&illinois=-1e308,1.7e308&skip=bisection,newton,secant', 'brent', 1,
+        /^Brent, step 1 \(bisection\): x = -inf: the bracket\u2019s width c \u2212 b overflows; f\(x\) = -inf$/],
+      ['#f=x&brent=-1.7e308,1.7e308&illinois=-1e308,1.7e308&skip=bisection,newton,secant', 'illinois', 0,
+        /^Illinois, step 0: x = -?nan: the chord\u2019s step is not a number; f\(x\) = -?nan$/],
+    ];
+    for (const [fragment, key, k, says] of cases) {
+      if (await page.evaluate(() => location.hash) !== fragment) {
+        await setFragment(page, fragment);
+      }
+      await chooseMethod(page, key);
+      for (let i = 0; i < k; i++) {
+        await page.keyboard.press('ArrowRight');
+      }
+      const v = await drawing(page);
+      assert.match(v.says, says, fragment);
+      const broken = await page.evaluate(() => [...document.querySelectorAll('svg, svg *')].flatMap((e) =>
+        [...e.attributes].filter((a) => /NaN|Infinity/.test(a.value)).map((a) => e.tagName + ' ' + a.name + '=' + a.value)));
+      assert.deepEqual(broken, [], fragment);
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('methods: each line of the error plot has its own marker shape and colour, named in the legend', async (browser) => {
     const page = await openPage(browser, CASES[0].fragment);
     const series = await page.$$eval('#plot g.series', (gs) => gs.map((g) => ({
