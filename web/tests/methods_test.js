@@ -215,6 +215,7 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
         keptEnd: [...svg.querySelectorAll('rect.kept-end')].map((r) => [X(n(r, 'x') + 6), Y(n(r, 'y') + 6)]),
         halved: [...svg.querySelectorAll('rect.halved')].map((r) => [X(n(r, 'x') + 6), Y(n(r, 'y') + 6)]),
         kind: (svg.querySelector('.kind-label') || {}).textContent || '',
+        labels: [...svg.querySelectorAll('.point-label')].map((t) => t.textContent),
         says: document.getElementById('step-says').textContent,
       };
     });
@@ -322,7 +323,7 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
           if (c === CASES[0] && key === 'falseposition') {
             // On [1, 2] the end 2 is kept throughout: marked, and counted.
             assert.ok(v.keptEnd.length === 1 && Math.abs(v.keptEnd[0][0] - 2) <= 2 * v.dx, what + ': ' + v.keptEnd);
-            assert.match(v.says, /^False position/);
+            assert.ok(v.labels.includes(k === 0 ? 'b kept' : 'b kept, ' + (k + 1) + ' steps in a row'), what + ': ' + v.labels);
           }
           if (c === CASES[0] && key === 'illinois') {
             // Each halved value, drawn where the chord really runs: f at that
