@@ -18,7 +18,7 @@
     {id: 'newton', label: 'Newton\'s method, start'},
     {id: 'secant', label: 'Secant method, start'},
     {id: 'secant-second', label: 'Secant method, second start'},
-    // Then fixed point's map, which way the nine methods are chosen (a
+    // Then fixed point's map, whether each of the nine methods is chosen (a
     // checkbox's text is '1' or ''), and the six further methods' starts in
     // the order of roots_start() from 4.
     {id: 'g', label: 'g(x)'},
