@@ -92,7 +92,11 @@
       at += line.length + 1;
     }
     const count = Math.min(lines.length, message.steps ? message.steps.length / STEP_FIELDS.length : 0);
-    sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps};
+    // A bracket method without a sign change writes a line of words in place
+    // of its steps (roots' own words, "no steps: ..."), which is said here.
+    const words = /^no steps: .*$/m.exec(message.text);
+    sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps,
+      words: words && words[0]};
     if (message.method === 0) {
       warn();
     }
@@ -281,7 +285,7 @@
       unmark($('report'));
       unmark($('tables'));
       markPlot(method, -1);
-      says.textContent = NAMES[method] + (s ? ' wrote no lines for these starting data.' : ' did not run.');
+      says.textContent = NAMES[method] + (!s ? ' did not run.' : s.words ? ' took ' + s.words : ' wrote no lines for these starting data.');
       $('graph-legend').textContent = '';
       return;
     }

@@ -362,6 +362,14 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
       ['#f=x&brent=-1.7e308,1.7e308&illinois=-1e308,1.7e308&skip=bisection,newton,secant', 'illinois', 0,
         /^Illinois, step 0: x = -?nan: the chord\u2019s step is not a number; f\(x\) = -?nan$/],
     ];
+    // A bracket method without a sign change: the report's words, beside
+    // the graph too.
+    await setFragment(page, '#f=x%5E2%20-%204&falseposition=2,3&brent=3,4');
+    await chooseMethod(page, 'falseposition');
+    assert.match(await page.$eval('#step-says', (e) => e.textContent),
+        /^False position took no steps: a = 2\.0+ is a root, f\(a\) = 0$/);
+    await chooseMethod(page, 'brent');
+    assert.match(await page.$eval('#step-says', (e) => e.textContent), /^Brent took no steps: f\(a\) = 5\.0+ at a = 3\.0+ and /);
     for (const [fragment, key, k, says] of cases) {
       if (await page.evaluate(() => location.hash) !== fragment) {
         await setFragment(page, fragment);
