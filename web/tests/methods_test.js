@@ -216,6 +216,20 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
         halved: [...svg.querySelectorAll('rect.halved')].map((r) => [X(n(r, 'x') + 6), Y(n(r, 'y') + 6)]),
         kind: (svg.querySelector('.kind-label') || {}).textContent || '',
         labels: [...svg.querySelectorAll('.point-label')].map((t) => t.textContent),
+        // The step marked in the report, in the tables (and under which
+        // heading) and in the error plot.
+        reportMark: (document.querySelector('#report mark') || {}).textContent,
+        row: (document.querySelector('#tables mark') || {}).textContent,
+        rowSection: (() => {
+          const tables = document.getElementById('tables');
+          const mark = tables.querySelector('mark');
+          // The text before the mark, which may be the same row's text of
+          // another method's table (Illinois' first steps are false
+          // position's).
+          return mark && (mark.previousSibling ? mark.previousSibling.textContent : '').match(/^([a-z ]+), against/gm).pop();
+        })(),
+        plotPoints: [...document.querySelectorAll('#plot .current')].map((c) => c.parentNode.dataset.title.replace(/ \(.*/, '') +
+            ' ' + c.dataset.step),
         says: document.getElementById('step-says').textContent,
       };
     });
@@ -319,6 +333,13 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
             kinds.add(v.kind.split(' ')[0]);
             assert.ok(crossings.some((cr) => Math.abs(cr.at - x) <= cr.tolerance + decimals),
                 what + ': crosses at ' + JSON.stringify(crossings) + ', printed ' + x);
+          }
+          assert.ok(v.reportMark && v.reportMark.startsWith(k + '\tx = ' + lines[k].text), what + ': ' + v.reportMark);
+          const table = key === 'falseposition' ? 'false position' : key === 'fixedpoint' ? 'fixed point' : key;
+          assert.equal(v.rowSection, table + ', against', what);
+          assert.match(v.row, new RegExp('^ *' + k + ' +' + lines[k].text.replace('.', '\\.') + ' '), what);
+          if (v.plotPoints.length) {
+            assert.deepEqual(v.plotPoints, [table + ' ' + k], what);
           }
           if (c === CASES[0] && key === 'falseposition') {
             // On [1, 2] the end 2 is kept throughout: marked, and counted.
