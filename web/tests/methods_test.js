@@ -226,7 +226,7 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
           // The text before the mark, which may be the same row's text of
           // another method's table (Illinois' first steps are false
           // position's).
-          return mark && (mark.previousSibling ? mark.previousSibling.textContent : '').match(/^([a-z ]+), against/gm).pop();
+          return mark && ((mark.previousSibling ? mark.previousSibling.textContent : '').match(/^([a-z ]+), against/gm) || []).pop();
         })(),
         plotPoints: [...document.querySelectorAll('#plot .current')].map((c) => c.parentNode.dataset.title.replace(/ \(.*/, '') +
             ' ' + c.dataset.step),
