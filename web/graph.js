@@ -130,15 +130,18 @@ function rootsGraph(container, evaluate) {
     const plotHeight = height - top - bottom;
 
     // f over the window, one sample every two pixels, and the heights of
-    // what the step was made from; the axis always in view.
+    // what the step was made from; the axis always in view. Fixed point's
+    // cobweb is drawn on y = g(x) and y = x instead, over heights as wide as
+    // the window, where g is cut off.
     const samples = [];
     const count = Math.ceil(plotWidth / 2);
+    const main = m.map ? evaluate.g : evaluate.f;
     for (let i = 0; i <= count; i++) {
       const t = lerp(x0, x1, i / count);
-      samples.push([t, evaluate.f(t)]);
+      samples.push([t, main(t)]);
     }
-    const heights = [0];
-    for (const [t, y] of samples) {
+    const heights = m.map ? [x0, x1] : [0];
+    for (const [t, y] of m.map ? [] : samples) {
       heights.push(y);
     }
     for (const p of m.points) {
@@ -214,19 +217,32 @@ function rootsGraph(container, evaluate) {
     element('line', {x1: left, x2: left + plotWidth, y1: Y(0), y2: Y(0), class: 'axis'}, svg);
 
     const inside = (t) => t >= x0 && t <= x1;
-    const curve = samples.filter(([, y]) => Number.isFinite(y))
-                         .map(([t, y]) => X(t).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES));
-    if (curve.length > 1) {
-      element('polyline', {points: curve.join(' '), class: 'curve'}, svg);
+    // What may run far outside the window is cut to it.
+    const clipBox = element('clipPath', {id: 'graph-clip'}, svg);
+    element('rect', {x: left, y: top, width: plotWidth, height: plotHeight}, clipBox);
+    if (m.map) {
+      // g and y = x.
+      element('line', {x1: X(x0), y1: Y(x0), x2: X(x1), y2: Y(x1), class: 'diagonal', 'clip-path': 'url(#graph-clip)'}, svg);
+      sampledCurves(svg, [{cls: 'curve map', y: main}], m, X, Y, [x0, x1, y0, y1], count);
+    } else {
+      const curve = samples.filter(([, y]) => Number.isFinite(y))
+                           .map(([t, y]) => X(t).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES));
+      if (curve.length > 1) {
+        element('polyline', {points: curve.join(' '), class: 'curve'}, svg);
+      }
     }
 
+    // The roots on the axis, or for a cobweb on y = x, where they are g's
+    // fixed points.
+    const rootHeight = (r) => (m.map ? r : 0);
     const marks = element('g', {class: 'roots'}, svg);
     for (const {x: r, name} of evaluate.roots()) {
-      if (inside(r)) {
+      if (inside(r) && rootHeight(r) >= y0 && rootHeight(r) <= y1) {
         const d = (5 * u).toFixed(PLACES);
-        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5 * u).toFixed(PLACES) + 'l' + d + ' ' + d + 'l-' + d + ' ' + d +
+        const ry = Y(rootHeight(r));
+        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (ry - 5 * u).toFixed(PLACES) + 'l' + d + ' ' + d + 'l-' + d + ' ' + d +
           'l-' + d + ' -' + d + 'z'}, marks);
-        const label = element('text', {x: X(r), y: Y(0) - 9 * u, class: 'root-label'}, marks);
+        const label = element('text', {x: X(r), y: ry - 9 * u, class: 'root-label'}, marks);
         if (label) {
           label.textContent = name;
         }
@@ -234,8 +250,8 @@ function rootsGraph(container, evaluate) {
         // below it where there is no room above; at each height centred,
         // or beginning or ending at the root near an edge.
         const rx = X(r);
-        const heights = [0, 1, 2, 3, 4, 5].map((i) => Y(0) - 9 * u - i * em)
-            .concat([1, 2, 3, 4, 5, 6].map((i) => Y(0) + 9 * u + i * em));
+        const heights = [0, 1, 2, 3, 4, 5].map((i) => ry - 9 * u - i * em)
+            .concat([1, 2, 3, 4, 5, 6].map((i) => ry + 9 * u + i * em));
         named(label, 2, heights.flatMap((h) => [[rx, h, 'middle'], [rx - 4 * u, h, 'start'], [rx + 4 * u, h, 'end']]));
       }
     }
@@ -265,9 +281,14 @@ function rootsGraph(container, evaluate) {
         element('line', {x1: X(cut[0]), y1: Y(cut[1]), x2: X(cut[2]), y2: Y(cut[3]), class: 'through'}, step);
       }
     }
+    if (m.curves || m.segments || m.marks) {
+      extras(svg, step, m, X, Y, [x0, x1, y0, y1], count);
+    }
     for (const [t, y, name] of m.points) {
       if (inside(t) && Number.isFinite(y) && y >= y0 && y <= y1) {
-        element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
+        if (!m.map) {
+          element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
+        }
         element('circle', {cx: X(t), cy: Y(y), r: 4 * u, class: 'used'}, step);
         const label = element('text', {x: X(t) + 6 * u, y: Y(y) - 6 * u, class: 'point-label'}, step);
         if (label) {
@@ -279,21 +300,30 @@ function rootsGraph(container, evaluate) {
           [px + 6 * u, py + 6 * u + em, 'start'], [px - 6 * u, py + 6 * u + em, 'end']]);
       }
     }
+    if (m.kind) {
+      // Which step Brent took, named on the picture.
+      const label = element('text', {x: left + plotWidth - 6, y: top + 16 * u, class: 'kind-label'}, step);
+      if (label) {
+        label.textContent = m.kind;
+      }
+      named(label, 0, [[left + plotWidth - 6, top + 16 * u, 'end']]);
+    }
+    const ring = m.map ? m.iterateHeight : 0;
     if (Number.isFinite(m.x) && inside(m.x)) {
-      element('circle', {cx: X(m.x), cy: Y(0), r: 5 * u, class: 'iterate'}, step);
-      const label = element('text', {x: X(m.x), y: Y(0) + 18 * u, class: 'iterate-label'}, step);
+      element('circle', {cx: X(m.x), cy: Y(ring), r: 5 * u, class: 'iterate'}, step);
+      const label = element('text', {x: X(m.x), y: Y(ring) + 18 * u, class: 'iterate-label'}, step);
       if (label) {
         label.textContent = m.name;
       }
-      const ix = X(m.x);
-      named(label, 0, [[ix, Y(0) + 18 * u, 'middle'], [ix, Y(0) - 9 * u, 'middle'], [ix + 8 * u, Y(0) + 18 * u, 'start'],
-        [ix - 8 * u, Y(0) + 18 * u, 'end']]);
+      const [ix, iy] = [X(m.x), Y(ring)];
+      named(label, 0, [[ix, iy + 18 * u, 'middle'], [ix, iy - 9 * u, 'middle'], [ix + 8 * u, iy + 18 * u, 'start'],
+        [ix - 8 * u, iy + 18 * u, 'end']]);
     } else if (!Number.isNaN(m.x)) {
       // Off the window, or infinite: an arrow at the edge toward it.
       const toRight = m.x > x1;
       const edge = toRight ? left + plotWidth - 4 : left + 4;
       const d = toRight ? -1 : 1;
-      const y = Y(0);
+      const y = m.map ? top + plotHeight / 2 : Y(0);
       const arrow = element('g', {class: 'off-window'}, svg);
       element('path', {
         d: 'M' + edge.toFixed(PLACES) + ' ' + y.toFixed(PLACES) + 'l' + 12 * d + ' -8v16z',
@@ -382,6 +412,144 @@ function rootsGraph(container, evaluate) {
         before = b;
       }
     }
+  }
+
+  // Curves that the module evaluates, sampled across the window: y = f(x)
+  // for each c.y, x = f(y) for each c.x (Brent's inverse quadratic), with
+  // the point where it meets the axis, c.through, among the samples. A
+  // curve is broken where it leaves the window far (a pole) and cut to it.
+  function sampledCurves(svg, curves, m, X, Y, [x0, x1, y0, y1], count) {
+    const far = (v, lo, hi) => !Number.isFinite(v) || v < lo - 4 * span(lo, hi) || v > hi + 4 * span(lo, hi);
+    for (const c of curves) {
+      const along = c.y ? [x0, x1] : [y0, y1];
+      const at = [];
+      for (let i = 0; i <= count; i++) {
+        at.push(lerp(along[0], along[1], i / count));
+      }
+      if (Number.isFinite(c.through) && c.through > along[0] && c.through < along[1]) {
+        at.push(c.through);
+        at.sort((a, b) => a - b);
+      }
+      const pieces = [[]];
+      let before = null;
+      for (const t of at) {
+        const point = c.y ? [t, c.y(t)] : [c.x(t), t];
+        // Across a pole the curve jumps from one side of the window to the
+        // other: not joined.
+        const jump = before && Math.abs(Y(point[1]) - Y(before[1])) + Math.abs(X(point[0]) - X(before[0])) >
+            2 * (Y(y0) - Y(y1) + X(x1) - X(x0));
+        before = point;
+        if (far(point[0], x0, x1) || far(point[1], y0, y1) || jump) {
+          pieces.push([]);
+        }
+        if (!far(point[0], x0, x1) && !far(point[1], y0, y1)) {
+          pieces[pieces.length - 1].push(X(point[0]).toFixed(PLACES) + ',' + Y(point[1]).toFixed(PLACES));
+        }
+      }
+      for (const piece of pieces.filter((p) => p.length > 1)) {
+        for (const part of insideBox(piece.map((xy) => xy.split(',').map(Number)), X, Y, [x0, x1, y0, y1])) {
+          element('polyline', {points: part, class: c.cls, 'clip-path': 'url(#graph-clip)'}, svg);
+        }
+      }
+    }
+  }
+
+  // The six further methods' figures beyond a line and points: their
+  // curves, fixed point's cobweb, and the marks of an end kept or of a
+  // value halved.
+  function extras(svg, step, m, X, Y, window, count) {
+    if (m.curves) {
+      sampledCurves(step, m.curves, m, X, Y, window, count);
+    }
+    const [x0, x1, y0, y1] = window;
+    const within = (x, y) => Number.isFinite(x) && Number.isFinite(y) && x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    for (const segment of m.segments || []) {
+      const points = segment.points.filter(([x, y]) => Number.isFinite(x) && Number.isFinite(y));
+      if (points.length === segment.points.length) {
+        for (const part of insideBox(points.map(([x, y]) => [X(x), Y(y)]), X, Y, window)) {
+          element('polyline', {points: part, class: segment.cls, 'clip-path': 'url(#graph-clip)'}, step);
+        }
+      }
+    }
+    for (const mark of m.marks || []) {
+      if (!within(mark.x, mark.y)) {
+        continue;
+      }
+      if (Number.isFinite(mark.from)) {
+        element('line', {x1: X(mark.x), x2: X(mark.x), y1: Y(Math.max(y0, Math.min(y1, mark.from))), y2: Y(mark.y),
+          class: 'halving'}, step);
+      }
+      element('rect', {x: X(mark.x) - 6, y: Y(mark.y) - 6, width: 12, height: 12, class: mark.cls}, step);
+      // Named on the side where the window has room.
+      const right = X(mark.x) > (X(x0) + X(x1)) / 2;
+      const label = element('text', {x: X(mark.x) + (right ? -9 : 9), y: Y(mark.y) + 18,
+        class: right ? 'point-label to-left' : 'point-label'}, step);
+      if (label) {
+        label.textContent = mark.label;
+      }
+    }
+  }
+
+  // The parts of a line through these points (in the drawing's pixels)
+  // that lie inside the window, each as a polyline's points: cut where it
+  // crosses the window's edge, so that nothing drawn reaches past the graph
+  // (a cobweb's lines may run far off it), which a checker of the page
+  // (axe-core) would take for the graph lying over the page around it.
+  function insideBox(points, X, Y, [x0, x1, y0, y1]) {
+    const [l, r] = [X(x0), X(x1)];
+    const [t, b] = [Y(y1), Y(y0)];
+    const parts = [];
+    let part = [];
+    const add = ([px, py]) => {
+      const text = px.toFixed(PLACES) + ',' + py.toFixed(PLACES);
+      if (part[part.length - 1] !== text) {
+        part.push(text);
+      }
+    };
+    for (let i = 1; i < points.length; i++) {
+      const [ax, ay] = points[i - 1];
+      const [bx, by] = points[i];
+      // Liang and Barsky's clipping of the segment from a to b.
+      let [from, to] = [0, 1];
+      const dx = bx - ax;
+      const dy = by - ay;
+      for (const [p, q] of [[-dx, ax - l], [dx, r - ax], [-dy, ay - t], [dy, b - ay]]) {
+        if (p === 0) {
+          if (q < 0) {
+            from = 2;
+          }
+        } else if (p < 0) {
+          from = Math.max(from, q / p);
+        } else {
+          to = Math.min(to, q / p);
+        }
+      }
+      if (from > to) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+        continue;
+      }
+      if (from > 0 && part.length) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+      }
+      add([ax + from * dx, ay + from * dy]);
+      add([ax + to * dx, ay + to * dy]);
+      if (to < 1) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+      }
+    }
+    if (part.length > 1) {
+      parts.push(part.join(' '));
+    }
+    return parts;
   }
 
   // The part of the line through (ax, ay) with this slope inside the
