@@ -30,6 +30,26 @@
 #include "iteration_line.h"
 #include "solvers.h"
 
+namespace {
+
+// Half of c - b. Where the bracket is wider than the largest double, c - b
+// overflows, and inf would move b to an infinity for ever; halving first is
+// exact there and gives the same half.
+double halfWidth(double b, double c)
+{
+    const double m = 0.5 * (c - b);
+    return std::isfinite(m) ? m : 0.5 * c - 0.5 * b;
+}
+
+// Whether x lies in the bracket between b and c. Brent's acceptance test
+// keeps an interpolated step inside it, unless its products overflow.
+bool within(double x, double b, double c)
+{
+    return std::fmin(b, c) <= x && x <= std::fmax(b, c);
+}
+
+}  // namespace
+
 void findBrent(const Function& f, double a, double b)
 {
     if (!startsWithSignChange(f, a, b)) {
@@ -62,7 +82,7 @@ void findBrent(const Function& f, double a, double b)
             fc = fa;
         }
         const double tol = 2 * macheps * std::fabs(b) + t;
-        const double m = 0.5 * (c - b);
+        const double m = halfWidth(b, c);
         if (!(std::fabs(m) > tol && fb != 0)) {
             break;
         }
@@ -91,7 +111,12 @@ void findBrent(const Function& f, double a, double b)
             }
             s = e;
             e = d;
-            if (2 * p < 3 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * s * q)) {
+            // On a bracket near the largest double the interpolation's
+            // terms overflow and the test can pass a step to an infinity or
+            // out of the bracket; b then moves to the midpoint, as when the
+            // step is refused.
+            if (2 * p < 3 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * s * q) &&
+                std::isfinite(p / q) && within(b + p / q, b, c)) {
                 d = p / q;
             } else {
                 step.kind = StepKind::Bisection;

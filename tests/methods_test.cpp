@@ -542,13 +542,17 @@ using StartSolver = void (*)(const Function&, double);
 TEST(HostileInputTest, EveryMethodEnds)
 {
     const TypedFunction logX = typed("log(x)");
+    // Linear, so that the ends' values are as wide as the ends themselves.
+    const TypedFunction identity = typed("x");
     const double big = 1e300;
     const std::vector<std::pair<double, double>> brackets = {
-        {-inf, inf}, {nan, 1}, {0, nan}, {-big, big}, {-1e308, 1.7e308}, {-1, 2}, {0.5, 5}};
+        {-inf, inf},         {nan, 1}, {0, nan}, {-big, big}, {-1e308, 1.7e308},
+        {-1.7e308, 1.7e308}, {-1, 2},  {0.5, 5}};
     const std::vector<double> starts = {inf, -inf, nan, big, -big, 1e-300, 0, -1};
     std::size_t longest = 0;
     for (const Function* f :
-         {&cubic, static_cast<const Function*>(&logX), static_cast<const Function*>(&square)}) {
+         {&cubic, static_cast<const Function*>(&logX), static_cast<const Function*>(&square),
+          static_cast<const Function*>(&identity)}) {
         for (const std::pair<double, double>& ends : brackets) {
             const double a = ends.first;
             const double b = ends.second;
