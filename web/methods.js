@@ -69,7 +69,6 @@ const rootsMethods = (function () {
     14: () => 'the osculating hyperbola is flat: 2f\u2032\u00b2 \u2212 f\u00b7f\u2033 is 0',
     15: () => 'Halley\u2019s step overflows',
     16: () => 'Halley\u2019s step is not a number',
-    17: () => 'the bracket\u2019s width c \u2212 b overflows',
   };
 
   const SUPERSCRIPTS = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';

@@ -280,7 +280,6 @@ enum StepFailure {
     hyperbolaFlat = 14,         // Halley: 2 f'^2 - f f'' is 0
     hyperbolaStepOverflows = 15,
     hyperbolaStepNotANumber = 16,
-    bracketHalfOverflows = 17,  // Brent: the width c - b overflows
 };
 
 // f at the two ends of an interval: of opposite signs (a root or a pole
@@ -351,7 +350,9 @@ StepFailure sixFailure(double x, const double* record)
     }
     const auto kind = static_cast<StepKind>(record[stepKind]);
     if (stepMethod == brentMethod && (kind == StepKind::Bisection || kind == StepKind::Minimal)) {
-        return infinite ? bracketHalfOverflows : bracketNotNumbers;
+        // Its midpoint is finite between finite ends (the half-width is
+        // halved before it is subtracted), so only a nan leaves the line.
+        return bracketNotNumbers;
     }
     double q0 = p0;
     double q1 = record[stepP1];

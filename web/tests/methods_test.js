@@ -384,8 +384,6 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
         /^Halley, step 0: x = -?nan: the osculating hyperbola is flat: 2f\u2032\u00b2 \u2212 f\u00b7f\u2033 is 0; f\(x\) = -?nan$/],
       ['#fixedpoint=1&g=1%2F(x-1)&skip=bisection,newton,secant', 'fixedpoint', 0,
         /^Fixed point, step 0: x = inf: g\(x\) overflows; f\(x\) = -?nan$/],
-      ['#f=x&brent=-1.7e308,1.7e308&illinois=-1e308,1.7e308&skip=bisection,newton,secant', 'brent', 1,
-        /^Brent, step 1 \(bisection\): x = -inf: the bracket\u2019s width c \u2212 b overflows; f\(x\) = -inf$/],
       ['#f=x&brent=-1.7e308,1.7e308&illinois=-1e308,1.7e308&skip=bisection,newton,secant', 'illinois', 0,
         /^Illinois, step 0: x = -?nan: the chord\u2019s step is not a number; f\(x\) = -?nan$/],
     ];
