@@ -808,10 +808,11 @@
     showFragment();
   }
 
-  // For the step graph: f exactly as the solvers evaluate it, and the roots
-  // to mark, each {x, name}.
+  // For the step graph: f exactly as the solvers evaluate it, the roots to
+  // mark, each {x, name}, and a step's figures written by the module.
   window.roots = {
     f: (x) => mainEngine.f(x),
+    number: (value, form) => mainEngine.number(value, form),
     roots: () => (current ? current.marks : []),
   };
 

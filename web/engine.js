@@ -185,6 +185,13 @@ function rootsEngine(scope) {
         return applyFunction();
       },
       f: (x) => instance.exports.roots_f(x),
+      // A figure as the report writes it (form 0) or with 17 significant
+      // digits (form 1), written by the module.
+      number(value, form) {
+        out = [];
+        instance.exports.roots_number(value, form);
+        return take(out).replace(/\n$/, '');
+      },
       // The roots that the graph marks, least first, each {x, name}: the
       // cubic's, or a typed function's found near these points, where the
       // sections ended.

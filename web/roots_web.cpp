@@ -320,6 +320,21 @@ ROOTS_EXPORT("roots_step_fields") int rootsStepFields()
     return stepFields;
 }
 
+// A figure of a step, for the page's formula with its numbers substituted:
+// form 0 as the report's lines write x and f(x) ("%.15f", every nan as
+// "-nan"), so that a number of the formula is found in the report as it
+// stands there; form 1 with 17 significant digits, which reads back as the
+// same double, for a figure that the report does not print (f' at a point).
+ROOTS_EXPORT("roots_number") void rootsNumber(double value, int form)
+{
+    if (std::isnan(value)) {
+        std::printf("-nan\n");
+    } else {
+        std::printf(form == 0 ? "%.15f\n" : "%.17g\n", value);
+    }
+    std::fflush(stdout);
+}
+
 // For drawing the curve: f as the solvers evaluate it.
 ROOTS_EXPORT("roots_f") double rootsF(double x)
 {

@@ -273,6 +273,7 @@
       unmark($('tables'));
       markPlot(method, -1);
       says.textContent = NAMES[method] + (s ? ' wrote no lines for these starting data.' : ' did not run.');
+      window.rootsFormula.clear($('step-formula'));
       $('graph-legend').textContent = '';
       return;
     }
@@ -289,6 +290,7 @@
     markTables(method, k, follow);
     markPlot(method, k);
     says.textContent = saying(method, s, k);
+    window.rootsFormula.show($('step-formula'), method, k, step(s, k));
     $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
   }
 

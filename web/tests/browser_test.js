@@ -1084,6 +1084,10 @@ require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clea
   nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
   browserName, options, fs, path, assert, childProcess});
 
+// Interaction and data out (interact_test.js).
+require('./interact_test.js')({test, openPage, setFragment, runNumber, waitForRunAfter, shown, clearField, nativeReport,
+  nativeConvergence, expectedReport, browserName, assert});
+
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));
   if (chosen.length === 0) {

@@ -1,0 +1,117 @@
+// The current step's formula beside the graph: the method's rule in symbols,
+// then the same with the numbers that the step was made from, then its
+// result, the iterate of the step's line. Every number is the module's: the
+// figures that the solver recorded for the step (stepper.js, roots_steps),
+// written by the module as the report writes x and f(x), or, for a figure
+// that the report does not print, with 17 significant digits. Nothing here
+// computes with them.
+//
+// One row of FORMULAS a method, in the stepper's order of methods: a
+// method added to the page adds its row.
+(function () {
+  'use strict';
+
+  // The module's forms of a number (roots_web.cpp, roots_number).
+  const AS_PRINTED = 0;
+  const DIGITS_17 = 1;
+  const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
+
+  function x(n) {
+    return 'x' + String(n).replace(/[0-9]/g, (d) => SUBSCRIPTS[Number(d)]);
+  }
+
+  // Each row: offset, how many places the step's iterate stands after the
+  // program's step number k (its name is x with k + offset, as the stepper
+  // names it); symbols(n), the rule for the iterate x_n; numbers(v), the
+  // same rule with v(name) for the step's figure of that name (stepper.js,
+  // STEP_FIELDS), written in the form given; and the figures that the
+  // report does not print, written with 17 digits. A figure is put in
+  // parentheses where it is negative and follows an operator.
+  const FORMULAS = [
+    {
+      method: 'Bisection',
+      offset: 1,
+      symbols: (n) => x(n) + ' = (a + b) / 2',
+      numbers: (v) => '(' + v('p0', true) + ' + ' + v('p1') + ') / 2',
+    },
+    {
+      method: 'Newton',
+      offset: 1,
+      symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ') / f\u2032(' + x(n - 1) + ')',
+      numbers: (v) => v('p0', true) + ' \u2212 ' + v('fp0') + ' / ' + v('slope'),
+      digits17: ['slope'],
+    },
+    {
+      method: 'Secant',
+      offset: 2,
+      symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ') \u00b7 (' + x(n - 1) + ' \u2212 ' + x(n - 2) +
+          ') / (f(' + x(n - 1) + ') \u2212 f(' + x(n - 2) + '))',
+      numbers: (v) => v('p0', true) + ' \u2212 ' + v('fp0') + ' \u00b7 (' + v('p0', true) + ' \u2212 ' + v('p1') + ') / (' +
+          v('fp0', true) + ' \u2212 ' + v('fp1') + ')',
+    },
+  ];
+
+  function span(text, value) {
+    const e = document.createElement('span');
+    e.className = 'n';
+    e.textContent = text;
+    // The figure exactly, for a reader who copies it (and the tests).
+    e.dataset.value = value;
+    return e;
+  }
+
+  // The page writes a minus sign, as the rest of its words do.
+  function shown(text) {
+    return text.replace(/^-/, '\u2212');
+  }
+
+  // Writes step k of method m (its figures by name, here) into the
+  // element; an empty element for a method without a row.
+  function show(element, m, k, here) {
+    element.textContent = '';
+    const row = FORMULAS[m];
+    if (!row) {
+      return;
+    }
+    const number = window.roots.number;
+    const n = k + row.offset;
+    const symbols = document.createElement('p');
+    symbols.className = 'formula-rule';
+    symbols.textContent = row.symbols(n);
+    const numbers = document.createElement('p');
+    numbers.className = 'formula-numbers';
+    // The rule's text with each figure's place marked, then the marks
+    // replaced by the figures' elements.
+    const used = [];
+    const text = row.numbers((name, lead) => {
+      used.push([name, lead]);
+      return '\u0000';
+    });
+    const parts = text.split('\u0000');
+    numbers.append('= ' + parts[0]);
+    used.forEach(([name, lead], i) => {
+      const form = row.digits17 && row.digits17.includes(name) ? DIGITS_17 : AS_PRINTED;
+      const written = shown(number(here[name], form));
+      const figure = span(written, number(here[name], DIGITS_17));
+      figure.dataset.name = name;
+      if (!lead && written.startsWith('\u2212')) {
+        numbers.append('(', figure, ')');
+      } else {
+        numbers.append(figure);
+      }
+      numbers.append(parts[i + 1]);
+    });
+    const result = document.createElement('p');
+    result.className = 'formula-result';
+    const iterate = span(shown(number(here.x, AS_PRINTED)), number(here.x, DIGITS_17));
+    iterate.dataset.name = 'x';
+    result.append('= ', iterate);
+    element.append(symbols, numbers, result);
+  }
+
+  function clear(element) {
+    element.textContent = '';
+  }
+
+  window.rootsFormula = {show, clear, FORMULAS};
+})();

@@ -1,0 +1,129 @@
+// The page's interaction and data out, part of browser_test.js's suite and
+// run in each browser as it is: the step's formula with the module's
+// numbers, the step in the address, dragging a start on the graph (and the
+// same by keyboard), playing the steps, the tables as CSV, and numbers typed
+// with a decimal comma.
+'use strict';
+
+module.exports = function interactTests({test, openPage, setFragment, runNumber, waitForRunAfter, shown, clearField,
+  nativeReport, nativeConvergence, expectedReport, browserName, assert}) {
+  const METHODS = ['Bisection', 'Newton', 'Secant'];
+
+  async function chooseMethod(page, method) {
+    const radio = 'input[name="step-method"][value="' + METHODS.indexOf(method) + '"]';
+    await page.click(radio);
+    assert.ok(await page.$eval(radio, (r) => r.checked), method + ' chosen');
+  }
+
+  // The printed lines of one section of a report.
+  function printed(report, banner) {
+    const section = report.slice(report.indexOf(banner));
+    const lines = [];
+    for (const line of section.split('\n').slice(1)) {
+      const m = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/.exec(line);
+      if (m) {
+        lines.push({x: m[2], fx: m[3]});
+      } else if (lines.length) {
+        break;
+      }
+    }
+    return lines;
+  }
+
+  // The formula beside the graph: its rule, and each figure by name with
+  // its text (a minus sign as the report writes it) and its exact value.
+  async function formula(page) {
+    const f = await page.evaluate(() => {
+      const box = document.getElementById('step-formula');
+      const figures = [...box.querySelectorAll('.n')].map((e) => ({
+        name: e.dataset.name,
+        shown: e.textContent,
+        text: e.textContent.replace('\u2212', '-'),
+        value: Number(e.dataset.value),
+      }));
+      const label = document.querySelector('#graph .iterate-label');
+      return {
+        rule: box.querySelector('.formula-rule') ? box.querySelector('.formula-rule').textContent : '',
+        numbers: box.querySelector('.formula-numbers') ? box.querySelector('.formula-numbers').textContent : '',
+        figures,
+        iterateLabel: label && label.textContent,
+      };
+    });
+    // Made here: made in the page, this object came back empty through
+    // Firefox's driver.
+    f.named = Object.fromEntries(f.figures.map((g) => [g.name, g]));
+    return f;
+  }
+
+  test('formula: every step\'s rule with the module\'s numbers gives the printed iterate, bit for bit, and names them as the graph does', async (browser) => {
+    const page = await openPage(browser);
+    const report = await page.$eval('#report', (e) => e.textContent);
+    const banners = {Bisection: '---- BISECTION', Newton: '---- NEWTON', Secant: '---- SECANT'};
+    // The solvers' own arithmetic on the figures shown: what the page must
+    // not do, the test does, to see that the figures are the step's.
+    const rules = {
+      Bisection: (v) => (v.p0.value + v.p1.value) / 2,
+      Newton: (v) => v.p0.value - v.fp0.value / v.slope.value,
+      Secant: (v) => v.p0.value - (v.fp0.value * (v.p0.value - v.p1.value)) / (v.fp0.value - v.fp1.value),
+    };
+    const skeletons = {Bisection: '=+/2', Newton: '=\u2212/', Secant: '=\u2212\u00b7\u2212/\u2212'};
+    for (const method of ['Newton', 'Secant', 'Bisection']) {
+      await chooseMethod(page, method);
+      await page.focus('#graph');
+      await page.keyboard.press('Home');
+      const lines = printed(report, banners[method]);
+      for (let k = 0; k < lines.length; k++) {
+        const f = await formula(page);
+        const what = method + ' step ' + k;
+        // The result is the step's line as the report prints it.
+        assert.equal(f.named.x.text, lines[k].x, what + ': the result');
+        assert.equal(f.named.x.value, rules[method](f.named), what + ': the figures give the iterate');
+        assert.ok(f.rule.startsWith(f.iterateLabel + ' = '), what + ': the rule names ' + f.iterateLabel + ': ' + f.rule);
+        // The substituted line is the rule's operators and the figures.
+        let rest = f.numbers;
+        for (const g of f.figures) {
+          rest = rest.replace(g.shown, '');
+        }
+        assert.equal(rest.replace(/[\s()]/g, ''), skeletons[method], what + ': ' + f.numbers);
+        if (method !== 'Bisection' && k >= 1) {
+          // The point of the tangent or the chord: the line before's x and
+          // f(x), as printed.
+          assert.equal(f.named.p0.text, lines[k - 1].x, what + ': x before');
+          assert.equal(f.named.fp0.text, lines[k - 1].fx, what + ': f(x) before');
+        }
+        if (method === 'Secant' && k >= 2) {
+          assert.equal(f.named.p1.text, lines[k - 2].x, what + ': x two before');
+          assert.equal(f.named.fp1.text, lines[k - 2].fx, what + ': f(x) two before');
+        }
+        if (k === 0) {
+          const start = {Bisection: [-5, 5], Newton: [10], Secant: [10, 11]}[method];
+          assert.deepEqual(['p0', 'p1'].slice(0, start.length).map((n) => f.named[n].value), start, what + ': the starts');
+        }
+        await page.keyboard.press('ArrowRight');
+      }
+    }
+    // Newton's f'(10) = 318, written with 17 digits (the report prints no
+    // derivative).
+    await chooseMethod(page, 'Newton');
+    await page.focus('#graph');
+    await page.keyboard.press('Home');
+    const first = await formula(page);
+    assert.equal(first.named.slope.text, '318');
+    assert.equal(first.numbers, '= 10.000000000000000 \u2212 1078.000000000000000 / 318');
+
+    // A flat tangent: the formula shows the division by 0 and its -inf.
+    await setFragment(page, '#newton=-1.2152504370215302');
+    const flat = await formula(page);
+    assert.equal(flat.named.slope.text, '0');
+    assert.equal(flat.named.x.text, '-inf');
+    assert.equal(flat.named.p0.value, -1.2152504370215302, 'the start exactly, in the figure\'s value');
+    // A negative figure after an operator is in parentheses.
+    await setFragment(page, '#bisection=-5,-1');
+    await chooseMethod(page, 'Bisection');
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    assert.equal((await formula(page)).numbers, '= (\u22123.000000000000000 + (\u22121.000000000000000)) / 2');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+};
