@@ -395,6 +395,7 @@
       }
     });
     showAlerts(problems);
+    stepAlert();
 
     const sections = [];
     if (fOk && !parsed[0].error && !parsed[1].error) {
@@ -410,7 +411,8 @@
     runId++;
     // A typed function's report begins with the lines that name it.
     const heading = fOk ? made.heading : '';
-    current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: []};
+    current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: [],
+      texts};
     reportElement.dataset.run = String(runId);
     // Nothing of an earlier run stays on screen as if it were this one.
     reportElement.textContent = '';
@@ -742,7 +744,60 @@
         input.value = fieldsTaken[i] = texts[i];
       }
     });
+    // The step to show once the run is done, if the address names one.
+    const step = stepFromFragment(location.hash);
+    stepRefused = !window.rootsSteps || window.rootsSteps.want(step) ? null : step;
     run(texts);
+  }
+
+  // ---- the step in the address ----
+
+  // &step=newton,3: the method that the stepper shows and the program's
+  // step number, kept in the address as the user moves the step, so that a
+  // link or back and forward bring back the step as well as the case. It
+  // changes the address in place (a new history entry at every step would
+  // make back an undo of the stepper), and never the run.
+  const STEP_KEY = 'step';
+  const MAX_STEP = 40;
+  let stepRefused = null;
+
+  function stepFromFragment(hash) {
+    const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
+    const at = body.lastIndexOf('&' + STEP_KEY + '=');
+    if (at < 0) {
+      return null;
+    }
+    const from = at + STEP_KEY.length + 2;
+    const end = body.indexOf('&', from);
+    return decodeValue(body, from, end < 0 ? body.length : end, MAX_STEP);
+  }
+
+  function withoutStep(hash) {
+    return hash.replace(/(^#|&)step=[^&]*/g, (part, lead) => (lead === '#' ? '#' : '')).replace(/^#&/, '#');
+  }
+
+  // Called by the stepper (text: 'newton,3'), a moment after the user moved
+  // the step: Firefox refuses more than a few hundred address changes in a
+  // few seconds, which a held arrow key would make.
+  function showStep(text) {
+    let base = withoutStep(location.hash);
+    if (base === '' || base === '#') {
+      base = current ? fragmentFromTexts(current.texts) : '#';
+    }
+    try {
+      history.replaceState(history.state, '', base + '&' + STEP_KEY + '=' + text);
+    } catch (e) {
+      // Too many changes at once: the address keeps the step before.
+    }
+  }
+
+  function stepAlert() {
+    if (stepRefused !== null) {
+      const p = document.createElement('p');
+      p.textContent = 'The address\u2019s step \u201c' + quoted(stepRefused) + '\u201d is not a method and a step ' +
+          'number, such as step=newton,3 (bisection, newton or secant): the first step is shown.';
+      alertsElement.appendChild(p);
+    }
   }
 
   // A changed field becomes a new address, so that back and forward step
@@ -750,7 +805,8 @@
   function commit() {
     fieldsTaken = fieldTexts();
     const fragment = fragmentFromTexts(fieldsTaken);
-    if (fragment !== location.hash) {
+    // The same case at another step is the same case.
+    if (fragment !== withoutStep(location.hash)) {
       location.hash = fragment;
     }
   }
@@ -813,6 +869,7 @@
   window.roots = {
     f: (x) => mainEngine.f(x),
     number: (value, form) => mainEngine.number(value, form),
+    showStep,
     roots: () => (current ? current.marks : []),
   };
 

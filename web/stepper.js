@@ -101,7 +101,53 @@
     }
     ready = true;
     warn();
-    show();
+    if (wanted) {
+      // The address's step, brought into view as if the user had moved
+      // there; beyond the last line, the last.
+      method = wanted.method;
+      stepOf[method] = wanted.k;
+      wanted = null;
+      const radio = document.querySelector('input[name="step-method"][value="' + method + '"]');
+      if (radio) {
+        radio.checked = true;
+      }
+      show(true);
+    } else {
+      show();
+    }
+  }
+
+  // ---- the step in the address ----
+
+  // The step that the next finished run shows: 'newton,3', a method's
+  // name in the address (TABLE_NAMES) and the program's step number; null
+  // for none. Returns whether the text is one.
+  let wanted = null;
+  function want(text) {
+    wanted = null;
+    if (text === null) {
+      return true;
+    }
+    const m = /^\s*([a-z]+)\s*,\s*([0-9]{1,9})\s*$/.exec(text);
+    const i = m ? TABLE_NAMES.indexOf(m[1]) : -1;
+    if (i < 0) {
+      return false;
+    }
+    wanted = {method: i, k: Number(m[2])};
+    return true;
+  }
+
+  // After the user moved the step or the method: the address follows, a
+  // moment later, once.
+  let addressTimer = null;
+  function noteInAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => {
+      const s = sections[method];
+      if (ready && s && s.lines.length) {
+        window.roots.showStep(TABLE_NAMES[method] + ',' + Math.min(stepOf[method], s.lines.length - 1));
+      }
+    }, 150);
   }
 
   // The page's way of writing the module's numbers: its minus sign.
@@ -303,6 +349,7 @@
     if (k !== stepOf[method]) {
       stepOf[method] = k;
       show(true);
+      noteInAddress();
     }
   }
 
@@ -341,6 +388,7 @@
       radio.addEventListener('change', () => {
         method = Number(radio.value);
         show(true);
+        noteInAddress();
       });
     }
     let resizing = null;
@@ -351,7 +399,7 @@
     show();
   }
 
-  window.rootsSteps = {section, done};
+  window.rootsSteps = {section, done, want};
 
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', load);

@@ -126,4 +126,90 @@ module.exports = function interactTests({test, openPage, setFragment, runNumber,
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  // What the stepper shows: the method chosen, "Line k of n", the marked
+  // report line and the address.
+  async function stepView(page) {
+    return page.evaluate(() => ({
+      method: document.querySelector('input[name="step-method"]:checked').value,
+      count: document.getElementById('step-count').textContent,
+      mark: (document.querySelector('#report mark') || {}).textContent,
+      report: document.getElementById('report').textContent,
+      alerts: document.getElementById('alerts').textContent,
+      hash: location.hash,
+      entries: history.length,
+    }));
+  }
+
+  async function waitForHash(page, hash) {
+    await page.waitForFunction((h) => location.hash === h, {timeout: 5000}, hash).catch(async () => {
+      assert.fail('the address is ' + (await page.evaluate(() => location.hash)) + ', not ' + hash);
+    });
+  }
+
+  test('address: the method and step shown are in the address, restored from a link and by back and forward; the report unchanged', async (browser) => {
+    const report = '#bisection=-5,5&newton=10&secant=10';
+    const page = await openPage(browser, report + '&step=secant,4');
+    let view = await stepView(page);
+    assert.equal(view.report, expectedReport, 'the report is the report');
+    assert.equal(view.method, '2');
+    assert.equal(view.count, 'Line 5 of 14');
+    assert.equal(view.mark, printed(expectedReport, '---- SECANT').map((l, k) => k + '\tx = ' + l.x + '\tf(x) = ' + l.fx)[4]);
+    // By keyboard alone: the next step, then Newton by the arrow keys of
+    // the method's radio buttons.
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    await waitForHash(page, report + '&step=secant,5');
+    await page.focus('input[name="step-method"]:checked');
+    await page.keyboard.press('ArrowLeft');
+    await waitForHash(page, report + '&step=newton,0');
+    view = await stepView(page);
+    assert.equal(view.count, 'Line 1 of 10');
+    // Enter in a field that has not changed: the same case, no new run.
+    const entries = view.entries;
+    const run = await runNumber(page);
+    await page.focus('#newton');
+    await page.keyboard.press('Enter');
+    view = await stepView(page);
+    assert.equal(view.hash, report + '&step=newton,0');
+    assert.equal(view.entries, entries, 'no new address');
+    assert.equal(await runNumber(page), run, 'no new run');
+    // A new case starts at its first step, and has its own.
+    await clearField(page, '#newton');
+    await page.keyboard.type('3');
+    let before = await runNumber(page);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    assert.equal((await stepView(page)).hash, '#bisection=-5,5&newton=3&secant=10');
+    await page.focus('#graph');
+    await page.keyboard.press('End');
+    await waitForHash(page, '#bisection=-5,5&newton=3&secant=10&step=newton,6');
+    // Back: the first case at the step it was left at; forward: the second.
+    before = await runNumber(page);
+    await page.evaluate(() => history.back());
+    await waitForRunAfter(page, before);
+    view = await stepView(page);
+    assert.deepEqual([view.method, view.count, view.report], ['1', 'Line 1 of 10', expectedReport]);
+    before = await runNumber(page);
+    await page.evaluate(() => history.forward());
+    await waitForRunAfter(page, before);
+    view = await stepView(page);
+    assert.deepEqual([view.method, view.count], ['1', 'Line 7 of 7']);
+    assert.equal(view.report, nativeReport('-5', '5', '3', '10'));
+
+    // A step beyond the last line shows the last; a step that is none is
+    // said, and the first is shown.
+    await setFragment(page, report + '&step=bisection,999');
+    view = await stepView(page);
+    assert.deepEqual([view.method, view.count, view.alerts], ['0', 'Line 37 of 37', '']);
+    await setFragment(page, report + '&step=%3Cb%3Ehalley,1');
+    view = await stepView(page);
+    assert.equal(view.alerts, 'The address\u2019s step \u201c<b>halley,1\u201d is not a method and a step number, such as ' +
+        'step=newton,3 (bisection, newton or secant): the first step is shown.');
+    assert.equal(await page.$$eval('#alerts b', (b) => b.length), 0, 'shown as text');
+    assert.equal(view.count, 'Line 1 of 37');
+    assert.equal(view.report, expectedReport);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
