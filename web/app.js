@@ -412,7 +412,7 @@
     // A typed function's report begins with the lines that name it.
     const heading = fOk ? made.heading : '';
     current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: [],
-      texts};
+      texts, hash: location.hash};
     reportElement.dataset.run = String(runId);
     // Nothing of an earlier run stays on screen as if it were this one.
     reportElement.textContent = '';
@@ -745,6 +745,9 @@
       }
     });
     // The step to show once the run is done, if the address names one.
+    if (window.rootsSteps) {
+      window.rootsSteps.forget();
+    }
     const step = stepFromFragment(location.hash);
     stepRefused = !window.rootsSteps || window.rootsSteps.want(step) ? null : step;
     run(texts);
@@ -779,7 +782,12 @@
   // Called by the stepper (text: 'newton,3'), a moment after the user moved
   // the step: Firefox refuses more than a few hundred address changes in a
   // few seconds, which a held arrow key would make.
-  function showStep(text) {
+  function showStep(text, id) {
+    // Only into the address of the case shown: one set since (a link, a
+    // field left) is on its way to its own run.
+    if (!current || current.id !== id || withoutStep(location.hash) !== withoutStep(current.hash)) {
+      return;
+    }
     let base = withoutStep(location.hash);
     if (base === '' || base === '#') {
       base = current ? fragmentFromTexts(current.texts) : '#';
@@ -803,6 +811,9 @@
   // A changed field becomes a new address, so that back and forward step
   // through the cases tried and a link shares one; the hashchange runs it.
   function commit() {
+    if (window.rootsSteps) {
+      window.rootsSteps.forget();
+    }
     fieldsTaken = fieldTexts();
     const fragment = fragmentFromTexts(fieldsTaken);
     // The same case at another step is the same case.

@@ -58,6 +58,7 @@
 
   const $ = (id) => document.getElementById(id);
   let graph = null;
+  let handles = null;
   let runId = -1;
   let sections = [];
   let method = 1;
@@ -142,12 +143,19 @@
   let addressTimer = null;
   function noteInAddress() {
     clearTimeout(addressTimer);
+    const id = runId;
     addressTimer = setTimeout(() => {
       const s = sections[method];
-      if (ready && s && s.lines.length) {
-        window.roots.showStep(TABLE_NAMES[method] + ',' + Math.min(stepOf[method], s.lines.length - 1));
+      if (ready && s && s.lines.length && id === runId) {
+        window.roots.showStep(TABLE_NAMES[method] + ',' + Math.min(stepOf[method], s.lines.length - 1), id);
       }
     }, 150);
+  }
+
+  // A new case is on its way to the address: the step of the old one does
+  // not go there.
+  function forget() {
+    clearTimeout(addressTimer);
   }
 
   // The page's way of writing the module's numbers: its minus sign.
@@ -314,6 +322,7 @@
       return;
     }
     if (count === 0) {
+      handles.set(method, null);
       graph.clear();
       unmark($('report'));
       unmark($('tables'));
@@ -331,6 +340,8 @@
     available('step-last', k < count - 1);
     const m = model(method, s, k);
     m.title = 'Graph of f with ' + saying(method, s, k);
+    // The starting data's handles, where the first step began.
+    handles.set(method, s, step(s, 0));
     graph.show(m);
     markText($('report'), s.lines[k].start, s.lines[k].end, follow);
     markTables(method, k, follow);
@@ -372,7 +383,12 @@
   }
 
   function load() {
-    graph = rootsGraph($('graph'), {f: (x) => window.roots.f(x), roots: () => window.roots.roots()});
+    graph = rootsGraph($('graph'), {
+      f: (x) => window.roots.f(x),
+      roots: () => window.roots.roots(),
+      drawn: () => handles && handles.place(),
+    });
+    handles = rootsHandles($('graph'), graph);
     $('step-first').addEventListener('click', () => go(() => 0));
     $('step-previous').addEventListener('click', () => go((k) => k - 1));
     $('step-next').addEventListener('click', () => go((k) => k + 1));
@@ -399,7 +415,7 @@
     show();
   }
 
-  window.rootsSteps = {section, done, want};
+  window.rootsSteps = {section, done, want, forget};
 
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', load);

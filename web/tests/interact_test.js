@@ -212,4 +212,125 @@ module.exports = function interactTests({test, openPage, setFragment, runNumber,
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  // A handle on the graph: its field, its centre on screen, the pixel it
+  // stands at and, from the SVG's own window, the pixel at which its
+  // field's value is drawn.
+  async function handle(page, field) {
+    return page.evaluate((id) => {
+      const e = document.querySelector('#graph .handle[data-field="' + id + '"]');
+      if (!e) {
+        return null;
+      }
+      // On screen, where a pointer can reach it.
+      const rect = e.getBoundingClientRect();
+      if (rect.top < 0 || rect.bottom > window.innerHeight) {
+        e.scrollIntoView({block: 'center'});
+      }
+      const svg = document.querySelector('#graph svg');
+      const box = e.getBoundingClientRect();
+      const s = svg.getBoundingClientRect();
+      const d = (name) => Number(svg.dataset[name]);
+      const scale = s.width / svg.viewBox.baseVal.width;
+      const t = Number(document.getElementById(id).value);
+      const drawnAt = s.left + (d('left') + ((t - d('x0')) / (d('x1') - d('x0'))) * d('width')) * scale;
+      return {
+        x: box.left + box.width / 2, y: box.top + box.height / 2,
+        value: document.getElementById(id).value,
+        valuetext: e.getAttribute('aria-valuetext'),
+        drawnAt,
+        focused: document.activeElement === e,
+        count: document.getElementById('step-count').textContent,
+      };
+    }, field);
+  }
+
+  test('drag: a start or an interval end dragged on the graph sets its field to the x of its pixel and runs on release', async (browser) => {
+    const page = await openPage(browser);
+    await chooseMethod(page, 'Bisection');
+    const to = await handle(page, 'bisection-to');
+    assert.ok(to && Math.abs(to.x - to.drawnAt) <= 1, 'the handle stands at 5: ' + JSON.stringify(to));
+    const before = await runNumber(page);
+    await page.mouse.move(to.x, to.y);
+    await page.mouse.down();
+    for (let dx = 10; dx <= 120; dx += 10) {
+      await page.mouse.move(to.x - dx, to.y);
+    }
+    const moved = await handle(page, 'bisection-to');
+    // The field follows, with the x of the pixel the pointer is at, in a
+    // few digits; the report has not run yet.
+    assert.ok(Math.abs(moved.drawnAt - (to.x - 120)) < 0.5, 'the value ' + moved.value + ' is drawn at the pointer\'s pixel');
+    assert.ok(Math.abs(moved.x - (to.x - 120)) <= 1, 'the handle follows the pointer');
+    assert.match(moved.value, /^-?[0-9.]{1,6}$/, 'a few digits');
+    assert.equal(moved.valuetext, moved.value.replace('-', '\u2212'));
+    assert.equal(await runNumber(page), before, 'nothing runs before the release');
+    await page.mouse.up();
+    await waitForRunAfter(page, before);
+    const view = await shown(page);
+    assert.deepEqual(view.fields, ['-5', moved.value, '10', '10']);
+    assert.equal(view.hash, '#bisection=-5,' + moved.value + '&newton=10&secant=10');
+    assert.equal(view.report, nativeReport('-5', moved.value, '10', '10'));
+    const after = await handle(page, 'bisection-to');
+    assert.ok(Math.abs(after.x - after.drawnAt) <= 1, 'the handle stands at its value in the new drawing');
+    assert.equal(after.count, 'Line 1 of ' + printed(view.report, '---- BISECTION').length, 'the new run at its first step');
+
+    // The secant's second start, left empty: its handle at start + 1, and
+    // dragged, the field holds it.
+    await chooseMethod(page, 'Secant');
+    const second = await handle(page, 'secant-second');
+    assert.equal(second.value, '');
+    const run = await runNumber(page);
+    await page.mouse.move(second.x, second.y);
+    await page.mouse.down();
+    await page.mouse.move(second.x + 30, second.y);
+    await page.mouse.up();
+    await waitForRunAfter(page, run);
+    const secant = await shown(page);
+    const secondText = await page.$eval('#secant-second', (e) => e.value);
+    assert.ok(Number(secondText) > 11, 'dragged to the right of 11: ' + secondText);
+    assert.equal(secant.hash, '#bisection=-5,' + moved.value + '&newton=10&secant=10,' + secondText);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('drag: the same by keyboard: Tab to a handle, arrows move it and its field, Escape puts it back, Enter runs', async (browser) => {
+    const page = await openPage(browser);
+    await page.focus('#graph');
+    await page.keyboard.press('Tab');
+    let h = await handle(page, 'newton');
+    assert.ok(h.focused, 'Tab from the graph reaches Newton\'s start');
+    const start = h.x;
+    for (let i = 0; i < 5; i++) {
+      await page.keyboard.press('ArrowLeft');
+    }
+    h = await handle(page, 'newton');
+    assert.ok(Math.abs(h.x - (start - 5)) <= 0.5, 'five pixels left');
+    assert.ok(Number(h.value) < 10 && Math.abs(h.drawnAt - h.x) < 0.5, 'the field holds the x of its pixel: ' + h.value);
+    assert.equal(h.count, 'Line 1 of 10', 'the arrows moved the handle, not the step');
+    const before = await runNumber(page);
+    await page.keyboard.press('Escape');
+    h = await handle(page, 'newton');
+    assert.deepEqual([h.value, Math.abs(h.x - start) <= 0.5], ['10', true], 'put back');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    h = await handle(page, 'newton');
+    assert.ok(Math.abs(h.x - (start + 10)) <= 0.5, 'Shift: ten pixels');
+    const value = h.value;
+    assert.equal(await runNumber(page), before, 'nothing ran yet');
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    const view = await shown(page);
+    assert.equal(view.report, nativeReport('-5', '5', value, '10'));
+    assert.equal(view.hash, '#bisection=-5,5&newton=' + value + '&secant=10');
+    h = await handle(page, 'newton');
+    assert.ok(h.focused, 'the focus stays on the handle');
+    assert.ok(Math.abs(h.x - h.drawnAt) <= 1);
+    // Moved and left without Enter: put back.
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.$eval('#newton', (e) => e.value), value);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
