@@ -794,6 +794,7 @@
     }
     try {
       history.replaceState(history.state, '', base + '&' + STEP_KEY + '=' + text);
+      current.hash = location.hash;
     } catch (e) {
       // Too many changes at once: the address keeps the step before.
     }

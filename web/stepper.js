@@ -73,6 +73,7 @@
   // report, its text and the solver's record of every step.
   function section(id, message, offset) {
     if (id !== runId) {
+      pause();
       runId = id;
       sections = [];
       stepOf = [0, 0, 0];
@@ -96,6 +97,7 @@
 
   function done(id) {
     if (id !== runId) {
+      pause();
       runId = id;
       sections = [];
       stepOf = [0, 0, 0];
@@ -315,7 +317,7 @@
     // Counted in lines, as the section has them: its step k is line k + 1.
     $('step-count').textContent = count ? 'Line ' + (Math.min(stepOf[method], count - 1) + 1) + ' of ' + count : '';
     $('step-numbering').textContent = count ? NUMBERING[method] : '';
-    for (const id of ['step-first', 'step-previous', 'step-next', 'step-last']) {
+    for (const id of ['step-first', 'step-previous', 'step-next', 'step-last', 'step-play']) {
       available(id, count > 0);
     }
     if (!ready) {
@@ -351,7 +353,67 @@
     $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
   }
 
+  // ---- playing the steps ----
+
+  // Play steps on at the chosen speed until the last step, or until the
+  // user moves the step, the method or the case; Play again pauses. The
+  // page never plays by itself. Where the system asks for reduced motion,
+  // the steps change at once, without the transitions that otherwise
+  // mark each new step (steps.css).
+  let playTimer = null;
+
+  function playing() {
+    return playTimer !== null;
+  }
+
+  function play() {
+    if (playing()) {
+      pause();
+      return;
+    }
+    const s = sections[method];
+    if (!ready || !s || !s.lines.length) {
+      return;
+    }
+    // From the last step, Play starts again from the first.
+    if (stepOf[method] >= s.lines.length - 1) {
+      stepOf[method] = 0;
+      show(true);
+      noteInAddress();
+    }
+    $('step-play').setAttribute('aria-pressed', 'true');
+    document.body.classList.add('playing');
+    playNext();
+  }
+
+  function playNext() {
+    clearTimeout(playTimer);
+    playTimer = setTimeout(() => {
+      const s = sections[method];
+      if (!s || stepOf[method] >= s.lines.length - 1) {
+        pause();
+        return;
+      }
+      stepOf[method]++;
+      show(true);
+      noteInAddress();
+      if (stepOf[method] >= s.lines.length - 1) {
+        pause();
+      } else {
+        playNext();
+      }
+    }, Number($('step-speed').value));
+  }
+
+  function pause() {
+    clearTimeout(playTimer);
+    playTimer = null;
+    $('step-play').setAttribute('aria-pressed', 'false');
+    document.body.classList.remove('playing');
+  }
+
   function go(to) {
+    pause();
     const s = sections[method];
     if (!s || !s.lines.length) {
       return;
@@ -393,6 +455,13 @@
     $('step-previous').addEventListener('click', () => go((k) => k - 1));
     $('step-next').addEventListener('click', () => go((k) => k + 1));
     $('step-last').addEventListener('click', () => go((k, last) => last));
+    $('step-play').addEventListener('click', play);
+    // A new speed counts from now.
+    $('step-speed').addEventListener('change', () => {
+      if (playing()) {
+        playNext();
+      }
+    });
     $('view-in').addEventListener('click', () => graph.zoom(1.5));
     $('view-out').addEventListener('click', () => graph.zoom(1 / 1.5));
     $('view-reset').addEventListener('click', () => graph.reset());
@@ -402,6 +471,7 @@
         method = Number(radio.value);
       }
       radio.addEventListener('change', () => {
+        pause();
         method = Number(radio.value);
         show(true);
         noteInAddress();

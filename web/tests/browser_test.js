@@ -1084,9 +1084,25 @@ require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clea
   nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
   browserName, options, fs, path, assert, childProcess});
 
+// A page opened where the system asks for reduced motion, or not, and a
+// function that closes it. Chromium emulates the media feature; Firefox's
+// driver cannot, so a Firefox of its own is started with the preference that
+// sets it.
+async function pageWithMotion(browser, reduce, fragment = '') {
+  if (browserName === 'chromium') {
+    const page = await openPage(browser, fragment);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference'}]);
+    return {page, close: () => page.close()};
+  }
+  const own = await puppeteer.launch({browser: 'firefox', executablePath: executable, headless: true,
+    extraPrefsFirefox: {'ui.prefersReducedMotion': reduce ? 1 : 0}});
+  const page = await openPage(own, fragment);
+  return {page, close: () => own.close()};
+}
+
 // Interaction and data out (interact_test.js).
-require('./interact_test.js')({test, openPage, setFragment, runNumber, waitForRunAfter, shown, clearField, nativeReport,
-  nativeConvergence, expectedReport, browserName, assert});
+require('./interact_test.js')({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
+  nativeReport, nativeConvergence, expectedReport, browserName, assert});
 
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));

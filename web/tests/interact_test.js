@@ -5,7 +5,7 @@
 // with a decimal comma.
 'use strict';
 
-module.exports = function interactTests({test, openPage, setFragment, runNumber, waitForRunAfter, shown, clearField,
+module.exports = function interactTests({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
   nativeReport, nativeConvergence, expectedReport, browserName, assert}) {
   const METHODS = ['Bisection', 'Newton', 'Secant'];
 
@@ -332,5 +332,92 @@ module.exports = function interactTests({test, openPage, setFragment, runNumber,
     assert.equal(await page.$eval('#newton', (e) => e.value), value);
     assert.deepEqual(page.problems, []);
     await page.close();
+  });
+
+  async function playView(page) {
+    return page.evaluate(() => {
+      const step = document.querySelector('#graph .step');
+      return {
+        pressed: document.getElementById('step-play').getAttribute('aria-pressed'),
+        count: document.getElementById('step-count').textContent,
+        focus: document.activeElement.id,
+        animation: step ? getComputedStyle(step).animationName : null,
+        scrolling: getComputedStyle(document.getElementById('report')).scrollBehavior,
+      };
+    });
+  }
+
+  async function waitForCount(page, count) {
+    await page.waitForFunction((c) => document.getElementById('step-count').textContent === c, {timeout: 20000}, count);
+  }
+
+  test('play: Play and its speed by keyboard step on to the last step and stop; Play again pauses; a step moved by hand pauses', async (browser) => {
+    const {page, close} = await pageWithMotion(browser, false);
+    assert.equal((await playView(page)).pressed, 'false', 'nothing plays by itself');
+    // The fastest speed, by the arrow keys of the speed's list.
+    await page.focus('#step-speed');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.$eval('#step-speed', (e) => e.value), '250');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await playView(page)).focus, 'step-play');
+    await page.keyboard.press('Enter');
+    let view = await playView(page);
+    assert.equal(view.pressed, 'true');
+    await waitForCount(page, 'Line 3 of 10');
+    view = await playView(page);
+    // Each new step fades in, and the report scrolls smoothly to its line.
+    assert.equal(view.animation, 'step-in');
+    assert.equal(view.scrolling, 'smooth');
+    // Paused: it stays where it is.
+    await page.keyboard.press(' ');
+    view = await playView(page);
+    assert.deepEqual([view.pressed, view.focus], ['false', 'step-play']);
+    const paused = view.count;
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    assert.equal((await playView(page)).count, paused, 'no step after the pause');
+    // Played again: to the last step, where it stops by itself, its line
+    // marked and in the address.
+    await page.keyboard.press('Enter');
+    await waitForCount(page, 'Line 10 of 10');
+    await page.waitForFunction(() => document.getElementById('step-play').getAttribute('aria-pressed') === 'false');
+    assert.match(await page.$eval('#report mark', (e) => e.textContent), /^9\tx = 1\.414213562373095\t/);
+    await waitForHash(page, '#bisection=-5,5&newton=10&secant=10&step=newton,9');
+    // From the last step, Play starts again at the first.
+    await page.keyboard.press('Enter');
+    view = await playView(page);
+    assert.deepEqual([view.pressed, view.count], ['true', 'Line 1 of 10']);
+    await waitForCount(page, 'Line 2 of 10');
+    // A step moved by hand pauses it.
+    await page.focus('#graph');
+    await page.keyboard.press('ArrowRight');
+    view = await playView(page);
+    assert.equal(view.pressed, 'false');
+    const moved = view.count;
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    assert.equal((await playView(page)).count, moved, 'no step after the hand\'s');
+    assert.deepEqual(page.problems, []);
+    await close();
+  });
+
+  test('play: with reduced motion nothing moves by itself and Play steps without transitions', async (browser) => {
+    const {page, close} = await pageWithMotion(browser, true);
+    assert.equal(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), true);
+    let view = await playView(page);
+    assert.deepEqual([view.pressed, view.count], ['false', 'Line 1 of 10'], 'nothing plays by itself');
+    await page.select('#step-speed', '250');
+    await page.focus('#step-play');
+    await page.keyboard.press('Enter');
+    await waitForCount(page, 'Line 3 of 10');
+    view = await playView(page);
+    assert.equal(view.pressed, 'true');
+    assert.equal(view.animation, 'none', 'no fade');
+    assert.equal(view.scrolling, 'auto', 'no smooth scrolling');
+    await page.keyboard.press('Enter');
+    assert.equal((await playView(page)).pressed, 'false');
+    assert.deepEqual(page.problems, []);
+    await close();
   });
 };
