@@ -289,6 +289,10 @@
         if (workerRequest && current && workerRequest.id === current.id) {
           runOnMainThread(workerRequest);
         }
+        if (csvWanted !== null && current && csvWanted === current.id) {
+          csvWanted = null;
+          saveCsv(mainEngine.convergence(current.analysed, 2));
+        }
         workerRequest = null;
       };
       w.postMessage({module, lineCap});
@@ -428,6 +432,10 @@
     plotElement.textContent = '';
     // Not disabled: a focused button that is disabled drops the focus.
     downloadButton.setAttribute('aria-disabled', 'true');
+    csvButton.setAttribute('aria-disabled', 'true');
+    // The text that the tables are made from: the function's lines and the
+    // sections that ended by themselves (engine.js, pieces).
+    current.analysed = heading;
     statusElement.textContent = 'Running\u2026';
 
     if (worker && workerBusy) {
@@ -516,6 +524,9 @@
         reportElement.textContent = current.report;
       }
       current.report += message.text;
+      if (!message.capped) {
+        current.analysed += message.text;
+      }
       current.ends.push(message.end);
       reportElement.append(message.text);
       const name = ['bisection', 'Newton', 'secant'][message.method];
@@ -531,6 +542,11 @@
       }
     } else if (message.kind === 'convergence') {
       finish(message);
+    } else if (message.kind === 'csv') {
+      if (csvWanted === message.id) {
+        csvWanted = null;
+        saveCsv(message.result);
+      }
     } else if (message.kind === 'failed') {
       statusElement.textContent = 'The run failed: ' + message.message;
       reportElement.removeAttribute('aria-busy');
@@ -545,6 +561,7 @@
       // No section to analyse.
     } else if (message.tables.status === 0) {
       tablesElement.textContent = message.tables.out;
+      csvButton.removeAttribute('aria-disabled');
       drawPlot(message.plot.out);
     } else {
       // The analysis says why it cannot read the report; of a typed
@@ -829,10 +846,45 @@
     if (!current || downloadButton.getAttribute('aria-disabled') === 'true') {
       return;
     }
-    const url = URL.createObjectURL(new Blob([current.report], {type: 'text/plain'}));
+    saveFile(current.report, 'text/plain', 'roots-report.txt');
+  }
+
+  // ---- the tables as CSV ----
+
+  // Written by the module as `convergence --csv` writes them, from the text
+  // that the tables were made from: on this thread for a report short
+  // enough that its tables were made here, in the worker otherwise.
+  let csvButton;
+  let csvWanted = null;
+
+  function downloadCsv() {
+    if (!current || csvButton.getAttribute('aria-disabled') === 'true') {
+      return;
+    }
+    if (countLines(current.analysed) > mainThreadAnalysisLines && !worker) {
+      worker = startWorker();
+    }
+    if (countLines(current.analysed) > mainThreadAnalysisLines && worker) {
+      csvWanted = current.id;
+      worker.postMessage({id: current.id, csv: current.analysed});
+    } else {
+      saveCsv(mainEngine.convergence(current.analysed, 2));
+    }
+  }
+
+  function saveCsv(result) {
+    if (result.status === 0) {
+      saveFile(result.out, 'text/csv', 'roots-tables.csv');
+    } else {
+      statusElement.textContent = 'The tables could not be written as CSV: ' + result.err.trim();
+    }
+  }
+
+  function saveFile(text, type, name) {
+    const url = URL.createObjectURL(new Blob([text], {type}));
     const a = document.createElement('a');
     a.href = url;
-    a.download = 'roots-report.txt';
+    a.download = name;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -848,6 +900,8 @@
     alertsElement = $('alerts');
     downloadButton = $('download');
     downloadButton.addEventListener('click', download);
+    csvButton = $('download-csv');
+    csvButton.addEventListener('click', downloadCsv);
     for (const f of FIELDS) {
       const input = $(f.id);
       input.addEventListener('change', commit);

@@ -246,12 +246,13 @@ function rootsEngine(scope) {
         return {text, capped, steps, end};
       },
 
-      // What `convergence` (or `convergence --gnuplot`) prints for this text
-      // of the page's, whole and of any sections: { status, out, err }.
-      convergence(text, gnuplot) {
+      // What `convergence` (form 0, or false), `convergence --gnuplot` (1,
+      // or true) or `convergence --csv` (2) prints for this text of the
+      // page's, whole and of any sections: { status, out, err }.
+      convergence(text, form) {
         out = [];
         err = [];
-        const status = instance.exports.convergence_run(...handOver(text), gnuplot ? 1 : 0, WHOLE | ANY_SECTIONS);
+        const status = instance.exports.convergence_run(...handOver(text), Number(form), WHOLE | ANY_SECTIONS);
         return {status, out: take(out), err: take(err)};
       },
     };
@@ -304,6 +305,10 @@ function rootsEngine(scope) {
       if (message.module) {
         engine = Instance(message.module, message.lineCap);
         scope.postMessage({kind: 'ready'});
+      } else if (message.csv !== undefined) {
+        // The tables as CSV, for the download, of a report too long to
+        // analyse on the page's thread.
+        scope.postMessage({id: message.id, kind: 'csv', result: engine.convergence(message.csv, 2)});
       } else {
         try {
           for (const piece of pieces(engine, message)) {

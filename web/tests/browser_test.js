@@ -1102,7 +1102,7 @@ async function pageWithMotion(browser, reduce, fragment = '') {
 
 // Interaction and data out (interact_test.js).
 require('./interact_test.js')({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
-  nativeReport, nativeConvergence, expectedReport, browserName, assert});
+  nativeReport, nativeConvergence, expectedReport, browserName, options, childProcess, assert});
 
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));

@@ -6,7 +6,7 @@
 'use strict';
 
 module.exports = function interactTests({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
-  nativeReport, nativeConvergence, expectedReport, browserName, assert}) {
+  nativeReport, nativeConvergence, expectedReport, browserName, options, childProcess, assert}) {
   const METHODS = ['Bisection', 'Newton', 'Secant'];
 
   async function chooseMethod(page, method) {
@@ -419,5 +419,146 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     assert.equal((await playView(page)).pressed, 'false');
     assert.deepEqual(page.problems, []);
     await close();
+  });
+
+  // ---- the tables as CSV ----
+
+  // RFC 4180's fields: a quoted field may hold commas, quotes (twice) and
+  // line ends.
+  function parseCsv(text) {
+    const rows = [];
+    let row = [];
+    let field = '';
+    let quoted = false;
+    for (let i = 0; i < text.length; i++) {
+      const c = text[i];
+      if (quoted) {
+        if (c === '"' && text[i + 1] === '"') {
+          field += '"';
+          i++;
+        } else if (c === '"') {
+          quoted = false;
+        } else {
+          field += c;
+        }
+      } else if (c === '"') {
+        quoted = true;
+      } else if (c === ',') {
+        row.push(field);
+        field = '';
+      } else if (c === '\n') {
+        row.push(field);
+        rows.push(row);
+        row = [];
+        field = '';
+      } else {
+        field += c;
+      }
+    }
+    assert.equal(field + row.join(''), '', 'the CSV ends with a line end');
+    return rows;
+  }
+
+  // The rows of the tables as the page shows them: per table, its method,
+  // its heads and each row's cells, the columns split where two or more
+  // spaces stand.
+  function tableRows(tables) {
+    const rows = [];
+    for (const block of tables.split('\n\n')) {
+      const lines = block.split('\n').filter((l) => l !== '');
+      const head = /^([a-z ]+), /.exec(lines[0] || '');
+      if (!head || lines.length < 2) {
+        continue;
+      }
+      const heads = lines[1].trim().split(/\s{2,}/);
+      for (const line of lines.slice(2)) {
+        const cells = line.trim().split(/\s{2,}/);
+        assert.equal(cells.length, heads.length, line);
+        rows.push({method: head[1], cells: Object.fromEntries(heads.map((h, i) => [h, cells[i]]))});
+      }
+    }
+    return rows;
+  }
+
+  function assertCsvIsTables(csv, tables, what) {
+    const [heads, ...rows] = parseCsv(csv);
+    assert.equal(heads[0], 'method', what);
+    const shown = tableRows(tables);
+    assert.ok(shown.length > 0, what + ': tables to compare with');
+    assert.equal(rows.length, shown.length, what + ': one line a row of the tables');
+    rows.forEach((row, i) => {
+      assert.equal(row.length, heads.length, what + ': line ' + (i + 2) + ' has every column');
+      assert.equal(row[0], shown[i].method, what + ': line ' + (i + 2));
+      heads.slice(1).forEach((h, j) => {
+        const expected = h in shown[i].cells ? shown[i].cells[h] : '';
+        assert.equal(row[j + 1], expected, what + ': line ' + (i + 2) + ', ' + h);
+      });
+    });
+  }
+
+  function nativeCsv(report) {
+    const result = childProcess.spawnSync(options.convergence, ['--csv'],
+        {input: Buffer.from(report + 'Press any key to continue . . . \n', 'latin1'), encoding: 'latin1'});
+    assert.equal(result.status, 0, result.stderr);
+    return result.stdout;
+  }
+
+  // The next file the page saves: its name, type and text.
+  async function catchDownload(page) {
+    await page.evaluate(() => {
+      const create = URL.createObjectURL;
+      window.downloaded = null;
+      URL.createObjectURL = (blob) => {
+        window.downloaded = {blob, type: blob.type};
+        return create.call(URL, blob);
+      };
+      HTMLAnchorElement.prototype.click = function () {
+        window.downloaded.name = this.download;
+      };
+    });
+  }
+
+  async function downloaded(page) {
+    await page.waitForFunction(() => window.downloaded && window.downloaded.name, {timeout: 20000});
+    const file = await page.evaluate(async () => ({
+      text: await window.downloaded.blob.text(),
+      name: window.downloaded.name,
+      type: window.downloaded.type,
+    }));
+    await page.evaluate(() => {
+      window.downloaded = null;
+    });
+    return file;
+  }
+
+  test('csv: "Download tables (CSV)", by keyboard, is one line a row of the tables, each cell the table\'s text, as convergence --csv writes it', async (browser) => {
+    const page = await openPage(browser);
+    await catchDownload(page);
+    await page.focus('#download');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'download-csv', 'beside Download report');
+    await page.keyboard.press('Enter');
+    const file = await downloaded(page);
+    assert.deepEqual([file.name, file.type], ['roots-tables.csv', 'text/csv']);
+    const tables = await page.$eval('#tables', (e) => e.textContent);
+    assertCsvIsTables(file.text, tables, 'the report');
+    assert.equal(file.text, nativeCsv(expectedReport));
+    // 37 + 10 + 14 rows, the bisection's bound and the others' constant.
+    assert.equal(parseCsv(file.text).length, 62);
+
+    // A report too long for the page's thread: its CSV from the worker.
+    await setFragment(page, '#bisection=-1.7976931348623157e308,1.7976931348623157e308');
+    await catchDownload(page);
+    await page.click('#download-csv');
+    const wide = await downloaded(page);
+    const report = await page.$eval('#report', (e) => e.textContent);
+    assertCsvIsTables(wide.text, await page.$eval('#tables', (e) => e.textContent), 'the widest interval');
+    assert.equal(wide.text, nativeCsv(report));
+
+    // No tables, no CSV: the button says it has nothing to do.
+    await setFragment(page, '#bisection=a,b&newton=c&secant=d');
+    assert.equal(await page.$eval('#download-csv', (e) => e.getAttribute('aria-disabled')), 'true');
+    assert.deepEqual(page.problems, []);
+    await page.close();
   });
 };
