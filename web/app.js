@@ -141,15 +141,31 @@
     return i === t.length;
   }
 
-  // Spaces around a number and the Unicode minus sign are allowed.
+  // Spaces around a number and the Unicode minus sign are allowed, and one
+  // decimal comma, read as the point: in much of the world the decimals
+  // follow a comma, and a phone's decimal keypad there has no point at all.
+  // It is said (read, below), and the field and the address keep what was
+  // typed (in the address a comma is %2C, apart from the comma between two
+  // values). A second comma, or a comma and a point, is a thousands
+  // separator or two numbers, which are refused rather than guessed at.
   // Infinities and NaN are not starting data.
   function parseNumber(text) {
     if (text.length > MAX_FIELD) {
       return {error: 'is longer than ' + MAX_FIELD + ' characters, more than any number needs'};
     }
-    const t = text.trim().replace(/\u2212/g, '-');
+    let t = text.trim().replace(/\u2212/g, '-');
     if (t === '') {
       return {error: 'is empty'};
+    }
+    let read = null;
+    const comma = t.indexOf(',');
+    if (comma >= 0) {
+      if (t.indexOf(',', comma + 1) >= 0 || t.includes('.')) {
+        return {error: 'is not one number: write its decimals after one comma or one point, with no thousands ' +
+            'separators, such as 1,5 or 1.5 (in the address, where a comma separates two values, ' +
+            'only a point: #bisection=-1.5,2.5)'};
+      }
+      t = read = t.replace(',', '.');
     }
     if (!isDecimal(t)) {
       return {error: 'is not a number; type one such as -5, 0.5 or 1e-3'};
@@ -158,7 +174,22 @@
     if (!Number.isFinite(value)) {
       return {error: 'is too large: it overflows to infinity (the largest number is about 1.7976931348623157e308)'};
     }
-    return {value};
+    return {value, read};
+  }
+
+  // Each start typed with a decimal comma, said as the number it was read
+  // as: the report and the page write a point.
+  function showCommas(texts, parsed) {
+    const notes = $('field-notes');
+    notes.textContent = '';
+    parsed.forEach((p, i) => {
+      if (p.read !== null && p.read !== undefined) {
+        const line = document.createElement('p');
+        line.textContent = FIELDS[STARTS + i].label + ': \u201c' + quoted(texts[STARTS + i].trim()) + '\u201d is read as ' +
+            p.read.replace(/^-/, '\u2212') + ', its comma as the decimal point (the report writes a point).';
+        notes.appendChild(line);
+      }
+    });
   }
 
   // ---- the address ----
@@ -400,6 +431,7 @@
     });
     showAlerts(problems);
     stepAlert();
+    showCommas(texts, parsed);
 
     const sections = [];
     if (fOk && !parsed[0].error && !parsed[1].error) {

@@ -409,7 +409,10 @@ test('bad input names the field and what was typed, as text, and that method doe
     ['1e999', 'is too large: it overflows to infinity'],
     ['1.8e308', 'is too large: it overflows to infinity'],
     ['0x10', 'is not a number'],
-    ['1,5', 'is not a number'],
+    // One decimal comma is read as a point (interact_test.js); more, or a
+    // comma and a point, are refused.
+    ['1,000.5', 'is not one number'],
+    ['1,5,0', 'is not one number'],
     ['inf', 'is not a number'],
     ['nan', 'is not a number'],
     ['<img src=x onerror=alert(1)>', 'is not a number'],

@@ -561,4 +561,58 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     assert.deepEqual(page.problems, []);
     await page.close();
   });
+
+  // ---- decimal commas ----
+
+  test('comma: a start typed with one decimal comma, by keyboard, runs as with the point, is said so, and keeps its comma in the field and a link', async (browser) => {
+    const page = await openPage(browser);
+    const notes = () => page.$eval('#field-notes', (e) => [...e.querySelectorAll('p')].map((p) => p.textContent));
+    await clearField(page, '#newton');
+    await page.keyboard.type('1,5');
+    let before = await runNumber(page);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    let view = await shown(page);
+    assert.equal(view.report, nativeReport('-5', '5', '1.5', '10'));
+    assert.deepEqual(await notes(), ['Newton\'s method, start: \u201c1,5\u201d is read as 1.5, its comma as the decimal ' +
+        'point (the report writes a point).']);
+    assert.deepEqual([view.alerts, view.invalid], ['', []]);
+    assert.equal(view.fields[2], '1,5', 'the field keeps what was typed');
+    assert.equal(view.hash, '#bisection=-5,5&newton=1%2C5&secant=10');
+    assert.equal(await page.$eval('#field-notes', (e) => e.getAttribute('aria-live')), 'polite', 'said, not alerted');
+
+    // The interval's ends with commas: in the address, the comma between
+    // them is the only one left as it is.
+    await clearField(page, '#bisection-from');
+    await page.keyboard.type('\u22121,2');
+    await clearField(page, '#bisection-to');
+    await page.keyboard.type(' 0,5 ');
+    before = await runNumber(page);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    view = await shown(page);
+    assert.equal(view.hash, '#bisection=%E2%88%921%2C2,%200%2C5%20&newton=1%2C5&secant=10');
+    assert.equal(view.report, nativeReport('-1.2', '0.5', '1.5', '10'));
+    assert.equal((await notes()).length, 3);
+    assert.equal((await notes())[0], 'Bisection interval, from: \u201c\u22121,2\u201d is read as \u22121.2, its comma as the ' +
+        'decimal point (the report writes a point).');
+
+    // The link, opened afresh, is the same case, said the same way.
+    const fresh = await openPage(browser, view.hash);
+    assert.equal((await shown(fresh)).report, view.report);
+    assert.deepEqual(await fresh.$eval('#field-notes', (e) => e.textContent), await page.$eval('#field-notes', (e) => e.textContent));
+    await fresh.close();
+
+    // Typed by hand into an address, the commas of 1,5 and 2,5 cannot be
+    // told from the one between them: refused, saying to write a point.
+    await setFragment(page, '#bisection=1,5,2,5');
+    view = await shown(page);
+    assert.match(view.alerts, /^Bisection interval, to: \u201c5,2,5\u201d is not one number: write its decimals after one comma or one point, .*only a point: #bisection=-1\.5,2\.5\)\. Bisection did not run\.$/);
+    assert.ok(!view.report.includes('BISECTION'));
+    // With a point, the report writes it; no note.
+    await setFragment(page, '#bisection=1.5,2.5');
+    assert.deepEqual(await notes(), []);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
 };
