@@ -555,6 +555,17 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     assertCsvIsTables(wide.text, await page.$eval('#tables', (e) => e.textContent), 'the widest interval');
     assert.equal(wide.text, nativeCsv(report));
 
+    // A typed function's double root: Newton's and the secant's tables
+    // measure a rate, which the CSV adds as a column of its own.
+    await setFragment(page, '#f=x%5E2%20-%202x%20%2B%201&bisection=0,3');
+    await catchDownload(page);
+    await page.click('#download-csv');
+    const typed = await downloaded(page);
+    assert.deepEqual(parseCsv(typed.text)[0], ['method', 'step', 'x', '|x - r|', 'digits', 'bound', 'step length', 'ratio',
+      'order', 'rate']);
+    assertCsvIsTables(typed.text, await page.$eval('#tables', (e) => e.textContent), 'a double root');
+    assert.equal(typed.text, nativeCsv(await page.$eval('#report', (e) => e.textContent)));
+
     // No tables, no CSV: the button says it has nothing to do.
     await setFragment(page, '#bisection=a,b&newton=c&secant=d');
     assert.equal(await page.$eval('#download-csv', (e) => e.getAttribute('aria-disabled')), 'true');
