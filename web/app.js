@@ -1,6 +1,7 @@
 // The page's user interface: the fields and the address, the runs in a
 // worker, the report and the tables as the WebAssembly module writes them,
-// the plot and the download. Every number shown comes from the module.
+// the plot and the downloads (the report, and the tables as CSV). Every
+// number shown comes from the module.
 (function () {
   'use strict';
 

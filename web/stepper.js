@@ -3,7 +3,9 @@
 // its point in the error plot marked, and a sentence for screen readers.
 // What each step was made from comes from the solvers themselves through the
 // module (roots_steps), with f there, the slope of the line drawn and why a
-// step leaves the number line: this script only draws and words them.
+// step leaves the number line: this script only draws and words them (the
+// step's formula: formula.js; the starting data's handles: handles.js).
+// It also plays the steps, and keeps the method and step in the address.
 // app.js hands over each section and says when a run is done.
 (function () {
   'use strict';
