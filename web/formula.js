@@ -22,11 +22,13 @@
 
   // Each row: offset, how many places the step's iterate stands after the
   // program's step number k (its name is x with k + offset, as the stepper
-  // names it); symbols(n), the rule for the iterate x_n; numbers(v), the
-  // same rule with v(name) for the step's figure of that name (stepper.js,
-  // STEP_FIELDS), written in the form given; and the figures that the
-  // report does not print, written with 17 digits. A figure is put in
-  // parentheses where it is negative and follows an operator.
+  // names it); symbols(n, here), the rule for the iterate x_n; numbers(v,
+  // here), the same rule with v(name) for the step's figure of that name
+  // (stepper.js, STEP_FIELDS), v(name, true) where it leads a term; and
+  // digits17, the figures that the report does not print, written with 17
+  // digits. here is the step's figures by name, for a method whose rule
+  // depends on the kind of step. A figure is put in parentheses where it is
+  // negative and follows an operator.
   const FORMULAS = [
     {
       method: 'Bisection',
@@ -77,7 +79,7 @@
     const n = k + row.offset;
     const symbols = document.createElement('p');
     symbols.className = 'formula-rule';
-    symbols.textContent = row.symbols(n);
+    symbols.textContent = row.symbols(n, here);
     const numbers = document.createElement('p');
     numbers.className = 'formula-numbers';
     // The rule's text with each figure's place marked, then the marks
@@ -86,7 +88,7 @@
     const text = row.numbers((name, lead) => {
       used.push([name, lead]);
       return '\u0000';
-    });
+    }, here);
     const parts = text.split('\u0000');
     numbers.append('= ' + parts[0]);
     used.forEach(([name, lead], i) => {
