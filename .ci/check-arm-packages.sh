@@ -5,6 +5,7 @@
 #    dpkg-shlibdeps found them, and apt can install it from Debian's packages
 #    of that architecture (simulated; multiarch, as .ci/run sets it up);
 #    lintian finds no error and the package overrides none;
+#  - it holds README.md and every docs/*.md of the tree in /usr/share/doc/roots;
 #  - unpacked, its roots runs under qemu with Debian's libraries of the
 #    architecture: the expected report and the prompt, exit status 1, and
 #    `roots < /dev/null | convergence` exits 0;
@@ -58,6 +59,10 @@ for target in "arm64 qemu-aarch64 ARM aarch64" "armhf qemu-arm ARM, EABI5"; do
         described "$unpacked/usr/bin/$program" "*$machine*dynamically linked*, stripped" \
             "/usr/bin/$program of the $arch package"
     done
+    for file in README.md docs/*.md; do
+        [ -f "$unpacked/usr/share/doc/roots/$file" ] || fail "the $arch package has no /usr/share/doc/roots/$file"
+    done
+    echo "ok: the $arch package holds README.md and docs/*.md"
     expect_report "the $arch package's roots under $qemu" "$qemu" "$unpacked/usr/bin/roots"
     (set +o pipefail && "$qemu" "$unpacked/usr/bin/roots" </dev/null |
         "$qemu" "$unpacked/usr/bin/convergence" >/dev/null) ||
@@ -75,7 +80,8 @@ unpacked=$work/$(basename "$tarball" .tar.gz)
 for program in roots convergence rootfind; do
     described "$unpacked/bin/$program" "*ARM aarch64*statically linked*, stripped" "the tarball's $program"
 done
-for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
+for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE \
+    $(printf 'share/doc/roots/%s ' docs/*.md); do
     [ -f "$unpacked/$file" ] || fail "the tarball has no $file"
 done
 expect_report "the tarball's roots under qemu-aarch64" qemu-aarch64 "$unpacked/bin/roots"

@@ -7,8 +7,10 @@
 #    pages are in place; lintian finds no error and the package overrides none;
 #  - the tarball's roots is statically linked and prints the report in an
 #    otherwise empty root, so it needs no file of the system at all;
-#  - the zips hold the four files, the text ones with CR LF line ends, and
-#    the x64 roots.exe prints the report under wine.
+#  - the zips hold the three programs, README.txt, LICENSE.txt and the
+#    documents as docs/*.txt, the text ones with CR LF line ends, and the
+#    x64 roots.exe prints the report under wine.
+# The .deb and the tarball hold README.md and every docs/*.md of the tree.
 #
 #   .ci/check-packages.sh ROOT       (as root; mounts /proc and /dev in ROOT
 #                                    for the time of the check)
@@ -75,7 +77,10 @@ done
 gzip -t "$root/usr/share/doc/roots/changelog.gz"
 grep -q '^Format: .*copyright-format/1.0/' "$root/usr/share/doc/roots/copyright" ||
     fail "/usr/share/doc/roots/copyright is not in the machine-readable format"
-echo "ok: manual pages, changelog and copyright are in place"
+for file in README.md docs/*.md; do
+    [ -f "$root/usr/share/doc/roots/$file" ] || fail "the package has no /usr/share/doc/roots/$file"
+done
+echo "ok: manual pages, changelog, copyright, README.md and docs/*.md are in place"
 for program in roots convergence rootfind; do
     case "$(file -b "$root/usr/bin/$program")" in
         *"dynamically linked"*) ;;
@@ -95,7 +100,8 @@ for program in roots convergence rootfind; do
     esac
     stripped "the tarball's $program" "$unpacked/bin/$program"
 done
-for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE; do
+for file in share/man/man1/roots.1 share/man/man1/convergence.1 share/man/man1/rootfind.1 share/doc/roots/README.md share/doc/roots/LICENSE \
+    $(printf 'share/doc/roots/%s ' docs/*.md); do
     [ -f "$unpacked/$file" ] || fail "the tarball has no $file"
 done
 # A root holding nothing but the programs: no C library, no /etc, no /dev.
@@ -112,18 +118,23 @@ chroot "$empty" /rootfind 'cos(x) - x' | grep '^7	x = 0.739085133215161	' >/dev/
 echo "ok: the tarball's rootfind finds cos(x) = x in an empty root"
 
 echo "== Windows zips"
+# The documents as Notepad opens them: docs/NAME.txt for each docs/NAME.md.
+docs_txt=()
+for doc in docs/*.md; do docs_txt+=("${doc%.md}.txt"); done
+expected_listing=$(printf '%s\n' LICENSE.txt README.txt convergence.exe rootfind.exe roots.exe docs "${docs_txt[@]}" |
+    sort | tr '\n' ' ')
 for zip in "$zip64" "$zip32"; do
     dir=$work/$(basename "$zip" .zip)
     (cd "$work" && cmake -E tar xf "$zip")
     listing=$(cd "$dir" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README.txt convergence.exe rootfind.exe roots.exe " ] ||
-        fail "$(basename "$zip") holds: $listing"
-    for text in README.txt LICENSE.txt; do
+    [ "$listing" = "$expected_listing" ] ||
+        fail "$(basename "$zip") holds: $listing, not: $expected_listing"
+    for text in README.txt LICENSE.txt "${docs_txt[@]}"; do
         if grep -qv $'\r$' "$dir/$text"; then
             fail "$text in $(basename "$zip") has line ends other than CR LF"
         fi
     done
-    echo "ok: $(basename "$zip") holds roots.exe, convergence.exe, rootfind.exe, README.txt and LICENSE.txt with CR LF"
+    echo "ok: $(basename "$zip") holds roots.exe, convergence.exe, rootfind.exe, README.txt, LICENSE.txt and docs/*.txt with CR LF"
 done
 file -b "$work/$(basename "$zip32" .zip)/roots.exe" | grep -q 'PE32 executable (console) Intel 80386' ||
     fail "the x86 zip's roots.exe is not a 32-bit x86 console program"

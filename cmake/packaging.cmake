@@ -1,11 +1,14 @@
 # Install rules and release packages.
 #
 # `cmake --install` puts the programs in bin/, the manual pages in
-# share/man/man1/ and README and LICENSE in share/doc/roots/. cpack makes:
+# share/man/man1/, and README, LICENSE and the documents that the README
+# links to (docs/*.md, in docs/ beside it, so that its links hold) in
+# share/doc/roots/. cpack makes:
 #  - on Windows, a zip with roots.exe, convergence.exe, rootfind.exe and README.txt and
 #    LICENSE.txt with CR LF line ends, side by side in one top folder named
 #    like the zip (roots-VERSION-Windows-ARCH), so that unzipping makes one
-#    folder with roots.exe ready for double-clicking;
+#    folder with roots.exe ready for double-clicking, and the documents as
+#    docs\*.txt, also with CR LF;
 #  - on Linux, a tarball with the one-file build (ROOTS_ONE_FILE) in the same
 #    layout as `cmake --install`, and a Debian package of the ordinarily
 #    linked build, with what Debian's policy asks of a binary package.
@@ -33,6 +36,9 @@ if(ROOTS_WEB_PACKAGE)
   return()
 endif()
 
+# A document added to docs/ is shipped from the next build on.
+file(GLOB ROOTS_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+
 set(ROOTS_MAN_PAGES)
 foreach(page roots convergence rootfind)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
@@ -40,19 +46,30 @@ foreach(page roots convergence rootfind)
 endforeach()
 
 if(WIN32)
-  # Notepad shows LF-only files on one line on older Windows.
+  # Notepad shows LF-only files on one line on older Windows, and opens a
+  # .txt file on a double-click: the documents become docs\NAME.txt, and the
+  # links between them name them so.
   set(text_files)
-  foreach(name README.md LICENSE)
-    file(READ ${PROJECT_SOURCE_DIR}/${name} text)
+  set(doc_files)
+  foreach(file ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${ROOTS_DOCS})
+    file(READ ${file} text)
+    string(REGEX REPLACE "(docs/[a-z0-9-]+)\\.md" "\\1.txt" text "${text}")
+    string(REGEX REPLACE "\\]\\(([a-z0-9-]+)\\.md" "](\\1.txt" text "${text}")
     string(REPLACE "\r\n" "\n" text "${text}")
     string(REPLACE "\n" "\r\n" text "${text}")
-    get_filename_component(stem ${name} NAME_WE)
-    file(WRITE ${PROJECT_BINARY_DIR}/windows/${stem}.txt "${text}")
-    list(APPEND text_files ${PROJECT_BINARY_DIR}/windows/${stem}.txt)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name})
+    get_filename_component(stem ${file} NAME_WE)
+    if(file IN_LIST ROOTS_DOCS)
+      file(WRITE ${PROJECT_BINARY_DIR}/windows/docs/${stem}.txt "${text}")
+      list(APPEND doc_files ${PROJECT_BINARY_DIR}/windows/docs/${stem}.txt)
+    else()
+      file(WRITE ${PROJECT_BINARY_DIR}/windows/${stem}.txt "${text}")
+      list(APPEND text_files ${PROJECT_BINARY_DIR}/windows/${stem}.txt)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   endforeach()
   install(TARGETS roots convergence rootfind RUNTIME DESTINATION .)
   install(FILES ${text_files} DESTINATION .)
+  install(FILES ${doc_files} DESTINATION docs)
 
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(AMD64|x86_64)$")
     set(arch x64)
@@ -70,12 +87,14 @@ include(GNUInstallDirs)
 install(TARGETS roots convergence rootfind RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT roots)
 install(FILES ${ROOTS_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT roots)
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT roots)
+install(FILES ${ROOTS_DOCS} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT roots)
 
 if(ROOTS_ONE_FILE)
   install(TARGETS roots-static convergence-static rootfind-static RUNTIME DESTINATION bin
     COMPONENT one-file EXCLUDE_FROM_ALL)
   install(FILES ${ROOTS_MAN_PAGES} DESTINATION share/man/man1 COMPONENT one-file EXCLUDE_FROM_ALL)
   install(FILES README.md LICENSE DESTINATION share/doc/roots COMPONENT one-file EXCLUDE_FROM_ALL)
+  install(FILES ${ROOTS_DOCS} DESTINATION share/doc/roots/docs COMPONENT one-file EXCLUDE_FROM_ALL)
 endif()
 
 # Debian's documentation files: manual pages and changelog compressed with
@@ -118,6 +137,7 @@ install(FILES ${deb_dir}/gz/roots.1.gz ${deb_dir}/gz/convergence.1.gz ${deb_dir}
   DESTINATION share/man/man1 COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES README.md ${deb_dir}/copyright ${deb_dir}/gz/changelog.gz
   DESTINATION share/doc/roots COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${ROOTS_DOCS} DESTINATION share/doc/roots/docs COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR TGZ DEB)
 set(CPACK_PACKAGE_FILE_NAME roots-${PROJECT_VERSION}-Linux-${CMAKE_SYSTEM_PROCESSOR})

@@ -303,6 +303,28 @@ bool tiny(double x)
     return magnitude(x) < 0x1p-27;
 }
 
+// sin, cos and tan as sinCos numbers them.
+constexpr int kSin = 0;
+constexpr int kCos = 1;
+constexpr int kTan = 2;
+
+// What sin, cos and tan share: nan stays nan, an infinity has no angle, and
+// below 2^-27 the series' first term is already the correctly rounded value
+// (x for sin and tan, 1 for cos: the next term is below half an ulp).
+double circular(double x, int which)
+{
+    if (isNan(x)) {
+        return x;
+    }
+    if (isInf(x)) {
+        return kNan;
+    }
+    if (tiny(x)) {
+        return which == kCos ? 1 : x;
+    }
+    return correctlyRounded(sinCos, x, which);
+}
+
 }  // namespace
 
 namespace crmath {
@@ -343,44 +365,17 @@ double log(double x)
 
 double sin(double x)
 {
-    if (isNan(x)) {
-        return x;
-    }
-    if (isInf(x)) {
-        return kNan;
-    }
-    if (tiny(x)) {
-        return x;
-    }
-    return correctlyRounded(sinCos, x, 0);
+    return circular(x, kSin);
 }
 
 double cos(double x)
 {
-    if (isNan(x)) {
-        return x;
-    }
-    if (isInf(x)) {
-        return kNan;
-    }
-    if (tiny(x)) {
-        return 1;
-    }
-    return correctlyRounded(sinCos, x, 1);
+    return circular(x, kCos);
 }
 
 double tan(double x)
 {
-    if (isNan(x)) {
-        return x;
-    }
-    if (isInf(x)) {
-        return kNan;
-    }
-    if (tiny(x)) {
-        return x;
-    }
-    return correctlyRounded(sinCos, x, 2);
+    return circular(x, kTan);
 }
 
 double asin(double x)

@@ -27,4 +27,23 @@ inline bool startsWithSignChange(const Function& f, double a, double b)
     return false;
 }
 
+// One step of a chord method on a bracket: c, with f(c) = fc, replaces the
+// end whose f has its sign, so that f still changes sign between a and b.
+// Returns the end that was kept (KeptA or KeptB), or Plain where fc is 0
+// or nan and neither end can be kept, which ends the run.
+inline StepKind replaceSameSignEnd(double c, double fc, double& a, double& fa, double& b, double& fb)
+{
+    if (oppositeSigns(fc, fa)) {
+        b = c;
+        fb = fc;
+        return StepKind::KeptA;
+    }
+    if (oppositeSigns(fc, fb)) {
+        a = c;
+        fa = fc;
+        return StepKind::KeptB;
+    }
+    return StepKind::Plain;
+}
+
 #endif

@@ -45,15 +45,7 @@ void findFalsePosition(const Function& f, double a, double b)
         StepDetail step{StepKind::Plain, fa, fb};
         const double chordA = a;
         const double chordB = b;
-        if (oppositeSigns(fc, fa)) {
-            step.kind = StepKind::KeptA;
-            b = c;
-            fb = fc;
-        } else if (oppositeSigns(fc, fb)) {
-            step.kind = StepKind::KeptB;
-            a = c;
-            fa = fc;
-        }
+        step.kind = replaceSameSignEnd(c, fc, a, fa, b, fb);
         noteStep(f, c, chordA, chordB, step);
         say++;
         if (step.kind == StepKind::Plain || (say > 1 && !(std::fabs(c - c_eski) > tolerans)) ||

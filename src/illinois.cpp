@@ -40,20 +40,11 @@ void findIllinois(const Function& f, double a, double b)
         StepDetail step{StepKind::Plain, fa, fb};
         const double chordA = a;
         const double chordB = b;
-        if (oppositeSigns(fc, fa)) {
-            step.kind = StepKind::KeptA;
-            b = c;
-            fb = fc;
-            if (kept == StepKind::KeptA) {
-                fa = fa / 2;
-            }
-        } else if (oppositeSigns(fc, fb)) {
-            step.kind = StepKind::KeptB;
-            a = c;
-            fa = fc;
-            if (kept == StepKind::KeptB) {
-                fb = fb / 2;
-            }
+        step.kind = replaceSameSignEnd(c, fc, a, fa, b, fb);
+        if (step.kind != StepKind::Plain && step.kind == kept) {
+            // The same end kept twice in a row: the chord aims past the root.
+            double& stagnating = step.kind == StepKind::KeptA ? fa : fb;
+            stagnating = stagnating / 2;
         }
         kept = step.kind;
         noteStep(f, c, chordA, chordB, step);

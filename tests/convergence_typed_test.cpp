@@ -15,21 +15,10 @@
 #include "enclosure.h"
 #include "report_reader.h"
 #include "rootfind.h"
+#include "support/fixture_cases.h"
 #include "support/stdout_capture.h"
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 // rootfind's standard output for these arguments, and its line cap.
 std::string rootfind(const std::vector<std::string>& arguments, std::size_t* cap = nullptr)
@@ -58,23 +47,16 @@ int checkFixture(const std::string& path)
 {
     const std::string fixture = readFile(path);
     EXPECT_NE("", fixture) << "cannot read " << path;
-    EXPECT_EQ(0U, fixture.rfind("== ", 0));
-    int cases = 0;
-    for (std::size_t at = fixture.empty() ? std::string::npos : 0; at != std::string::npos; cases++) {
-        const std::size_t body = fixture.find('\n', at) + 1;
-        const std::vector<std::string> arguments = split(fixture.substr(at + 3, body - at - 4), '\t');
-        const std::size_t next = fixture.find("\n== ", body);
-        const std::string expected =
-            fixture.substr(body, (next == std::string::npos ? fixture.size() : next + 1) - body);
-        SCOPED_TRACE(fixture.substr(at, body - at));
+    const std::vector<FixtureCase> cases = fixtureCases(fixture);
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.heading);
         std::size_t cap = 0;
-        const std::string report = rootfind(arguments, &cap);
+        const std::string report = rootfind(c.arguments, &cap);
         const ReadResult r = read(report, cap);
         EXPECT_EQ("", r.error);
-        EXPECT_EQ(expected, formatTables(r.methods));
-        at = next == std::string::npos ? next : next + 1;
+        EXPECT_EQ(c.expected, formatTables(r.methods));
     }
-    return cases;
+    return static_cast<int>(cases.size());
 }
 
 TEST(ConvergenceTypedTest, TablesAreTheSameOnEveryPlatform)

@@ -13,21 +13,10 @@
 
 #include "rootfind.h"
 #include "support/child_process.h"
+#include "support/fixture_cases.h"
 #include "support/stdout_capture.h"
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 // What rootfind writes on standard output for these arguments.
 std::string output(const std::vector<std::string>& arguments, std::string* notes = nullptr)
@@ -58,19 +47,12 @@ TEST(RootfindTest, RunsAreTheSameOnEveryPlatform)
 {
     const std::string fixture = readFile(ROOTS_ROOTFIND_RUNS);
     ASSERT_NE("", fixture) << "cannot read " << ROOTS_ROOTFIND_RUNS;
-    ASSERT_EQ(0U, fixture.rfind("== ", 0));
-    int cases = 0;
-    for (std::size_t at = 0; at != std::string::npos; cases++) {
-        const std::size_t body = fixture.find('\n', at) + 1;
-        const std::vector<std::string> arguments = split(fixture.substr(at + 3, body - at - 4), '\t');
-        const std::size_t next = fixture.find("\n== ", body);
-        const std::string expected =
-            fixture.substr(body, (next == std::string::npos ? fixture.size() : next + 1) - body);
-        SCOPED_TRACE(fixture.substr(at, body - at));
-        EXPECT_EQ(expected, output(arguments));
-        at = next == std::string::npos ? next : next + 1;
+    const std::vector<FixtureCase> cases = fixtureCases(fixture);
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(c.expected, output(c.arguments));
     }
-    EXPECT_GE(cases, 10);
+    EXPECT_GE(cases.size(), 10U);
 }
 
 TEST(RootfindTest, WhatEndsARun)
