@@ -853,8 +853,8 @@
   function stepAlert() {
     if (stepRefused !== null) {
       const p = document.createElement('p');
-      p.textContent = 'The address\u2019s step \u201c' + quoted(stepRefused) + '\u201d is not a method and a step ' +
-          'number, such as step=newton,3 (bisection, newton or secant): the first step is shown.';
+      p.textContent = 'The address\u2019s step \u201c' + quoted(stepRefused) + '\u201d is not a method\u2019s key and a ' +
+          'step number, such as step=newton,3 or step=bisection,0: the first step is shown.';
       alertsElement.appendChild(p);
     }
   }

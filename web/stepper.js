@@ -106,18 +106,17 @@
     }
     ready = true;
     warn();
-    if (wanted) {
-      // The address's step, brought into view as if the user had moved
-      // there; beyond the last line, the last.
+    const radio = wanted && document.querySelector('input[name="step-method"][value="' + wanted.method + '"]');
+    if (radio && !radio.closest('label').hidden) {
+      // The address's step, of a method the stepper offers, brought into
+      // view as if the user had moved there; beyond the last line, the last.
       method = wanted.method;
       stepOf[method] = wanted.k;
       wanted = null;
-      const radio = document.querySelector('input[name="step-method"][value="' + method + '"]');
-      if (radio) {
-        radio.checked = true;
-      }
+      radio.checked = true;
       show(true);
     } else {
+      wanted = null;
       show();
     }
   }
@@ -125,8 +124,10 @@
   // ---- the step in the address ----
 
   // The step that the next finished run shows: 'newton,3', a method's
-  // name in the address (TABLE_NAMES) and the program's step number; null
-  // for none. Returns whether the text is one.
+  // key in the address (its name in the tables without spaces, as the key
+  // of its starting data) and the program's step number; null for none.
+  // Returns whether the text is one.
+  const STEP_KEYS = TABLE_NAMES.map((name) => name.replace(/ /g, ''));
   let wanted = null;
   function want(text) {
     wanted = null;
@@ -134,7 +135,7 @@
       return true;
     }
     const m = /^\s*([a-z]+)\s*,\s*([0-9]{1,9})\s*$/.exec(text);
-    const i = m ? TABLE_NAMES.indexOf(m[1]) : -1;
+    const i = m ? STEP_KEYS.indexOf(m[1]) : -1;
     if (i < 0) {
       return false;
     }
@@ -151,7 +152,7 @@
     addressTimer = setTimeout(() => {
       const s = sections[method];
       if (ready && s && s.lines.length && id === runId) {
-        window.roots.showStep(TABLE_NAMES[method] + ',' + Math.min(stepOf[method], s.lines.length - 1), id);
+        window.roots.showStep(STEP_KEYS[method] + ',' + Math.min(stepOf[method], s.lines.length - 1), id);
       }
     }, 150);
   }

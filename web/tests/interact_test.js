@@ -204,8 +204,8 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     assert.deepEqual([view.method, view.count, view.alerts], ['0', 'Line 37 of 37', '']);
     await setFragment(page, report + '&step=%3Cb%3Ehalley,1');
     view = await stepView(page);
-    assert.equal(view.alerts, 'The address\u2019s step \u201c<b>halley,1\u201d is not a method and a step number, such as ' +
-        'step=newton,3 (bisection, newton or secant): the first step is shown.');
+    assert.equal(view.alerts, 'The address\u2019s step \u201c<b>halley,1\u201d is not a method\u2019s key and a step ' +
+        'number, such as step=newton,3 or step=bisection,0: the first step is shown.');
     assert.equal(await page.$$eval('#alerts b', (b) => b.length), 0, 'shown as text');
     assert.equal(view.count, 'Line 1 of 37');
     assert.equal(view.report, expectedReport);
