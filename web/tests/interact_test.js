@@ -289,6 +289,22 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     const secondText = await page.$eval('#secant-second', (e) => e.value);
     assert.ok(Number(secondText) > 11, 'dragged to the right of 11: ' + secondText);
     assert.equal(secant.hash, '#bisection=-5,' + moved.value + '&newton=10&secant=10,' + secondText);
+
+    // A finger does the same, and the view does not move under it (Firefox's
+    // driver cannot touch headless).
+    if (browserName === 'chromium') {
+      await chooseMethod(page, 'Newton');
+      const start = await handle(page, 'newton');
+      const view = await page.$eval('#graph svg', (svg) => svg.dataset.x0 + ' ' + svg.dataset.x1);
+      const touched = await runNumber(page);
+      await page.touchscreen.touchStart(start.x, start.y);
+      await page.touchscreen.touchMove(start.x - 20, start.y);
+      await page.touchscreen.touchMove(start.x - 40, start.y);
+      assert.equal(await page.$eval('#graph svg', (svg) => svg.dataset.x0 + ' ' + svg.dataset.x1), view, 'the view stays');
+      await page.touchscreen.touchEnd();
+      await waitForRunAfter(page, touched);
+      assert.ok(Number(await page.$eval('#newton', (e) => e.value)) < 10, 'Newton\'s start dragged left by a finger');
+    }
     assert.deepEqual(page.problems, []);
     await page.close();
   });
