@@ -19,6 +19,28 @@
     {id: 'newton', label: 'Newton\'s method, start'},
     {id: 'secant', label: 'Secant method, start'},
     {id: 'secant-second', label: 'Secant method, second start'},
+    // Then fixed point's map, whether each of the nine methods is chosen (a
+    // checkbox's text is '1' or ''), and the six further methods' starts in
+    // the order of roots_start() from 4.
+    {id: 'g', label: 'g(x)'},
+    {id: 'run-bisection', check: true},
+    {id: 'run-newton', check: true},
+    {id: 'run-secant', check: true},
+    {id: 'run-falseposition', check: true},
+    {id: 'run-illinois', check: true},
+    {id: 'run-fixedpoint', check: true},
+    {id: 'run-steffensen', check: true},
+    {id: 'run-halley', check: true},
+    {id: 'run-brent', check: true},
+    {id: 'falseposition-from', label: 'False position interval, from'},
+    {id: 'falseposition-to', label: 'False position interval, to'},
+    {id: 'illinois-from', label: 'Illinois interval, from'},
+    {id: 'illinois-to', label: 'Illinois interval, to'},
+    {id: 'fixedpoint', label: 'Fixed point, start'},
+    {id: 'steffensen', label: 'Steffensen\'s method, start'},
+    {id: 'halley', label: 'Halley\'s method, start'},
+    {id: 'brent-from', label: 'Brent\'s method interval, from'},
+    {id: 'brent-to', label: 'Brent\'s method interval, to'},
   ];
 
   const F = 0;
@@ -26,10 +48,39 @@
   const STARTS = 2;
   const SECOND = STARTS + 4;
   const METHODS = ['Bisection', 'Newton\'s method', 'The secant method'];
+  const G = SECOND + 1;
+  const CHOSEN = G + 1;
+  // The nine methods in the order rootfind writes their sections, which is
+  // the module's numbering: the address's key, the names in messages and
+  // in the status, and the fields of their starts (the three's are above).
+  // The six's key present in the address chooses them; the three run unless
+  // the key skip names them, so that every address of old runs as it did.
+  const NINE = [
+    {key: 'bisection', name: 'Bisection', status: 'bisection'},
+    {key: 'newton', name: 'Newton\'s method', status: 'Newton'},
+    {key: 'secant', name: 'The secant method', status: 'secant'},
+    {key: 'falseposition', name: 'False position', status: 'false position', starts: ['falseposition-from', 'falseposition-to']},
+    {key: 'illinois', name: 'Illinois', status: 'Illinois', starts: ['illinois-from', 'illinois-to']},
+    {key: 'fixedpoint', name: 'Fixed point', status: 'fixed point', starts: ['fixedpoint']},
+    {key: 'steffensen', name: 'Steffensen\'s method', status: 'Steffensen', starts: ['steffensen']},
+    {key: 'halley', name: 'Halley\'s method', status: 'Halley', starts: ['halley']},
+    {key: 'brent', name: 'Brent\'s method', status: 'Brent', starts: ['brent-from', 'brent-to']},
+  ];
+  const FIXED_POINT = 5;
+  const HALLEY = 7;
+  const fieldAt = (id) => FIELDS.findIndex((f) => f.id === id);
   const SVG = 'http://www.w3.org/2000/svg';
   // The error plot's markers: the method's name in convergence's titles,
   // the shape and its name in the legend.
-  const MARKERS = [['bisection', 'circle', 'circles'], ['newton', 'square', 'squares'], ['secant', 'triangle', 'triangles']];
+  const MARKERS = [['bisection', 'circle', 'circles'], ['newton', 'square', 'squares'], ['secant', 'triangle', 'triangles'],
+    // The six further methods' markers: a path about the point, drawn from
+    // (x, y + dy), filled, or as strokes alone.
+    ['false position', 'path', 'diamonds', -5, 'l5,5l-5,5l-5,-5z'],
+    ['illinois', 'path', 'triangles pointing down', -3, 'm-4.5,0h9l-4.5,8z'],
+    ['fixed point', 'path', 'crosses', -4, 'm-4,0l8,8m0,-8l-8,8', 'stroked'],
+    ['steffensen', 'path', 'plus signs', -5, 'v10m-5,-5h10', 'stroked'],
+    ['halley', 'path', 'asterisks', -5, 'v10m-4.3,-7.5l8.6,5m0,-5l-8.6,5', 'stroked'],
+    ['brent', 'path', 'hourglasses', -4, 'm-4,0h8l-8,8h8z']];
 
   // The module is unpacked and compiled while the page is still being
   // parsed (this script stands in the head); the elements are taken once
@@ -98,7 +149,7 @@
   const MAX_EXPRESSION = 2002;
 
   function fieldMax(i) {
-    return i < STARTS ? MAX_EXPRESSION : MAX_FIELD + 1;
+    return i < STARTS || i === G ? MAX_EXPRESSION : MAX_FIELD + 1;
   }
 
   function isDigit(text, i) {
@@ -163,8 +214,7 @@
     if (comma >= 0) {
       if (t.indexOf(',', comma + 1) >= 0 || t.includes('.')) {
         return {error: 'is not one number: write its decimals after one comma or one point, with no thousands ' +
-            'separators, such as 1,5 or 1.5 (in the address, where a comma separates two values, ' +
-            'only a point: #bisection=-1.5,2.5)'};
+            'separators, such as 1,5 or 1.5'};
       }
       t = read = t.replace(',', '.');
     }
@@ -180,17 +230,31 @@
 
   // Each start typed with a decimal comma, said as the number it was read
   // as: the report and the page write a point.
+  // parsed: [field's index, what parseNumber made of it], for every start.
   function showCommas(texts, parsed) {
     const notes = $('field-notes');
     notes.textContent = '';
-    parsed.forEach((p, i) => {
+    for (const [i, p] of parsed) {
       if (p.read !== null && p.read !== undefined) {
         const line = document.createElement('p');
-        line.textContent = FIELDS[STARTS + i].label + ': \u201c' + quoted(texts[STARTS + i].trim()) + '\u201d is read as ' +
+        line.textContent = FIELDS[i].label + ': \u201c' + quoted(texts[i].trim()) + '\u201d is read as ' +
             p.read.replace(/^-/, '\u2212') + ', its comma as the decimal point (the report writes a point).';
         notes.appendChild(line);
       }
-    });
+    }
+  }
+
+  // The fields whose value in the address, the second of a pair, holds a
+  // comma as it is: the page writes a decimal comma there as %2C, so one
+  // typed by hand (#bisection=1,5,2,5) cannot be told from the separator.
+  let addressCommas = new Set();
+
+  function parseStart(texts, i) {
+    if (addressCommas.has(i)) {
+      return {error: 'is not one number: in the address a comma separates two values, so a decimal comma is ' +
+          'written %2C there; or write a point, #bisection=-1.5,2.5'};
+    }
+    return parseNumber(texts[i]);
   }
 
   // ---- the address ----
@@ -239,6 +303,7 @@
   // the address whatever its length and its parts; then only they are
   // decoded, and of each only what a field can hold.
   function textsFromFragment(hash) {
+    addressCommas = new Set();
     // Every part, the first too, follows an &.
     const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
     const value = (key) => {
@@ -271,10 +336,38 @@
         const cut = comma >= 0 && comma < end;
         texts[i] = decodeValue(body, from, cut ? comma : end, fieldMax(i));
         texts[second] = cut ? decodeValue(body, comma + 1, end, fieldMax(second)) : '';
+        const another = cut ? body.indexOf(',', comma + 1) : -1;
+        if (another >= 0 && another < end) {
+          addressCommas.add(second);
+        }
       }
     };
     pair('bisection', STARTS, STARTS + 1);
     pair('secant', STARTS + 3, SECOND);
+    // The six further methods: a key present chooses its method, its
+    // values its starts; g goes with fixed point. skip=newton,secant leaves
+    // out the three that it names.
+    for (let m = 3; m < NINE.length; m++) {
+      const at = value(NINE[m].key);
+      texts[CHOSEN + m] = at ? '1' : '';
+      const starts = NINE[m].starts.map(fieldAt);
+      if (at && starts.length === 2) {
+        pair(NINE[m].key, starts[0], starts[1]);
+      } else if (at) {
+        texts[starts[0]] = decodeValue(body, ...at, fieldMax(starts[0]));
+      }
+    }
+    const g = value('g');
+    if (g) {
+      texts[G] = decodeValue(body, ...g, fieldMax(G));
+    }
+    const skip = value('skip');
+    if (skip) {
+      const names = decodeValue(body, ...skip, 100).split(',');
+      for (let m = 0; m < 3; m++) {
+        texts[CHOSEN + m] = names.includes(NINE[m].key) ? '' : '1';
+      }
+    }
     return texts;
   }
 
@@ -286,11 +379,32 @@
     const e = (i) => encodeURIComponent(texts[i].slice(0, fieldMax(i)));
     const fn = (texts[F] !== defaults[F] ? 'f=' + e(F) + '&' : '') + (texts[FP] !== '' ? 'fp=' + e(FP) + '&' : '');
     return '#' + fn + 'bisection=' + e(STARTS) + ',' + e(STARTS + 1) + '&newton=' + e(STARTS + 2) +
-        '&secant=' + e(STARTS + 3) + (texts[SECOND] !== '' ? ',' + e(SECOND) : '');
+        '&secant=' + e(STARTS + 3) + (texts[SECOND] !== '' ? ',' + e(SECOND) : '') + sixFragment(texts, e);
+  }
+
+  // The choice of methods in the address, only where it is not the
+  // program's three, so that their addresses stay as they were.
+  function sixFragment(texts, e) {
+    const skipped = NINE.slice(0, 3).filter((n, m) => texts[CHOSEN + m] === '').map((n) => n.key);
+    let out = skipped.length ? '&skip=' + skipped.join(',') : '';
+    for (let m = 3; m < NINE.length; m++) {
+      if (texts[CHOSEN + m] !== '') {
+        out += '&' + NINE[m].key + '=' + NINE[m].starts.map((id) => e(fieldAt(id))).join(',') +
+            (m === FIXED_POINT ? '&g=' + e(G) : '');
+      }
+    }
+    return out;
   }
 
   function fieldTexts() {
-    return FIELDS.map((f) => $(f.id).value);
+    return FIELDS.map((f) => (f.check ? ($(f.id).checked ? '1' : '') : $(f.id).value));
+  }
+
+  // Each method's fields are shown only while it is chosen.
+  function showChosen() {
+    for (const block of document.querySelectorAll('[data-method]')) {
+      block.hidden = !$('run-' + NINE[Number(block.dataset.method)].key).checked;
+    }
   }
 
   // ---- running ----
@@ -410,42 +524,69 @@
   }
 
   function run(texts) {
+    const chosen = NINE.map((n, m) => texts[CHOSEN + m] !== '');
     // An empty second start of the secant is the first + 1, which the module
     // works out.
-    const parsed = texts.slice(STARTS).map((t, i) => (STARTS + i === SECOND && t.trim() === '' ? {value: NaN} : parseNumber(t)));
+    const parsed = texts.slice(STARTS, SECOND + 1).map((t, i) => (STARTS + i === SECOND && t.trim() === '' ? {value: NaN} : parseStart(texts, STARTS + i)));
+    // The six further methods' starts, each a list of one or two.
+    const sixStarts = NINE.map((n, m) => (m < 3 || !chosen[m] ? [] : n.starts.map((id) => parseStart(texts, fieldAt(id)))));
+    const sixRun = sixStarts.map((starts) => starts.length > 0 && starts.every((p) => !p.error));
     const problems = [];
     // The function is the module's to read: f refused, nothing runs; f'
-    // refused, all but Newton's method, the one that asks for it.
-    const fn = {f: texts[F].slice(0, MAX_EXPRESSION), fp: texts[FP].slice(0, MAX_EXPRESSION)};
-    const made = mainEngine.setFunction(fn.f, fn.fp);
+    // refused, all but Newton's method and Halley's, which ask for it; g
+    // refused, all but fixed point. Where any of the six runs, the report
+    // is rootfind's, with the lines that name the function.
+    const fn = {f: texts[F].slice(0, MAX_EXPRESSION), fp: texts[FP].slice(0, MAX_EXPRESSION),
+      g: sixRun[FIXED_POINT] ? texts[G].slice(0, MAX_EXPRESSION) : null,
+      others: sixRun.some((yes, m) => yes && m !== FIXED_POINT)};
+    const made = mainEngine.setFunction(fn.f, fn.fp, fn.g, fn.others);
+    const needFp = [1, HALLEY].filter((m) => chosen[m]).map((m) => NINE[m].name);
     for (const r of made.refused) {
-      const i = r.which === 1 ? F : FP;
-      problems.push({field: FIELDS[i], text: texts[i], error: r.message, column: r.column, width: r.width,
-        method: r.which === 1 ? 'No method ran.' : 'Newton\'s method did not run.'});
+      const i = [F, FP, G][r.which - 1];
+      const left = r.which === 1 ? 'No method ran.' : r.which === 3 ? 'Fixed point did not run.'
+        : needFp.length ? needFp.join(' and ') + ' did not run.' : 'No method chosen uses it.';
+      problems.push({field: FIELDS[i], text: texts[i], error: r.message, column: r.column, width: r.width, method: left});
     }
     const fOk = (made.status & 1) === 0;
     const fpOk = (made.status & 2) === 0;
+    const gOk = (made.status & 4) === 0;
     parsed.forEach((p, i) => {
-      if (p.error) {
-        problems.push({field: FIELDS[STARTS + i], text: texts[STARTS + i], error: p.error, method: METHODS[Math.min(2, Math.max(0, i - 1))]});
+      const m = Math.min(2, Math.max(0, i - 1));
+      if (p.error && chosen[m]) {
+        problems.push({field: FIELDS[STARTS + i], text: texts[STARTS + i], error: p.error, method: METHODS[m]});
       }
     });
+    sixStarts.forEach((starts, m) => starts.forEach((p, j) => {
+      if (p.error) {
+        const i = fieldAt(NINE[m].starts[j]);
+        problems.push({field: FIELDS[i], text: texts[i], error: p.error, method: NINE[m].name});
+      }
+    }));
     showAlerts(problems);
     stepAlert();
-    showCommas(texts, parsed);
+    showCommas(texts, parsed.map((p, i) => [STARTS + i, p]).concat(...NINE.map((n, m) => (m < 3 ? [] :
+        sixStarts[m].map((p, j) => [fieldAt(n.starts[j]), p])))));
 
     const sections = [];
-    if (fOk && !parsed[0].error && !parsed[1].error) {
+    if (fOk && chosen[0] && !parsed[0].error && !parsed[1].error) {
       sections.push({method: 0, a: parsed[0].value, b: parsed[1].value});
     }
-    if (fOk && fpOk && !parsed[2].error) {
+    if (fOk && fpOk && chosen[1] && !parsed[2].error) {
       sections.push({method: 1, a: parsed[2].value, b: 0});
     }
-    if (fOk && !parsed[3].error && !parsed[4].error) {
+    if (fOk && chosen[2] && !parsed[3].error && !parsed[4].error) {
       sections.push({method: 2, a: parsed[3].value, b: parsed[4].value});
     }
-
+    sixStarts.forEach((starts, m) => {
+      if (fOk && sixRun[m] && (m !== FIXED_POINT || gOk) && (m !== HALLEY || fpOk)) {
+        sections.push({method: m, a: starts[0].value, b: starts.length > 1 ? starts[1].value : 0});
+      }
+    });
     runId++;
+    // The step graph offers the methods chosen.
+    if (window.rootsSteps) {
+      window.rootsSteps.chosen(runId, chosen);
+    }
     // A typed function's report begins with the lines that name it.
     const heading = fOk ? made.heading : '';
     current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: [],
@@ -562,7 +703,7 @@
       }
       current.ends.push(message.end);
       reportElement.append(message.text);
-      const name = ['bisection', 'Newton', 'secant'][message.method];
+      const name = NINE[message.method].status;
       const n = countLines(message.text);
       current.lines.push(name + ' ' + grouped(n) + (n === 1 ? ' line' : ' lines'));
       if (current.lines.length === current.sections.length) {
@@ -747,11 +888,13 @@
     legend.className = 'legend';
     for (const s of series) {
       const points = s.data.map(([step, value]) => px(step).toFixed(1) + ',' + py(value).toFixed(1)).join(' ');
+      // Each method's own colour, whichever methods ran, and its own marker
+      // shape as well, so that no two are told apart by colour alone.
+      const shape = MARKERS.find(([name]) => s.title.startsWith(name + ' ('));
+      const own = MARKERS.findIndex(([name]) => s.title.startsWith(name + ' '));
+      s.colour = own >= 0 ? own + 1 : s.colour;
       const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title}, svg);
       svgElement('polyline', {points}, g);
-      // Each method's own marker shape as well as its colour, so that no
-      // two are told apart by colour alone.
-      const shape = MARKERS.find(([name]) => s.title.startsWith(name + ' ('));
       if (s.points) {
         for (const [step, value] of s.data) {
           const [x, y] = [px(step), py(value)];
@@ -759,6 +902,11 @@
             svgElement('rect', {x: (x - 3.5).toFixed(1), y: (y - 3.5).toFixed(1), width: 7, height: 7, 'data-step': step}, g);
           } else if (shape && shape[1] === 'triangle') {
             svgElement('path', {d: 'M' + x.toFixed(1) + ',' + (y - 5).toFixed(1) + 'l4.5,8h-9z', 'data-step': step}, g);
+          } else if (shape && shape[1] === 'path') {
+            const mark = svgElement('path', {d: 'M' + x.toFixed(1) + ',' + (y + shape[3]).toFixed(1) + shape[4], 'data-step': step}, g);
+            if (shape[5]) {
+              mark.setAttribute('class', shape[5]);
+            }
           } else {
             svgElement('circle', {cx: x.toFixed(1), cy: y.toFixed(1), r: 2.5, 'data-step': step}, g);
           }
@@ -790,7 +938,9 @@
     const texts = textsFromFragment(location.hash);
     FIELDS.forEach((f, i) => {
       const input = $(f.id);
-      if (input.value === fieldsTaken[i]) {
+      if (f.check && (input.checked ? '1' : '') === fieldsTaken[i]) {
+        input.checked = (fieldsTaken[i] = texts[i]) !== '';
+      } else if (!f.check && input.value === fieldsTaken[i]) {
         input.value = fieldsTaken[i] = texts[i];
       }
     });
@@ -800,6 +950,7 @@
     }
     const step = stepFromFragment(location.hash);
     stepRefused = !window.rootsSteps || window.rootsSteps.want(step) ? null : step;
+    showChosen();
     run(texts);
   }
 
@@ -937,7 +1088,10 @@
     csvButton.addEventListener('click', downloadCsv);
     for (const f of FIELDS) {
       const input = $(f.id);
-      input.addEventListener('change', commit);
+      input.addEventListener('change', f.check ? () => {
+        showChosen();
+        commit();
+      } : commit);
       input.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') {
           event.preventDefault();
@@ -950,12 +1104,20 @@
       commit();
     });
     window.addEventListener('hashchange', showFragment);
+    // The checkboxes as the page shows them before the address sets them.
+    FIELDS.forEach((f, i) => {
+      if (f.check) {
+        fieldsTaken[i] = $(f.id).checked ? '1' : '';
+      }
+    });
 
     statusElement.textContent = 'Loading\u2026';
     try {
       module = await compiled;
       mainEngine = engineApi.Instance(module, lineCap);
-      defaults = [mainEngine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(mainEngine.start(i))), ['']);
+      defaults = [mainEngine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(mainEngine.start(i))), [''],
+          [mainEngine.mapText()], NINE.map((n, m) => (m < 3 ? '1' : '')),
+          [4, 5, 6, 7, 8, 9, 10, 11, 12].map((i) => String(mainEngine.start(i))));
     } catch (e) {
       statusElement.textContent = 'This browser could not load the program: ' + e;
       return;
@@ -969,6 +1131,11 @@
     f: (x) => mainEngine.f(x),
     number: (value, form) => mainEngine.number(value, form),
     showStep,
+    // And for the six further methods' drawings: fixed point's map, Halley's
+    // hyperbola, Brent's inverse quadratic.
+    g: (x) => mainEngine.g(x),
+    hyperbola: (...values) => mainEngine.hyperbola(...values),
+    inverseQuadratic: (...values) => mainEngine.inverseQuadratic(...values),
     roots: () => (current ? current.marks : []),
   };
 

@@ -50,8 +50,10 @@ function rootsEngine(scope) {
     let stepLine = false;
     let capOn = false;
     let limit = cap;
-    // The function's texts as last set, set again in a fresh instance.
-    let fn = {f: '', fp: ''};
+    // The function's texts as last set, set again in a fresh instance: f,
+    // f', and fixed point's map g (null where fixed point does not run),
+    // and whether another of the six further methods runs (others).
+    let fn = {f: '', fp: '', g: null, others: false};
     const decoder = new TextDecoder('utf-8');
 
     function memory() {
@@ -136,7 +138,9 @@ function rootsEngine(scope) {
     function applyFunction() {
       out = [];
       err = [];
-      const status = instance.exports.roots_function(...handOver(fn.f), ...handOver(fn.fp));
+      const map = fn.g === null || fn.g === undefined ? [0, 0] : handOver(fn.g);
+      const flags = (fn.g === null || fn.g === undefined ? 0 : 1) | (fn.others ? 2 : 0);
+      const status = instance.exports.roots_function(...handOver(fn.f), ...handOver(fn.fp), ...map, flags);
       const refused = take(err).split('\n').filter((line) => line !== '').map((line) => {
         const [which, column, width, ...message] = line.split('\t');
         return {which: Number(which), column: Number(column), width: Number(width), message: message.join('\t')};
@@ -178,12 +182,26 @@ function rootsEngine(scope) {
         return decoder.decode(bytes.slice(0, bytes.indexOf(0)));
       },
       // The function for the sections after this, f's text and f''s (empty
-      // for automatic): { status, refused: [{which, column, width,
-      // message}], heading } (see roots_web.cpp's roots_function).
-      setFunction(f, fp) {
-        fn = {f, fp};
+      // for automatic), fixed point's map g (null where it does not run) and
+      // whether another of the six further methods runs: { status, refused:
+      // [{which, column, width, message}], heading } (see roots_web.cpp's
+      // roots_function).
+      setFunction(f, fp, g = null, others = false) {
+        fn = {f, fp, g, others};
         return applyFunction();
       },
+      // The cubic's map for fixed point as its field shows it.
+      mapText() {
+        const at = instance.exports.roots_map_text();
+        const bytes = new Uint8Array(memory().buffer, at);
+        return decoder.decode(bytes.slice(0, bytes.indexOf(0)));
+      },
+      // For the step graph's drawings of the six further methods: fixed
+      // point's map, Halley's osculating hyperbola and Brent's inverse
+      // quadratic, each evaluated by the module (roots_web.cpp).
+      g: (x) => instance.exports.roots_g(x),
+      hyperbola: (x0, f0, d1, d2, x) => instance.exports.roots_hyperbola(x0, f0, d1, d2, x),
+      inverseQuadratic: (a, fa, b, fb, c, fc, y) => instance.exports.roots_inverse_quadratic(a, fa, b, fb, c, fc, y),
       f: (x) => instance.exports.roots_f(x),
       // A figure as the report writes it (form 0) or with 17 significant
       // digits (form 1), written by the module.
@@ -270,7 +288,7 @@ function rootsEngine(scope) {
   // returns null.
   function pieces(engine, request) {
     if (request.fn) {
-      engine.setFunction(request.fn.f, request.fn.fp);
+      engine.setFunction(request.fn.f, request.fn.fp, request.fn.g, request.fn.others);
     }
     let analysed = request.prefix || '';
     let whole = request.before || 0;

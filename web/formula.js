@@ -20,6 +20,21 @@
     return 'x' + String(n).replace(/[0-9]/g, (d) => SUBSCRIPTS[Number(d)]);
   }
 
+  // Brent's steps, by their kind. His secant and inverse quadratic steps
+  // are computed as p / q with the signs set apart, so the rule evaluated
+  // as written may differ from his iterate in the last bits.
+  const BRENT = {
+    3: {symbols: 'b + (c \u2212 b) / 2, bisection', numbers: (v) => v('p0', true) + ' + (' + v('p1', true) + ' \u2212 ' + v('p0') + ') / 2'},
+    4: {symbols: 'b \u2212 f(b) \u00b7 (b \u2212 a) / (f(b) \u2212 f(a)), the secant through b and a',
+      numbers: (v) => v('p0', true) + ' \u2212 ' + v('used0') + ' \u00b7 (' + v('p0', true) + ' \u2212 ' + v('point') + ') / (' +
+          v('used0', true) + ' \u2212 ' + v('fpoint') + ')'},
+    5: {symbols: 'the x at y = 0 of the parabola x = q(y) through (f(a), a), (f(b), b) and (f(c), c), inverse quadratic ' +
+        'interpolation',
+      numbers: (v) => 'q(0) through (' + v('fpoint', true) + ', ' + v('point', true) + '), (' + v('used0', true) + ', ' +
+          v('p0', true) + ') and (' + v('used1', true) + ', ' + v('p1', true) + ')'},
+    6: {symbols: 'b \u00b1 the tolerance, toward c, a step no shorter than it', numbers: (v) => 'b = ' + v('p0', true) + ', c = ' + v('p1', true)},
+  };
+
   // Each row: offset, how many places the step's iterate stands after the
   // program's step number k (its name is x with k + offset, as the stepper
   // names it); symbols(n, here), the rule for the iterate x_n; numbers(v,
@@ -50,6 +65,54 @@
           ') / (f(' + x(n - 1) + ') \u2212 f(' + x(n - 2) + '))',
       numbers: (v) => v('p0', true) + ' \u2212 ' + v('fp0') + ' \u00b7 (' + v('p0', true) + ' \u2212 ' + v('p1') + ') / (' +
           v('fp0', true) + ' \u2212 ' + v('fp1') + ')',
+    },
+    // The six further methods (methods.js), from 3.
+    {
+      method: 'False position',
+      offset: 1,
+      symbols: (n) => x(n) + ' = b \u2212 f(b) \u00b7 (b \u2212 a) / (f(b) \u2212 f(a))',
+      numbers: (v) => v('p1', true) + ' \u2212 ' + v('used1') + ' \u00b7 (' + v('p1', true) + ' \u2212 ' + v('p0') + ') / (' +
+          v('used1', true) + ' \u2212 ' + v('used0') + ')',
+    },
+    {
+      method: 'Illinois',
+      offset: 1,
+      // An end kept twice in a row has its f halved: the figures are the
+      // values the chord used.
+      symbols: (n) => x(n) + ' = b \u2212 f\u1d47 \u00b7 (b \u2212 a) / (f\u1d47 \u2212 f\u2090), f\u2090 and f\u1d47 as used (halved where an end was kept again)',
+      numbers: (v) => v('p1', true) + ' \u2212 ' + v('used1') + ' \u00b7 (' + v('p1', true) + ' \u2212 ' + v('p0') + ') / (' +
+          v('used1', true) + ' \u2212 ' + v('used0') + ')',
+      digits17: ['used0', 'used1'],
+    },
+    {
+      method: 'Fixed point',
+      offset: 1,
+      symbols: (n) => x(n) + ' = g(' + x(n - 1) + ')',
+      numbers: (v) => 'g(' + v('p0', true) + ')',
+    },
+    {
+      method: 'Steffensen',
+      offset: 1,
+      symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ')\u00b2 / (f(' + x(n - 1) + ' + f(' + x(n - 1) +
+          ')) \u2212 f(' + x(n - 1) + '))',
+      numbers: (v) => v('p0', true) + ' \u2212 ' + v('used0') + ' \u00b7 ' + v('used0') + ' / (' + v('fpoint', true) + ' \u2212 ' +
+          v('used0') + ')',
+    },
+    {
+      method: 'Halley',
+      offset: 1,
+      symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 2 f f\u2032 / (2 f\u2032\u00b2 \u2212 f f\u2033), at ' + x(n - 1),
+      numbers: (v) => v('p0', true) + ' \u2212 2 \u00b7 ' + v('fp0') + ' \u00b7 ' + v('d1') + ' / (2 \u00b7 ' + v('d1') + ' \u00b7 ' +
+          v('d1') + ' \u2212 ' + v('fp0') + ' \u00b7 ' + v('d2') + ')',
+      digits17: ['d1', 'd2'],
+    },
+    {
+      method: 'Brent',
+      offset: 1,
+      // By the step's kind (iteration_line.h's StepKind): b the best point
+      // so far, c the other end of the bracket, a the point before b.
+      symbols: (n, here) => x(n) + ' = ' + (BRENT[here.kind] || BRENT[3]).symbols,
+      numbers: (v, here) => (BRENT[here.kind] || BRENT[3]).numbers(v),
     },
   ];
 

@@ -143,15 +143,18 @@ function rootsGraph(container, evaluate) {
     const plotHeight = height - top - bottom;
 
     // f over the window, one sample every two pixels, and the heights of
-    // what the step was made from; the axis always in view.
+    // what the step was made from; the axis always in view. Fixed point's
+    // cobweb is drawn on y = g(x) and y = x instead, over heights as wide as
+    // the window, where g is cut off.
     const samples = [];
     const count = Math.ceil(plotWidth / 2);
+    const main = m.map ? evaluate.g : evaluate.f;
     for (let i = 0; i <= count; i++) {
       const t = lerp(x0, x1, i / count);
-      samples.push([t, evaluate.f(t)]);
+      samples.push([t, main(t)]);
     }
-    const heights = [0];
-    for (const [t, y] of samples) {
+    const heights = m.map ? [x0, x1] : [0];
+    for (const [t, y] of m.map ? [] : samples) {
       heights.push(y);
     }
     for (const p of m.points) {
@@ -218,17 +221,29 @@ function rootsGraph(container, evaluate) {
     element('line', {x1: left, x2: left + plotWidth, y1: Y(0), y2: Y(0), class: 'axis'}, svg);
 
     const inside = (t) => t >= x0 && t <= x1;
-    const curve = samples.filter(([, y]) => Number.isFinite(y))
-                         .map(([t, y]) => X(t).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES));
-    if (curve.length > 1) {
-      element('polyline', {points: curve.join(' '), class: 'curve'}, svg);
+    // What may run far outside the window is cut to it.
+    const clipBox = element('clipPath', {id: 'graph-clip'}, svg);
+    element('rect', {x: left, y: top, width: plotWidth, height: plotHeight}, clipBox);
+    if (m.map) {
+      // g and y = x.
+      element('line', {x1: X(x0), y1: Y(x0), x2: X(x1), y2: Y(x1), class: 'diagonal', 'clip-path': 'url(#graph-clip)'}, svg);
+      sampledCurves(svg, [{cls: 'curve map', y: main}], m, X, Y, [x0, x1, y0, y1], count);
+    } else {
+      const curve = samples.filter(([, y]) => Number.isFinite(y))
+                           .map(([t, y]) => X(t).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES));
+      if (curve.length > 1) {
+        element('polyline', {points: curve.join(' '), class: 'curve'}, svg);
+      }
     }
 
+    // The roots on the axis, or for a cobweb on y = x, where they are g's
+    // fixed points.
+    const rootHeight = (r) => (m.map ? r : 0);
     const marks = element('g', {class: 'roots'}, svg);
     for (const {x: r, name} of evaluate.roots()) {
-      if (inside(r)) {
-        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(0) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
-        const label = element('text', {x: X(r), y: Y(0) - 9, class: 'root-label'}, marks);
+      if (inside(r) && rootHeight(r) >= y0 && rootHeight(r) <= y1) {
+        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(rootHeight(r)) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
+        const label = element('text', {x: X(r), y: Y(rootHeight(r)) - 9, class: 'root-label'}, marks);
         if (label) {
           label.textContent = name;
         }
@@ -260,9 +275,14 @@ function rootsGraph(container, evaluate) {
         element('line', {x1: X(cut[0]), y1: Y(cut[1]), x2: X(cut[2]), y2: Y(cut[3]), class: 'through'}, step);
       }
     }
+    if (m.curves || m.segments || m.marks) {
+      extras(svg, step, m, X, Y, [x0, x1, y0, y1], count);
+    }
     for (const [t, y, name] of m.points) {
       if (inside(t) && Number.isFinite(y) && y >= y0 && y <= y1) {
-        element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
+        if (!m.map) {
+          element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
+        }
         element('circle', {cx: X(t), cy: Y(y), r: 4, class: 'used'}, step);
         const label = element('text', {x: X(t) + 6, y: Y(y) - 6, class: 'point-label'}, step);
         if (label) {
@@ -270,9 +290,17 @@ function rootsGraph(container, evaluate) {
         }
       }
     }
+    if (m.kind) {
+      // Which step Brent took, named on the picture.
+      const label = element('text', {x: left + plotWidth - 6, y: top + 16, class: 'kind-label'}, step);
+      if (label) {
+        label.textContent = m.kind;
+      }
+    }
+    const ring = m.map ? m.iterateHeight : 0;
     if (Number.isFinite(m.x) && inside(m.x)) {
-      element('circle', {cx: X(m.x), cy: Y(0), r: 5, class: 'iterate'}, step);
-      const label = element('text', {x: X(m.x), y: Y(0) + 18, class: 'iterate-label'}, step);
+      element('circle', {cx: X(m.x), cy: Y(ring), r: 5, class: 'iterate'}, step);
+      const label = element('text', {x: X(m.x), y: Y(ring) + 18, class: 'iterate-label'}, step);
       if (label) {
         label.textContent = m.name;
       }
@@ -281,7 +309,7 @@ function rootsGraph(container, evaluate) {
       const toRight = m.x > x1;
       const edge = toRight ? left + plotWidth - 4 : left + 4;
       const d = toRight ? -1 : 1;
-      const y = Y(0);
+      const y = m.map ? top + plotHeight / 2 : Y(0);
       const arrow = element('g', {class: 'off-window'}, svg);
       element('path', {
         d: 'M' + edge.toFixed(PLACES) + ' ' + y.toFixed(PLACES) + 'l' + 12 * d + ' -8v16z',
@@ -295,6 +323,81 @@ function rootsGraph(container, evaluate) {
       if (label) {
         const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;
         label.textContent = toRight ? m.name + ' = ' + value + ' \u2192' : '\u2190 ' + m.name + ' = ' + value;
+      }
+    }
+  }
+
+  // Curves that the module evaluates, sampled across the window: y = f(x)
+  // for each c.y, x = f(y) for each c.x (Brent's inverse quadratic), with
+  // the point where it meets the axis, c.through, among the samples. A
+  // curve is broken where it leaves the window far (a pole) and cut to it.
+  function sampledCurves(svg, curves, m, X, Y, [x0, x1, y0, y1], count) {
+    const far = (v, lo, hi) => !Number.isFinite(v) || v < lo - 4 * span(lo, hi) || v > hi + 4 * span(lo, hi);
+    for (const c of curves) {
+      const along = c.y ? [x0, x1] : [y0, y1];
+      const at = [];
+      for (let i = 0; i <= count; i++) {
+        at.push(lerp(along[0], along[1], i / count));
+      }
+      if (Number.isFinite(c.through) && c.through > along[0] && c.through < along[1]) {
+        at.push(c.through);
+        at.sort((a, b) => a - b);
+      }
+      const pieces = [[]];
+      let before = null;
+      for (const t of at) {
+        const point = c.y ? [t, c.y(t)] : [c.x(t), t];
+        // Across a pole the curve jumps from one side of the window to the
+        // other: not joined.
+        const jump = before && Math.abs(Y(point[1]) - Y(before[1])) + Math.abs(X(point[0]) - X(before[0])) >
+            2 * (Y(y0) - Y(y1) + X(x1) - X(x0));
+        before = point;
+        if (far(point[0], x0, x1) || far(point[1], y0, y1) || jump) {
+          pieces.push([]);
+        }
+        if (!far(point[0], x0, x1) && !far(point[1], y0, y1)) {
+          pieces[pieces.length - 1].push(X(point[0]).toFixed(PLACES) + ',' + Y(point[1]).toFixed(PLACES));
+        }
+      }
+      for (const piece of pieces.filter((p) => p.length > 1)) {
+        element('polyline', {points: piece.join(' '), class: c.cls, 'clip-path': 'url(#graph-clip)'}, svg);
+      }
+    }
+  }
+
+  // The six further methods' figures beyond a line and points: their
+  // curves, fixed point's cobweb, and the marks of an end kept or of a
+  // value halved.
+  function extras(svg, step, m, X, Y, window, count) {
+    if (m.curves) {
+      sampledCurves(step, m.curves, m, X, Y, window, count);
+    }
+    const [x0, x1, y0, y1] = window;
+    const within = (x, y) => Number.isFinite(x) && Number.isFinite(y) && x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    for (const segment of m.segments || []) {
+      const points = segment.points.filter(([x, y]) => Number.isFinite(x) && Number.isFinite(y));
+      if (points.length === segment.points.length) {
+        element('polyline', {
+          points: points.map(([x, y]) => X(x).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES)).join(' '),
+          class: segment.cls, 'clip-path': 'url(#graph-clip)',
+        }, step);
+      }
+    }
+    for (const mark of m.marks || []) {
+      if (!within(mark.x, mark.y)) {
+        continue;
+      }
+      if (Number.isFinite(mark.from)) {
+        element('line', {x1: X(mark.x), x2: X(mark.x), y1: Y(Math.max(y0, Math.min(y1, mark.from))), y2: Y(mark.y),
+          class: 'halving'}, step);
+      }
+      element('rect', {x: X(mark.x) - 6, y: Y(mark.y) - 6, width: 12, height: 12, class: mark.cls}, step);
+      // Named on the side where the window has room.
+      const right = X(mark.x) > (X(x0) + X(x1)) / 2;
+      const label = element('text', {x: X(mark.x) + (right ? -9 : 9), y: Y(mark.y) + 18,
+        class: right ? 'point-label to-left' : 'point-label'}, step);
+      if (label) {
+        label.textContent = mark.label;
       }
     }
   }

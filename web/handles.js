@@ -27,7 +27,22 @@ function rootsHandles(container, graph) {
       {field: 'secant-second', name: 'Secant method, second start', label: 'and',
         at: (s, first) => (Number.isNaN(s.b) ? (first ? first.p1 : NaN) : s.b)},
     ],
+    // The six further methods (methods.js), from 3: their intervals' ends
+    // and their starts.
+    interval('falseposition', 'False position interval'),
+    interval('illinois', 'Illinois interval'),
+    [{field: 'fixedpoint', name: 'Fixed point, start', label: 'start', at: (s) => s.a}],
+    [{field: 'steffensen', name: 'Steffensen\u2019s method, start', label: 'start', at: (s) => s.a}],
+    [{field: 'halley', name: 'Halley\u2019s method, start', label: 'start', at: (s) => s.a}],
+    interval('brent', 'Brent\u2019s method interval'),
   ];
+
+  function interval(key, name) {
+    return [
+      {field: key + '-from', name: name + ', from', label: 'from', at: (s) => s.a},
+      {field: key + '-to', name: name + ', to', label: 'to', at: (s) => s.b},
+    ];
+  }
 
   const layer = document.createElement('div');
   layer.className = 'handles keep';

@@ -28,12 +28,27 @@
 #define ROOTS_EXPORT(name) extern "C" __attribute__((export_name(name)))
 
 // The report's starting data, in the order of the page's fields: the
-// bisection interval's two ends, Newton's start, the secant's start.
+// bisection interval's two ends, Newton's start, the secant's start; then
+// the six further methods' (4 to 12): false position's and Illinois'
+// intervals, fixed point's start, Steffensen's, Halley's, Brent's interval.
 ROOTS_EXPORT("roots_start") double rootsStart(int field)
 {
     const StartingData start;
-    const double values[] = {start.bisectionFrom, start.bisectionTo, start.newton, start.secant};
-    return field >= 0 && field < 4 ? values[field] : 0;
+    const double values[] = {start.bisectionFrom,
+                             start.bisectionTo,
+                             start.newton,
+                             start.secant,
+                             start.falsePositionFrom,
+                             start.falsePositionTo,
+                             start.illinoisFrom,
+                             start.illinoisTo,
+                             start.fixedPoint,
+                             start.steffensen,
+                             start.halley,
+                             start.brentFrom,
+                             start.brentTo};
+    constexpr int count = sizeof values / sizeof values[0];
+    return field >= 0 && field < count ? values[field] : 0;
 }
 
 namespace {
@@ -44,10 +59,19 @@ namespace {
 // sections, but under a line naming the function.
 constexpr const char* cubicText = "x^3 + x^2 - 2x - 2";
 
+// The cubic's map for fixed point as its field shows it, the text of
+// cubicFixedPointMap (solvers.h), which the docs chose: typed, it gives the
+// same digits.
+constexpr const char* cubicMapText = "(2*x + 2/x)/3";
+
 // The function that the sections run on: the cubic unless one is typed.
 std::optional<TypedFunction> typed;
 std::string typedText;
 std::optional<std::string> typedDerivativeText;
+
+// Fixed point's map, where fixed point runs, as rootfind takes --g.
+std::optional<TypedFunction> map;
+std::string mapText;
 
 const Function& function()
 {
@@ -79,6 +103,11 @@ ROOTS_EXPORT("roots_cubic_text") const char* rootsCubicText()
     return cubicText;
 }
 
+ROOTS_EXPORT("roots_map_text") const char* rootsMapText()
+{
+    return cubicMapText;
+}
+
 // The function for the sections after this call: f's text and f''s (empty
 // for automatic differentiation), each handed over in roots_alloc's space
 // and freed here. The cubic's own text with no derivative is the cubic
@@ -86,25 +115,49 @@ ROOTS_EXPORT("roots_cubic_text") const char* rootsCubicText()
 // each refusal a line on standard error: which (1 or 2), the column and the
 // width to underline, and the message. With f' refused, f runs without it:
 // only Newton's method needs it, and the page leaves that out.
-ROOTS_EXPORT("roots_function") int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize)
+//
+// The six further methods' sections are rootfind's: where any of them runs
+// the report is rootfind's whole, its function named even for the cubic's
+// own text (parsed, which gives the cubic's digits), so that `convergence`
+// reads the report that the page shows and downloads. flags: 1 fixed point
+// runs, with g's text (its map) handed over too; 2 another of the six runs.
+// g refused adds 4 to the status (which 3 on standard error), and fixed
+// point does not run; the function is then named only for the others.
+ROOTS_EXPORT("roots_function")
+int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize, char* g, std::size_t gSize,
+                  int flags)
 {
     // Parsed as typed, so that a message's column is the field's; named,
     // and compared with the cubic's text, without the spaces around.
     const std::string fTyped(f, fSize);
     const std::string fpTyped(fp, fpSize);
+    const std::string gTyped = g != nullptr ? std::string(g, gSize) : std::string();
     std::free(f);
     std::free(fp);
+    std::free(g);
     const std::string fText = trimmed(fTyped);
     const std::string fpText = trimmed(fpTyped);
     typed.reset();
     typedDerivativeText.reset();
+    map.reset();
     int status = 0;
-    if (fText == cubicText && fpText.empty()) {
+    expression::ParseError error;
+    if ((flags & 1) != 0) {
+        expression::Expression parsedMap;
+        if (expression::Expression::parse(gTyped, parsedMap, error)) {
+            map.emplace(parsedMap);
+            mapText = trimmed(gTyped);
+        } else {
+            refuse(3, error);
+            status |= 4;
+        }
+    }
+    const bool named = (flags & 2) != 0 || map.has_value();
+    if (fText == cubicText && fpText.empty() && !named) {
         std::fflush(stderr);
         return status;
     }
     expression::Expression parsed;
-    expression::ParseError error;
     if (!expression::Expression::parse(fTyped, parsed, error)) {
         refuse(1, error);
         status |= 1;
@@ -138,8 +191,18 @@ ROOTS_EXPORT("roots_heading") void rootsHeading()
         if (typedDerivativeText) {
             std::printf("f'(x) = %s\n", typedDerivativeText->c_str());
         }
+        if (map) {
+            std::printf("g(x) = %s\n", mapText.c_str());
+        }
     }
     std::fflush(stdout);
+}
+
+// For drawing fixed point's cobweb: its map g as the solver evaluates it;
+// NaN where fixed point has no map.
+ROOTS_EXPORT("roots_g") double rootsG(double x)
+{
+    return map ? (*map)(x) : std::nan("");
 }
 
 namespace {
@@ -171,6 +234,30 @@ enum StepField {
     stepKeptSigns,
     // Why the iterate is not a finite number (a StepFailure), 0 if it is.
     stepFailure,
+    // The step's kind (a StepKind of iteration_line.h, as a number): which
+    // end false position and Illinois kept, which step Brent took.
+    stepKind,
+    // The values at p0 and p1 that the step used, where the solver says:
+    // false position's f(a) and f(b); Illinois' too, one of them halved
+    // where an end was kept twice in a row; Steffensen's f(x) at x; Brent's
+    // f(b) and f(c). NaN for the others.
+    stepUsed0,
+    stepUsed1,
+    // A third point and the value used there: Steffensen's x + f(x), Brent's
+    // a. NaN for the others.
+    stepPoint,
+    stepFpoint,
+    // Halley's f' and f'' at x, from which his osculating hyperbola is drawn
+    // (roots_hyperbola). NaN for the others.
+    stepD1,
+    stepD2,
+    // Illinois: how many times the value used at p0, and at p1, is f there
+    // halved. 0 for false position.
+    stepHalved0,
+    stepHalved1,
+    // False position and Illinois: for how many steps in a row, this one
+    // included, the end kept has been kept: the stagnating end.
+    stepKeptRun,
     stepFields
 };
 
@@ -187,6 +274,13 @@ enum StepFailure {
     chordFlat = 8,              // f is the same at both points
     chordStepOverflows = 9,     // otherwise, x is infinite
     chordStepNotANumber = 10,   // otherwise, x is nan
+    mapOverflows = 11,          // fixed point: g(x) is infinite
+    mapNotANumber = 12,         // fixed point: g(x) is nan
+    noPoint = 13,               // fixed point, Steffensen, Halley from an x that is not finite
+    hyperbolaFlat = 14,         // Halley: 2 f'^2 - f f'' is 0
+    hyperbolaStepOverflows = 15,
+    hyperbolaStepNotANumber = 16,
+    bracketHalfOverflows = 17,  // Brent: the width c - b overflows
 };
 
 // f at the two ends of an interval: of opposite signs (a root or a pole
@@ -211,8 +305,76 @@ Signs signs(double fa, double fb)
 
 std::vector<double> steps;
 int stepMethod = 0;
+// False position's and Illinois' end kept at the step before, and for how
+// many steps in a row.
+StepKind lastKept = StepKind::Plain;
+int keptRun = 0;
 // Bisection's bracket before the next step.
 double bracket[2] = {0, 0};
+
+// The methods' numbers, as roots_section takes them.
+enum MethodNumber {
+    bisectionMethod = 0,
+    newtonMethod = 1,
+    secantMethod = 2,
+    falsePositionMethod = 3,
+    illinoisMethod = 4,
+    fixedPointMethod = 5,
+    steffensenMethod = 6,
+    halleyMethod = 7,
+    brentMethod = 8,
+};
+
+// Why one of the six further methods' steps is not a finite number. Their
+// chords (false position's, Illinois', Steffensen's, Brent's secant) fail as
+// the secant's does, from the values the step used.
+StepFailure sixFailure(double x, const double* record)
+{
+    const bool infinite = std::isinf(x);
+    const double p0 = record[stepP0];
+    if (stepMethod == fixedPointMethod) {
+        if (!std::isfinite(p0)) {
+            return noPoint;
+        }
+        return infinite ? mapOverflows : mapNotANumber;
+    }
+    if (stepMethod == halleyMethod) {
+        if (!std::isfinite(p0)) {
+            return noPoint;
+        }
+        const double f0 = record[stepFp0];
+        const double d1 = record[stepD1];
+        if (2 * d1 * d1 - f0 * record[stepD2] == 0) {
+            return hyperbolaFlat;
+        }
+        return infinite ? hyperbolaStepOverflows : hyperbolaStepNotANumber;
+    }
+    const auto kind = static_cast<StepKind>(record[stepKind]);
+    if (stepMethod == brentMethod && (kind == StepKind::Bisection || kind == StepKind::Minimal)) {
+        return infinite ? bracketHalfOverflows : bracketNotNumbers;
+    }
+    double q0 = p0;
+    double q1 = record[stepP1];
+    double v0 = record[stepUsed0];
+    double v1 = record[stepUsed1];
+    if (stepMethod == steffensenMethod) {
+        if (!std::isfinite(p0)) {
+            return noPoint;
+        }
+        q1 = record[stepPoint];
+        v1 = record[stepFpoint];
+    } else if (stepMethod == brentMethod) {
+        q1 = record[stepPoint];
+        v1 = record[stepFpoint];
+    }
+    if (!std::isfinite(q0) || !std::isfinite(q1) || !std::isfinite(v0) || !std::isfinite(v1)) {
+        return noChord;
+    }
+    if (v0 == v1) {
+        return chordFlat;
+    }
+    return infinite ? chordStepOverflows : chordStepNotANumber;
+}
 
 StepFailure failure(double x, double p0, double p1, double slope, double fp0, double fp1)
 {
@@ -241,11 +403,86 @@ StepFailure failure(double x, double p0, double p1, double slope, double fp0, do
     return infinite ? chordStepOverflows : chordStepNotANumber;
 }
 
+// How many times v is u halved (u = v * 2^n), as Illinois halves the value
+// it keeps at an end; 0 where it is not.
+double halvings(double u, double v)
+{
+    int n = 0;
+    for (double w = v; n < 1100 && std::isfinite(w) && w != 0; w *= 2, n++) {
+        if (w == u) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+// The six further methods' steps: the same record, with what each step was
+// made from beyond its two points (StepDetail).
+void keepDetailedStep(const Function& f, double x, double a, double b, const StepDetail& detail)
+{
+    const double nan = std::nan("");
+    double record[stepFields];
+    std::fill(record, record + stepFields, nan);
+    record[stepX] = x;
+    record[stepFx] = f(x);
+    record[stepP0] = a;
+    record[stepFp0] = f(a);
+    record[stepP1] = b;
+    record[stepFp1] = f(b);
+    record[stepKind] = static_cast<double>(detail.kind);
+    record[stepUsed0] = detail.fa;
+    record[stepUsed1] = detail.fb;
+    record[stepPoint] = detail.point;
+    record[stepFpoint] = detail.fpoint;
+    record[stepHalved0] = 0;
+    record[stepHalved1] = 0;
+    if (stepMethod == falsePositionMethod || stepMethod == illinoisMethod) {
+        // The chord through (a, f(a)) and (b, f(b)) as the step used them,
+        // from b: c = b - f(b) (b - a) / (f(b) - f(a)).
+        record[stepSlope] = (detail.fb - detail.fa) / (b - a);
+        record[stepHalved0] = halvings(record[stepFp0], detail.fa);
+        record[stepHalved1] = halvings(record[stepFp1], detail.fb);
+        keptRun = detail.kind == lastKept ? keptRun + 1 : 1;
+        lastKept = detail.kind;
+        record[stepKeptRun] = keptRun;
+        if (detail.kind == StepKind::KeptA || detail.kind == StepKind::KeptB) {
+            // The bracket after the step: the end kept, and x.
+            const bool keptA = detail.kind == StepKind::KeptA;
+            record[stepKept0] = keptA ? a : x;
+            record[stepKept1] = keptA ? x : b;
+            record[stepKeptSigns] = signs(f(record[stepKept0]), f(record[stepKept1]));
+        }
+        record[stepBracketSigns] = signs(record[stepFp0], record[stepFp1]);
+    } else if (stepMethod == fixedPointMethod) {
+        record[stepUsed0] = nan;
+        record[stepUsed1] = nan;
+    } else if (stepMethod == steffensenMethod) {
+        // The chord through (x, f(x)) and (x + f(x), f(x + f(x))), its slope
+        // as the step divides by it: (f(x + f(x)) - f(x)) / f(x).
+        record[stepSlope] = (detail.fpoint - detail.fa) / detail.fa;
+    } else if (stepMethod == halleyMethod) {
+        record[stepD1] = f.derivative(a);
+        record[stepD2] = f.secondDerivative(a);
+    } else if (stepMethod == brentMethod) {
+        // b and c, the bracket before the step, and a, the older point.
+        if (detail.kind == StepKind::Secant) {
+            record[stepSlope] = (detail.fa - detail.fpoint) / (a - detail.point);
+        }
+        record[stepBracketSigns] = signs(detail.fa, detail.fb);
+    }
+    record[stepFailure] = std::isfinite(x) ? drawn : sixFailure(x, record);
+    steps.insert(steps.end(), record, record + stepFields);
+}
+
 // The solvers' step observer: the iterate and the bracket bisection keeps,
 // the point of Newton's tangent, or the secant's two points, with f and f'
 // of the function that the solver ran on.
-void keepStep(const Function& f, double x, double a, double b)
+void keepStep(const Function& f, double x, double a, double b, const StepDetail& detail)
 {
+    if (stepMethod >= falsePositionMethod) {
+        keepDetailedStep(f, x, a, b, detail);
+        return;
+    }
     const double nan = std::nan("");
     double p0 = a;
     double p1 = b;
@@ -271,10 +508,14 @@ void keepStep(const Function& f, double x, double a, double b)
         bracketSigns = signs(fp0, fp1);
         keptSigns = signs(f(kept0), f(kept1));
     }
-    const double record[stepFields] = {
+    double record[stepFields];
+    std::fill(record, record + stepFields, nan);
+    const double three[] = {
         x,     f(x),         p0,        fp0,
         p1,    fp1,          slope,     kept0,
         kept1, bracketSigns, keptSigns, static_cast<double>(failure(x, p0, p1, slope, fp0, fp1))};
+    std::copy(std::begin(three), std::end(three), record);
+    record[stepKind] = static_cast<double>(detail.kind);
     steps.insert(steps.end(), record, record + stepFields);
 }
 
@@ -282,27 +523,79 @@ void keepStep(const Function& f, double x, double a, double b)
 
 // One section of the report, 0 bisection (on [a, b]), 1 Newton (from a),
 // 2 secant (from a and b, or from a and a + 1 where b is NaN, as roots'
-// report has it), flushed. Afterwards roots_steps and roots_step_count
-// give what the graph draws for each of its steps (see StepField).
+// report has it); the six further methods as rootfind writes them: 3 false
+// position and 4 Illinois on [a, b], 5 fixed point from a with the map set
+// by roots_function, 6 Steffensen and 7 Halley from a, 8 Brent on [a, b].
+// Flushed. Afterwards roots_steps and roots_step_count give what the graph
+// draws for each of its steps (see StepField).
 ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
 {
     steps.clear();
     stepMethod = method;
+    lastKept = StepKind::Plain;
+    keptRun = 0;
     bracket[0] = a;
     bracket[1] = b;
-    setStepObserver(keepStep);
-    if (method == 0) {
-        writeBisectionSection(function(), a, b);
-    } else if (method == 1) {
-        writeNewtonSection(function(), a);
-    } else if (method == 2) {
-        if (std::isnan(b)) {
-            writeSecantSection(function(), a);
-        } else {
-            writeSecantSection(function(), a, b);
-        }
+    setStepDetailObserver(keepStep);
+    const Function& f = function();
+    switch (method) {
+        case bisectionMethod:
+            writeBisectionSection(f, a, b);
+            break;
+        case newtonMethod:
+            writeNewtonSection(f, a);
+            break;
+        case secantMethod:
+            if (std::isnan(b)) {
+                writeSecantSection(f, a);
+            } else {
+                writeSecantSection(f, a, b);
+            }
+            break;
+        case falsePositionMethod:
+            writeFalsePositionSection(f, a, b);
+            break;
+        case illinoisMethod:
+            writeIllinoisSection(f, a, b);
+            break;
+        case fixedPointMethod:
+            if (map) {
+                writeFixedPointSection(f, *map, a);
+            }
+            break;
+        case steffensenMethod:
+            writeSteffensenSection(f, a);
+            break;
+        case halleyMethod:
+            writeHalleySection(f, a);
+            break;
+        case brentMethod:
+            writeBrentSection(f, a, b);
+            break;
+        default:
+            break;
     }
     std::fflush(stdout);
+}
+
+// Halley's osculating hyperbola at x0, where f, f' and f'' are f0, d1 and
+// d2: the curve (f0 + A t) / (1 + B t), t = x - x0, that matches f, f' and
+// f'' there, written over 2 f' so that its numerator's zero is his step in
+// his own form: -2 f f' / (2 f'^2 - f f'').
+ROOTS_EXPORT("roots_hyperbola") double rootsHyperbola(double x0, double f0, double d1, double d2, double x)
+{
+    const double t = x - x0;
+    return (2 * f0 * d1 + (2 * d1 * d1 - f0 * d2) * t) / (2 * d1 - d2 * t);
+}
+
+// Brent's inverse quadratic interpolation: x as the quadratic in y through
+// (fa, a), (fb, b) and (fc, c), at y. At y = 0 it is his step's x.
+ROOTS_EXPORT("roots_inverse_quadratic")
+double rootsInverseQuadratic(double a, double fa, double b, double fb, double c, double fc, double y)
+{
+    return a * ((y - fb) * (y - fc)) / ((fa - fb) * (fa - fc)) +
+           b * ((y - fa) * (y - fc)) / ((fb - fa) * (fb - fc)) +
+           c * ((y - fa) * (y - fb)) / ((fc - fa) * (fc - fb));
 }
 
 ROOTS_EXPORT("roots_steps") const double* rootsSteps()

@@ -10,8 +10,9 @@
 (function () {
   'use strict';
 
-  const NAMES = ['Bisection', 'Newton', 'Secant'];
-  const TABLE_NAMES = ['bisection', 'newton', 'secant'];
+  // The three, then the six further methods (methods.js).
+  const NAMES = ['Bisection', 'Newton', 'Secant'].concat(rootsMethods.NAMES);
+  const TABLE_NAMES = ['bisection', 'newton', 'secant'].concat(rootsMethods.TABLE_NAMES);
   const LINE = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/;
   const LEGENDS = [
     'Blue: f. Low dashed grey box: the bracket before the step, its ends a and b; tall solid green bar: the half kept, ' +
@@ -33,7 +34,8 @@
   ];
   const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
   // The figures of a step in the module's order (roots_web.cpp, StepField).
-  const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'bracketSigns', 'keptSigns', 'failure'];
+  const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'bracketSigns', 'keptSigns', 'failure',
+    'kind', 'used0', 'used1', 'point', 'fpoint', 'd1', 'd2', 'halved0', 'halved1', 'keptRun'];
   // How f's signs at two ends stand, by the module's Signs: 0 a sign change.
   const SIGNS = {
     1: 'have the same sign',
@@ -57,6 +59,9 @@
     9: () => 'the chord\u2019s step overflows',
     10: () => 'the chord\u2019s step is not a number',
   };
+  Object.assign(WHY, rootsMethods.WHY);
+  Object.assign(LEGENDS, rootsMethods.LEGENDS);
+  Object.assign(NUMBERING, rootsMethods.NUMBERING);
 
   const $ = (id) => document.getElementById(id);
   let graph = null;
@@ -64,7 +69,7 @@
   let runId = -1;
   let sections = [];
   let method = 1;
-  let stepOf = [0, 0, 0];
+  let stepOf = NAMES.map(() => 0);
   let ready = false;
 
   function sub(n) {
@@ -78,7 +83,7 @@
       pause();
       runId = id;
       sections = [];
-      stepOf = [0, 0, 0];
+      stepOf = NAMES.map(() => 0);
       ready = false;
     }
     const lines = [];
@@ -91,7 +96,11 @@
       at += line.length + 1;
     }
     const count = Math.min(lines.length, message.steps ? message.steps.length / STEP_FIELDS.length : 0);
-    sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps};
+    // A bracket method without a sign change writes a line of words in place
+    // of its steps (roots' own words, "no steps: ..."), which is said here.
+    const words = /^no steps: .*$/m.exec(message.text);
+    sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps,
+      words: words && words[0]};
     if (message.method === 0) {
       warn();
     }
@@ -102,7 +111,7 @@
       pause();
       runId = id;
       sections = [];
-      stepOf = [0, 0, 0];
+      stepOf = NAMES.map(() => 0);
     }
     ready = true;
     warn();
@@ -203,6 +212,9 @@
     // draws x_{k+1}, or for the secant method, started from two points,
     // x_{k+2}.
     const next = k + (m === 2 ? 2 : 1);
+    if (m > 2) {
+      return rootsMethods.model(m, s, k, here, (j) => step(s, j), window.roots, 'x' + sub(next), sub);
+    }
     const result = {x: here.x, name: 'x' + sub(next), printed: line.x, points: [], used: []};
     if (m === 0) {
       result.bracket = [here.p0, here.p1];
@@ -227,7 +239,8 @@
   function saying(m, s, k) {
     const line = s.lines[k];
     const here = step(s, k);
-    const head = NAMES[m] + ', step ' + k + ': x = ' + line.x;
+    const kind = rootsMethods.kind(m, here);
+    const head = NAMES[m] + ', step ' + k + (kind ? ' (' + kind + ')' : '') + ': x = ' + line.x;
     if (WHY[here.failure]) {
       return head + ': ' + WHY[here.failure](s, k) + '; f(x) = ' + line.fx;
     }
@@ -332,7 +345,7 @@
       unmark($('report'));
       unmark($('tables'));
       markPlot(method, -1);
-      says.textContent = NAMES[method] + (s ? ' wrote no lines for these starting data.' : ' did not run.');
+      says.textContent = NAMES[method] + (!s ? ' did not run.' : s.words ? ' took ' + s.words : ' wrote no lines for these starting data.');
       window.rootsFormula.clear($('step-formula'));
       $('graph-legend').textContent = '';
       return;
@@ -450,6 +463,7 @@
   function load() {
     graph = rootsGraph($('graph'), {
       f: (x) => window.roots.f(x),
+      g: (x) => window.roots.g(x),
       roots: () => window.roots.roots(),
       drawn: () => handles && handles.place(),
     });
@@ -488,7 +502,19 @@
     show();
   }
 
-  window.rootsSteps = {section, done, want, forget};
+  // The methods chosen for a run: the stepper offers those. A method chosen
+  // whose start was refused says that it did not run.
+  function chosen(id, which) {
+    document.querySelectorAll('input[name="step-method"]').forEach((radio) => {
+      radio.closest('label').hidden = !which[Number(radio.value)];
+    });
+    if (!which[method]) {
+      method = which[1] ? 1 : Math.max(0, which.indexOf(true));
+      document.querySelector('input[name="step-method"][value="' + method + '"]').checked = true;
+    }
+  }
+
+  window.rootsSteps = {section, done, chosen, want, forget};
 
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', load);

@@ -371,8 +371,9 @@ const cases = [
 test('every case of the page, and typed forms of numbers, print as the native solvers print them', async (browser) => {
   const page = await openPage(browser);
   // The named cases of the cubic are links on the page (those of typed
-  // functions are typed_test.js's).
-  const links = await page.$$eval('#cases a', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !/^#fp?=/.test(h)));
+  // functions are typed_test.js's, those of the six further methods
+  // methods_test.js's).
+  const links = await page.$$eval('#cases ul:not(.methods) a', (as) => as.map((a) => a.getAttribute('href')).filter((h) => !/^#fp?=/.test(h)));
   for (const link of links) {
     assert.ok(cases.some((c) => c.fragment === link || (c.fragment === '' && link === '#bisection=-5,5&newton=10&secant=10')),
         'a test case for the link ' + link);
@@ -1086,6 +1087,11 @@ require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInSchem
 require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,
   nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
   browserName, options, fs, path, assert, childProcess});
+
+// The six further methods against rootfind and convergence, and their
+// geometry (methods_test.js).
+require('./methods_test.js')({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables, expectedReport,
+  pageInScheme, axeSource, assertAccessible, options, fs, path, assert, childProcess});
 
 // A page opened where the system asks for reduced motion, or not, and a
 // function that closes it. Chromium emulates the media feature; Firefox's

@@ -147,6 +147,52 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     });
   }
 
+  test('formula: the six further methods\' rules with their numbers give their printed iterates (Brent\'s to his rounding)', async (browser) => {
+    const page = await openPage(browser, '#bisection=-5,5&newton=10&secant=10&falseposition=1,2&illinois=1,2&fixedpoint=10' +
+        '&g=(2*x%20%2B%202%2Fx)%2F3&steffensen=2&halley=10&brent=1,2');
+    const report = await page.$eval('#report', (e) => e.textContent);
+    const chord = (v) => v.p1.value - v.used1.value * (v.p1.value - v.p0.value) / (v.used1.value - v.used0.value);
+    const methods = [
+      [3, '---- FALSE POSITION', chord],
+      [4, '---- ILLINOIS', chord],
+      [5, '---- FIXED POINT', null],
+      [6, '---- STEFFENSEN', (v) => v.p0.value - v.used0.value * v.used0.value / (v.fpoint.value - v.used0.value)],
+      [7, '---- HALLEY', (v) => v.p0.value - (2 * v.fp0.value * v.d1.value) / (2 * v.d1.value * v.d1.value - v.fp0.value * v.d2.value)],
+      [8, '---- BRENT', null],
+    ];
+    for (const [m, banner, rule] of methods) {
+      await page.click('input[name="step-method"][value="' + m + '"]');
+      await page.focus('#graph');
+      await page.keyboard.press('Home');
+      const lines = printed(report, banner);
+      assert.ok(lines.length > 1, banner + ' ran');
+      for (let k = 0; k < lines.length; k++) {
+        const f = await formula(page);
+        const what = banner + ' step ' + k;
+        assert.equal(f.named.x.text, lines[k].x, what + ': the result');
+        assert.ok(f.rule.startsWith(f.iterateLabel + ' = '), what + ': ' + f.rule + ' / ' + f.iterateLabel);
+        if (rule) {
+          assert.equal(f.named.x.value, rule(f.named), what + ': the figures give the iterate');
+        } else if (m === 5 && k > 0) {
+          // Fixed point: g at the x before.
+          assert.equal(f.named.p0.text, lines[k - 1].x, what + ': g at the x before');
+        } else if (m === 8 && / bisection$/.test(f.rule)) {
+          assert.equal(f.named.x.value, f.named.p0.value + (f.named.p1.value - f.named.p0.value) / 2, what + ': the midpoint');
+        } else if (m === 8 && /the secant/.test(f.rule)) {
+          // Brent divides p by q, the signs set apart: his last bits.
+          const v = f.named;
+          const secant = v.p0.value - v.used0.value * (v.p0.value - v.point.value) / (v.used0.value - v.fpoint.value);
+          assert.ok(Math.abs(secant - v.x.value) <= 1e-12 * Math.max(1, Math.abs(v.x.value)), what + ': ' + secant);
+        } else if (m === 8) {
+          assert.ok(f.figures.length >= 3, what + ': what the step was made from: ' + f.numbers);
+        }
+        await page.keyboard.press('ArrowRight');
+      }
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('address: the method and step shown are in the address, restored from a link and by back and forward; the report unchanged', async (browser) => {
     const report = '#bisection=-5,5&newton=10&secant=10';
     const page = await openPage(browser, report + '&step=secant,4');
@@ -437,6 +483,39 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     await close();
   });
 
+  test('six: a further method\'s step in the address, and its starts as handles moved by keyboard', async (browser) => {
+    const nine = '#bisection=-5,5&newton=10&secant=10&falseposition=1,2&illinois=1,2&fixedpoint=10' +
+        '&g=(2*x%20%2B%202%2Fx)%2F3&steffensen=2&halley=10&brent=1,2';
+    const page = await openPage(browser, nine + '&step=falseposition,3');
+    let view = await stepView(page);
+    assert.deepEqual([view.method, view.count.replace(/ of .*/, '')], ['3', 'Line 4']);
+    assert.match(view.mark, /^3\tx = /);
+    await page.click('input[name="step-method"][value="7"]');
+    await waitForHash(page, nine + '&step=halley,0');
+    // Halley's start, by keyboard: Tab from the graph, ten pixels left, Enter.
+    await page.focus('#graph');
+    await page.keyboard.press('Tab');
+    const h = await handle(page, 'halley');
+    assert.ok(h && h.focused, 'Tab from the graph reaches Halley\'s start');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.up('Shift');
+    const value = (await handle(page, 'halley')).value;
+    assert.ok(Number(value) < 10, value);
+    const before = await runNumber(page);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    view = await stepView(page);
+    assert.ok(view.hash.includes('&halley=' + value + '&'), view.hash);
+    assert.equal(view.method, '7', 'Halley still shown');
+    assert.match(view.report, new RegExp('HALLEY'));
+    // A bracket method's ends are handles too.
+    await page.click('input[name="step-method"][value="8"]');
+    assert.ok(await handle(page, 'brent-from') && await handle(page, 'brent-to'), 'Brent\'s interval\'s ends');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   // ---- the tables as CSV ----
 
   // RFC 4180's fields: a quoted field may hold commas, quotes (twice) and
@@ -634,11 +713,27 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     // told from the one between them: refused, saying to write a point.
     await setFragment(page, '#bisection=1,5,2,5');
     view = await shown(page);
-    assert.match(view.alerts, /^Bisection interval, to: \u201c5,2,5\u201d is not one number: write its decimals after one comma or one point, .*only a point: #bisection=-1\.5,2\.5\)\. Bisection did not run\.$/);
+    assert.equal(view.alerts, 'Bisection interval, to: \u201c5,2,5\u201d is not one number: in the address a comma ' +
+        'separates two values, so a decimal comma is written %2C there; or write a point, #bisection=-1.5,2.5. ' +
+        'Bisection did not run.');
+    assert.deepEqual(view.invalid, ['bisection-to']);
+    // Typed into the field, the same text is refused as two numbers.
+    await clearField(page, '#bisection-to');
+    await page.keyboard.type('5,2,5');
+    before = await runNumber(page);
+    await page.keyboard.press('Enter');
+    await waitForRunAfter(page, before);
+    assert.equal((await shown(page)).alerts, 'Bisection interval, to: \u201c5,2,5\u201d is not one number: write its ' +
+        'decimals after one comma or one point, with no thousands separators, such as 1,5 or 1.5. Bisection did not run.');
     assert.ok(!view.report.includes('BISECTION'));
     // With a point, the report writes it; no note.
     await setFragment(page, '#bisection=1.5,2.5');
     assert.deepEqual(await notes(), []);
+    // The six further methods' starts alike.
+    await setFragment(page, '#halley=1%2C5&brent=1,2,5');
+    assert.deepEqual(await notes(), ['Halley\'s method, start: \u201c1,5\u201d is read as 1.5, its comma as the decimal ' +
+        'point (the report writes a point).']);
+    assert.match((await shown(page)).alerts, /^Brent's method interval, to: \u201c2,5\u201d is not one number: in the address/);
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -468,11 +468,15 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.waitForSelector('#graph rect.kept');
     for (const deficiency of ['deuteranopia', 'protanopia', 'achromatopsia']) {
       await page.emulateVisionDeficiency(deficiency);
-      // A stretch of each half, the same width, centred on the axis.
+      // A stretch of each half, the same width, centred on the axis, in the
+      // page's coordinates, which a screenshot's clip takes (choosing the
+      // method may have scrolled the page).
       const boxes = await page.evaluate(() => {
-        const b = (e) => e.getBoundingClientRect();
-        const kept = b(document.querySelector('#graph rect.kept'));
-        const bracket = b(document.querySelector('#graph rect.bracket'));
+        const b = (e) => e.getBoundingClientRect().toJSON();
+        const scrolled = (r) => Object.assign(r, {left: r.left + window.scrollX, right: r.right + window.scrollX,
+          top: r.top + window.scrollY});
+        const kept = scrolled(b(document.querySelector('#graph rect.kept')));
+        const bracket = scrolled(b(document.querySelector('#graph rect.bracket')));
         const keptLeft = Math.abs(kept.left - bracket.left) < 1;
         const axis = kept.top + kept.height / 2;
         // The discarded half: the bracket's other end, inside it.
