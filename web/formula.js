@@ -44,54 +44,48 @@
   // digits. here is the step's figures by name, for a method whose rule
   // depends on the kind of step. A figure is put in parentheses where it is
   // negative and follows an operator.
+  // Bisection, Newton, the secant method, then the six further methods
+  // (methods.js), in the stepper's order.
   const FORMULAS = [
     {
-      method: 'Bisection',
       offset: 1,
       symbols: (n) => x(n) + ' = (a + b) / 2',
       numbers: (v) => '(' + v('p0', true) + ' + ' + v('p1') + ') / 2',
     },
     {
-      method: 'Newton',
       offset: 1,
       symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ') / f\u2032(' + x(n - 1) + ')',
       numbers: (v) => v('p0', true) + ' \u2212 ' + v('fp0') + ' / ' + v('slope'),
       digits17: ['slope'],
     },
     {
-      method: 'Secant',
       offset: 2,
       symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ') \u00b7 (' + x(n - 1) + ' \u2212 ' + x(n - 2) +
           ') / (f(' + x(n - 1) + ') \u2212 f(' + x(n - 2) + '))',
       numbers: (v) => v('p0', true) + ' \u2212 ' + v('fp0') + ' \u00b7 (' + v('p0', true) + ' \u2212 ' + v('p1') + ') / (' +
           v('fp0', true) + ' \u2212 ' + v('fp1') + ')',
     },
-    // The six further methods (methods.js), from 3.
     {
-      method: 'False position',
       offset: 1,
       symbols: (n) => x(n) + ' = b \u2212 f(b) \u00b7 (b \u2212 a) / (f(b) \u2212 f(a))',
       numbers: (v) => v('p1', true) + ' \u2212 ' + v('used1') + ' \u00b7 (' + v('p1', true) + ' \u2212 ' + v('p0') + ') / (' +
           v('used1', true) + ' \u2212 ' + v('used0') + ')',
     },
     {
-      method: 'Illinois',
       offset: 1,
       // An end kept twice in a row has its f halved: the figures are the
       // values the chord used.
-      symbols: (n) => x(n) + ' = b \u2212 f\u1d47 \u00b7 (b \u2212 a) / (f\u1d47 \u2212 f\u2090), f\u2090 and f\u1d47 as used (halved where an end was kept again)',
+      symbols: (n) => x(n) + ' = b \u2212 f(b) \u00b7 (b \u2212 a) / (f(b) \u2212 f(a)), f halved at an end kept again',
       numbers: (v) => v('p1', true) + ' \u2212 ' + v('used1') + ' \u00b7 (' + v('p1', true) + ' \u2212 ' + v('p0') + ') / (' +
           v('used1', true) + ' \u2212 ' + v('used0') + ')',
       digits17: ['used0', 'used1'],
     },
     {
-      method: 'Fixed point',
       offset: 1,
       symbols: (n) => x(n) + ' = g(' + x(n - 1) + ')',
       numbers: (v) => 'g(' + v('p0', true) + ')',
     },
     {
-      method: 'Steffensen',
       offset: 1,
       symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 f(' + x(n - 1) + ')\u00b2 / (f(' + x(n - 1) + ' + f(' + x(n - 1) +
           ')) \u2212 f(' + x(n - 1) + '))',
@@ -99,7 +93,6 @@
           v('used0') + ')',
     },
     {
-      method: 'Halley',
       offset: 1,
       symbols: (n) => x(n) + ' = ' + x(n - 1) + ' \u2212 2 f f\u2032 / (2 f\u2032\u00b2 \u2212 f f\u2033), at ' + x(n - 1),
       numbers: (v) => v('p0', true) + ' \u2212 2 \u00b7 ' + v('fp0') + ' \u00b7 ' + v('d1') + ' / (2 \u00b7 ' + v('d1') + ' \u00b7 ' +
@@ -107,7 +100,6 @@
       digits17: ['d1', 'd2'],
     },
     {
-      method: 'Brent',
       offset: 1,
       // By the step's kind (iteration_line.h's StepKind): b the best point
       // so far, c the other end of the bracket, a the point before b.

@@ -122,28 +122,39 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     const boxes = () => page.$$eval('#methods input', (b) => b.map((e) => (e.checked ? 1 : 0)).join(''));
     assert.equal(await boxes(), '111000000');
 
+    // Each wait is for a run after the click's: the address changes at once,
+    // the run only on its hashchange, after the previous one's state.
+    let run = 0;
     // Halley chosen by its checkbox: its field shows with the docs' start,
     // the address gets its key, and the report is rootfind's.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-halley');
-    await page.waitForFunction(() => /halley=10/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => /halley=10/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.equal(shown.hash, '#bisection=-5,5&newton=10&secant=10&halley=10');
     assert.deepEqual(shown.shownFields, [0, 1, 2, 7]);
     assert.equal(shown.report, rootfind(chosen({bisection: '-5,5', newton: '10', secant: '10', halley: '10'}).args).out);
     // Newton unchecked: skip=newton, its section gone, its field hidden.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-newton');
-    await page.waitForFunction(() => /skip=newton/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => /skip=newton/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.deepEqual(shown.shownFields, [0, 2, 7]);
     assert.deepEqual(shown.stepMethods, ['Bisection', 'Secant', 'Halley']);
     assert.equal(shown.report, rootfind(chosen({bisection: '-5,5', secant: '10', halley: '10'}).args).out);
     // Back: Newton again, its checkbox too.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.evaluate(() => history.back());
-    await page.waitForFunction(() => !/skip/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => !/skip/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     assert.equal(await boxes(), '111000010');
     // The three alone again: the report byte for byte.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-halley');
-    await page.waitForFunction(() => !/halley/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => !/halley/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.equal(shown.report, expectedReport);
     assert.equal(shown.hash, '#bisection=-5,5&newton=10&secant=10');
