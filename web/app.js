@@ -1017,7 +1017,9 @@
       window.rootsSteps.forget();
     }
     fieldsTaken = fieldTexts();
-    const fragment = fragmentFromTexts(fieldsTaken);
+    // Keys that choose how the page shows a run, not which (present.js's
+    // present=1), stay in the address.
+    const fragment = fragmentFromTexts(fieldsTaken) + (window.rootsViewKeys ? window.rootsViewKeys() : '');
     // The same case at another step is the same case.
     if (fragment !== withoutStep(location.hash)) {
       location.hash = fragment;

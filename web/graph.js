@@ -96,8 +96,13 @@ function rootsGraph(container, evaluate) {
       return '0';
     }
     const places = Math.floor(Math.log10(Math.abs(value))) - Math.floor(Math.log10(step));
-    let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7 && step >= 1e-6
-      ? value.toFixed(Math.max(0, Math.ceil(-Math.log10(step))))
+    // Zoomed in, a number of ordinary size keeps its ordinary form with as
+    // many decimals as its ticks need (8.3050314, not 8.3050314e0); only
+    // the very large and the very small take an exponent. Near the doubles'
+    // limit a tick cannot stand at a round decimal: it stands at a double,
+    // which it names in full.
+    let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7
+      ? (step < Math.abs(value) * 1e-12 ? String(value) : value.toFixed(Math.min(20, Math.max(0, Math.ceil(-Math.log10(step))))))
       : value.toExponential(Math.max(0, Math.min(16, places)));
     text = text.replace(/e\+?/, 'e');
     return text.replace('-', '\u2212');
@@ -133,12 +138,20 @@ function rootsGraph(container, evaluate) {
     const m = model;
     const [x0, x1] = chosen || followWindow(m);
     shownWindow = [x0, x1];
-    const width = Math.round(Math.max(300, Math.min(1000, container.clientWidth || 800)));
-    const height = Math.round(Math.max(260, Math.min(420, width * 0.55)));
+    // The size of the text, 13 px unless the page asks for more (its
+    // presentation mode: layout.css): the margins and the labels' offsets
+    // grow with it, and the graph may fill a wider screen and more of its
+    // height.
+    const style = getComputedStyle(container);
+    const text = parseFloat(style.getPropertyValue('--graph-text')) || 13;
+    const u = text / 13;
+    const width = Math.round(Math.max(300, Math.min(1000 * u, container.clientWidth || 800)));
+    const tallest = parseFloat(style.getPropertyValue('--graph-tallest')) || 420;
+    const height = Math.round(Math.max(260, Math.min(tallest, width * 0.55)));
     const left = 8;
     const right = 8;
     const top = 10;
-    const bottom = 34;
+    const bottom = Math.round(34 * u);
     const plotWidth = width - left - right;
     const plotHeight = height - top - bottom;
 
@@ -180,6 +193,7 @@ function rootsGraph(container, evaluate) {
     const svg = element('svg', {
       viewBox: '0 0 ' + width + ' ' + height,
       class: 'graph',
+      style: 'font-size: ' + text + 'px',
       role: 'img',
       'aria-labelledby': 'graph-title',
       'data-x0': String(x0), 'data-x1': String(x1), 'data-y0': String(y0), 'data-y1': String(y1),
@@ -188,6 +202,16 @@ function rootsGraph(container, evaluate) {
     }, container);
     const title = element('title', {id: 'graph-title'}, svg);
     title.textContent = m.title;
+    // The names drawn for the step and the roots, each with the places it
+    // may take, first choice first, and its rank: the iterate's first.
+    const names = [];
+    // A line of names, with room for their rims.
+    const em = text * 1.7;
+    const named = (label, rank, tries) => {
+      if (label) {
+        names.push({label, rank, tries});
+      }
+    };
 
     const grid = element('g', {class: 'grid'}, svg);
     const xStep = niceStep(span(x0, x1), width < 500 ? 1.5 : 3);
@@ -196,7 +220,7 @@ function rootsGraph(container, evaluate) {
       for (let i = first; i * xStep <= x1 && i - first < 20; i++) {
         const t = i * xStep;
         element('line', {x1: X(t), x2: X(t), y1: top, y2: top + plotHeight}, grid);
-        const label = element('text', {x: X(t), y: height - 12, class: 'tick x'}, svg);
+        const label = element('text', {x: X(t), y: height - 12 * u, class: 'tick x'}, svg);
         if (label) {
           label.textContent = tickText(t, xStep);
         }
@@ -209,8 +233,8 @@ function rootsGraph(container, evaluate) {
       for (let i = first; i * yStep <= y1 && i - first < 12; i++) {
         const v = i * yStep;
         element('line', {x1: left, x2: left + plotWidth, y1: Y(v), y2: Y(v)}, grid);
-        if (Y(v) > top + 12 && Y(v) < top + plotHeight - 4) {
-          const label = element('text', {x: left + 4, y: Y(v) - 3, class: 'tick y'}, svg);
+        if (Y(v) > top + 12 * u && Y(v) < top + plotHeight - 4) {
+          const label = element('text', {x: left + 4, y: Y(v) - 3 * u, class: 'tick y'}, svg);
           if (label) {
             label.textContent = tickText(v, yStep);
           }
@@ -242,11 +266,21 @@ function rootsGraph(container, evaluate) {
     const marks = element('g', {class: 'roots'}, svg);
     for (const {x: r, name} of evaluate.roots()) {
       if (inside(r) && rootHeight(r) >= y0 && rootHeight(r) <= y1) {
-        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (Y(rootHeight(r)) - 5).toFixed(PLACES) + 'l5 5l-5 5l-5 -5z'}, marks);
-        const label = element('text', {x: X(r), y: Y(rootHeight(r)) - 9, class: 'root-label'}, marks);
+        const d = (5 * u).toFixed(PLACES);
+        const ry = Y(rootHeight(r));
+        element('path', {d: 'M' + X(r).toFixed(PLACES) + ' ' + (ry - 5 * u).toFixed(PLACES) + 'l' + d + ' ' + d + 'l-' + d + ' ' + d +
+          'l-' + d + ' -' + d + 'z'}, marks);
+        const label = element('text', {x: X(r), y: ry - 9 * u, class: 'root-label'}, marks);
         if (label) {
           label.textContent = name;
         }
+        // Above the axis, or stacked higher where another root's name is;
+        // below it where there is no room above; at each height centred,
+        // or beginning or ending at the root near an edge.
+        const rx = X(r);
+        const heights = [0, 1, 2, 3, 4, 5].map((i) => ry - 9 * u - i * em)
+            .concat([1, 2, 3, 4, 5, 6].map((i) => ry + 9 * u + i * em));
+        named(label, 2, heights.flatMap((h) => [[rx, h, 'middle'], [rx - 4 * u, h, 'start'], [rx + 4 * u, h, 'end']]));
       }
     }
 
@@ -283,27 +317,35 @@ function rootsGraph(container, evaluate) {
         if (!m.map) {
           element('line', {x1: X(t), x2: X(t), y1: Y(0), y2: Y(y), class: 'drop'}, step);
         }
-        element('circle', {cx: X(t), cy: Y(y), r: 4, class: 'used'}, step);
-        const label = element('text', {x: X(t) + 6, y: Y(y) - 6, class: 'point-label'}, step);
+        element('circle', {cx: X(t), cy: Y(y), r: 4 * u, class: 'used'}, step);
+        const label = element('text', {x: X(t) + 6 * u, y: Y(y) - 6 * u, class: 'point-label'}, step);
         if (label) {
           label.textContent = name;
         }
+        // Beside the point, above it or below, right or left.
+        const [px, py] = [X(t), Y(y)];
+        named(label, 1, [[px + 6 * u, py - 6 * u, 'start'], [px - 6 * u, py - 6 * u, 'end'],
+          [px + 6 * u, py + 6 * u + em, 'start'], [px - 6 * u, py + 6 * u + em, 'end']]);
       }
     }
     if (m.kind) {
       // Which step Brent took, named on the picture.
-      const label = element('text', {x: left + plotWidth - 6, y: top + 16, class: 'kind-label'}, step);
+      const label = element('text', {x: left + plotWidth - 6, y: top + 16 * u, class: 'kind-label'}, step);
       if (label) {
         label.textContent = m.kind;
       }
+      named(label, 0, [[left + plotWidth - 6, top + 16 * u, 'end']]);
     }
     const ring = m.map ? m.iterateHeight : 0;
     if (Number.isFinite(m.x) && inside(m.x)) {
-      element('circle', {cx: X(m.x), cy: Y(ring), r: 5, class: 'iterate'}, step);
-      const label = element('text', {x: X(m.x), y: Y(ring) + 18, class: 'iterate-label'}, step);
+      element('circle', {cx: X(m.x), cy: Y(ring), r: 5 * u, class: 'iterate'}, step);
+      const label = element('text', {x: X(m.x), y: Y(ring) + 18 * u, class: 'iterate-label'}, step);
       if (label) {
         label.textContent = m.name;
       }
+      const [ix, iy] = [X(m.x), Y(ring)];
+      named(label, 0, [[ix, iy + 18 * u, 'middle'], [ix, iy - 9 * u, 'middle'], [ix + 8 * u, iy + 18 * u, 'start'],
+        [ix - 8 * u, iy + 18 * u, 'end']]);
     } else if (!Number.isNaN(m.x)) {
       // Off the window, or infinite: an arrow at the edge toward it.
       const toRight = m.x > x1;
@@ -316,13 +358,86 @@ function rootsGraph(container, evaluate) {
       }, arrow);
       // Below the axis, where the roots' names are not; above it if the
       // axis is at the bottom.
-      const below = y + 22 < top + plotHeight;
+      const below = y + 22 * u < top + plotHeight;
       const label = element('text', {
-        x: edge + 16 * d, y: below ? y + 22 : y - 12, class: toRight ? 'edge-label right' : 'edge-label',
+        x: edge + 16 * d, y: below ? y + 22 * u : y - 12 * u, class: toRight ? 'edge-label right' : 'edge-label',
       }, arrow);
       if (label) {
         const value = Number.isFinite(m.x) ? Number(m.x.toPrecision(6)).toExponential().replace('e+', 'e') : m.printed;
         label.textContent = toRight ? m.name + ' = ' + value + ' \u2192' : '\u2190 ' + m.name + ' = ' + value;
+      }
+      const ex = edge + 16 * d;
+      const anchor = toRight ? 'end' : 'start';
+      named(label, 0, [[ex, below ? y + 22 * u : y - 12 * u, anchor], [ex, below ? y - 12 * u : y + 22 * u, anchor]]);
+    }
+    place(svg, names, width, height);
+  }
+
+  // ---- where the names go ----
+
+  // A text's box in the drawing's units, with a margin: as the browser
+  // shows it, its rim too where the browser counts it (Firefox does).
+  function box(e) {
+    const svg = e.ownerSVGElement;
+    const shown = svg.getBoundingClientRect();
+    if (!(shown.width > 0)) {
+      const b = e.getBBox();
+      return {l: b.x - 2, r: b.x + b.width + 2, t: b.y - 2, b: b.y + b.height + 2};
+    }
+    const k = svg.viewBox.baseVal.width / shown.width;
+    const r = e.getBoundingClientRect();
+    return {l: (r.left - shown.left) * k - 1, r: (r.right - shown.left) * k + 1,
+      t: (r.top - shown.top) * k - 1, b: (r.bottom - shown.top) * k + 1};
+  }
+
+  function meet(a, c) {
+    return a.l < c.r && c.l < a.r && a.t < c.b && c.t < a.b;
+  }
+
+  // Each name in the first of its places that is inside the drawing and
+  // clear of the names placed before it, the most important first; where
+  // none is, its first place inside, or its first. A tick's number that a
+  // name covers gives way to it, and so does a tick's number that would
+  // run into the one before it or over the drawing's edge.
+  function place(svg, names, width, height) {
+    const inside = (b) => b.l >= 0 && b.r <= width && b.t >= 0 && b.b <= height;
+    const taken = [];
+    const put = (label, [x, y, anchor]) => {
+      label.setAttribute('x', x.toFixed(PLACES));
+      label.setAttribute('y', y.toFixed(PLACES));
+      label.style.textAnchor = anchor;
+      return box(label);
+    };
+    names.sort((a, c) => a.rank - c.rank);
+    for (const {label, tries} of names) {
+      let chosen = null;
+      for (const at of tries) {
+        const b = put(label, at);
+        if (inside(b) && !taken.some((t) => meet(t, b))) {
+          chosen = b;
+          break;
+        }
+      }
+      if (!chosen) {
+        const fallback = tries.find((at) => inside(put(label, at))) || tries[0];
+        chosen = put(label, fallback);
+      }
+      taken.push(chosen);
+    }
+    let before = null;
+    for (const tick of svg.querySelectorAll('text.tick')) {
+      let b = box(tick);
+      if (tick.classList.contains('x') && !inside(b)) {
+        // The first or last tick, centred on a line near the edge: kept
+        // inside, beginning or ending at the edge.
+        const x = b.l < 0 ? 1 : width - 1;
+        b = put(tick, [x, Number(tick.getAttribute('y')), b.l < 0 ? 'start' : 'end']);
+      }
+      const clash = taken.some((t) => meet(t, b)) || (before && tick.classList.contains('x') && meet(before, b));
+      if (clash || !inside(b)) {
+        tick.remove();
+      } else if (tick.classList.contains('x')) {
+        before = b;
       }
     }
   }
@@ -360,7 +475,9 @@ function rootsGraph(container, evaluate) {
         }
       }
       for (const piece of pieces.filter((p) => p.length > 1)) {
-        element('polyline', {points: piece.join(' '), class: c.cls, 'clip-path': 'url(#graph-clip)'}, svg);
+        for (const part of insideBox(piece.map((xy) => xy.split(',').map(Number)), X, Y, [x0, x1, y0, y1])) {
+          element('polyline', {points: part, class: c.cls, 'clip-path': 'url(#graph-clip)'}, svg);
+        }
       }
     }
   }
@@ -377,10 +494,9 @@ function rootsGraph(container, evaluate) {
     for (const segment of m.segments || []) {
       const points = segment.points.filter(([x, y]) => Number.isFinite(x) && Number.isFinite(y));
       if (points.length === segment.points.length) {
-        element('polyline', {
-          points: points.map(([x, y]) => X(x).toFixed(PLACES) + ',' + Y(y).toFixed(PLACES)).join(' '),
-          class: segment.cls, 'clip-path': 'url(#graph-clip)',
-        }, step);
+        for (const part of insideBox(points.map(([x, y]) => [X(x), Y(y)]), X, Y, window)) {
+          element('polyline', {points: part, class: segment.cls, 'clip-path': 'url(#graph-clip)'}, step);
+        }
       }
     }
     for (const mark of m.marks || []) {
@@ -400,6 +516,68 @@ function rootsGraph(container, evaluate) {
         label.textContent = mark.label;
       }
     }
+  }
+
+  // The parts of a line through these points (in the drawing's pixels)
+  // that lie inside the window, each as a polyline's points: cut where it
+  // crosses the window's edge, so that nothing drawn reaches past the graph
+  // (a cobweb's lines may run far off it), which a checker of the page
+  // (axe-core) would take for the graph lying over the page around it.
+  function insideBox(points, X, Y, [x0, x1, y0, y1]) {
+    const [l, r] = [X(x0), X(x1)];
+    const [t, b] = [Y(y1), Y(y0)];
+    const parts = [];
+    let part = [];
+    const add = ([px, py]) => {
+      const text = px.toFixed(PLACES) + ',' + py.toFixed(PLACES);
+      if (part[part.length - 1] !== text) {
+        part.push(text);
+      }
+    };
+    for (let i = 1; i < points.length; i++) {
+      const [ax, ay] = points[i - 1];
+      const [bx, by] = points[i];
+      // Liang and Barsky's clipping of the segment from a to b.
+      let [from, to] = [0, 1];
+      const dx = bx - ax;
+      const dy = by - ay;
+      for (const [p, q] of [[-dx, ax - l], [dx, r - ax], [-dy, ay - t], [dy, b - ay]]) {
+        if (p === 0) {
+          if (q < 0) {
+            from = 2;
+          }
+        } else if (p < 0) {
+          from = Math.max(from, q / p);
+        } else {
+          to = Math.min(to, q / p);
+        }
+      }
+      if (from > to) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+        continue;
+      }
+      if (from > 0 && part.length) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+      }
+      add([ax + from * dx, ay + from * dy]);
+      add([ax + to * dx, ay + to * dy]);
+      if (to < 1) {
+        if (part.length > 1) {
+          parts.push(part.join(' '));
+        }
+        part = [];
+      }
+    }
+    if (part.length > 1) {
+      parts.push(part.join(' '));
+    }
+    return parts;
   }
 
   // The part of the line through (ax, ay) with this slope inside the

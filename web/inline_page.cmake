@@ -40,6 +40,11 @@ function(inlined name tag out)
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" content "${content}")
     string(REGEX REPLACE "^\n" "" content "${content}")
   endif()
+  if(tag STREQUAL "style")
+    # The stylesheets' comments go too, for the same reason; no stylesheet
+    # of the page holds "/*" inside a string, where it would be text.
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" content "${content}")
+  endif()
   # Such text inside would end the element early.
   string(TOLOWER "${content}" lower)
   string(FIND "${lower}" "</${tag}" at)

@@ -262,7 +262,18 @@
     const mark = document.createElement('mark');
     mark.className = 'step-mark';
     mark.textContent = text.slice(start, end);
-    element.append(text.slice(0, start), mark, text.slice(end));
+    // The text around the mark in spans of its own, so that none of the
+    // box's own text lies under the mark: a contrast checker (axe-core)
+    // then finds each text's background rather than leaving it in doubt.
+    // The line ends at either end of a part stay outside its span, where
+    // their empty boxes do not stand above or below the span's own.
+    const around = (part) => {
+      const [, before, inner, after] = /^(\n*)([\s\S]*?)(\n*)$/.exec(part);
+      const span = document.createElement('span');
+      span.textContent = inner;
+      return [before, span, after];
+    };
+    element.append(...around(text.slice(0, start)), mark, ...around(text.slice(end)));
     if (!follow) {
       element.scrollTop = 0;
       return;
@@ -348,6 +359,7 @@
       says.textContent = NAMES[method] + (!s ? ' did not run.' : s.words ? ' took ' + s.words : ' wrote no lines for these starting data.');
       window.rootsFormula.clear($('step-formula'));
       $('graph-legend').textContent = '';
+      shown(null, follow);
       return;
     }
     const k = Math.min(stepOf[method], count - 1);
@@ -367,6 +379,14 @@
     says.textContent = saying(method, s, k);
     window.rootsFormula.show($('step-formula'), method, k, step(s, k));
     $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
+    shown({line: s.lines[k], k, table: TABLE_NAMES[method]}, follow);
+  }
+
+  // Tells the page's other views (layout.js: the step's line and table row
+  // beside the graph) which step is shown: its line's place in the report
+  // and the name of its table, or null for none.
+  function shown(step, follow) {
+    document.dispatchEvent(new CustomEvent('roots-step', {detail: {step, follow: Boolean(follow)}}));
   }
 
   // ---- playing the steps ----

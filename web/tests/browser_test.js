@@ -1006,7 +1006,7 @@ async function pageInScheme(browser, scheme, fragment) {
   return {page, close: () => own.close()};
 }
 
-test('axe-core finds no violations at 1280x800 and 390x844, light and dark; nothing is wider than a phone', async (browser) => {
+test('axe-core finds no violations, nor anything left for review, at 1280x800 and 390x844, light and dark; nothing is wider than a phone', async (browser) => {
   const backgrounds = new Set();
   for (const scheme of ['light', 'dark']) {
     // With an alert showing, so that its colours are checked too.
@@ -1068,20 +1068,65 @@ screenshot('at 1280x800 and 390x844', async (browser, dir) => {
   await page.close();
 });
 
-// No axe-core violations (axe-core already added to the page) and nothing
-// wider than the viewport, at the page's current size; label names the case.
+// No axe-core violations and nothing left for review (its incomplete
+// results), axe-core already added to the page, and nothing wider than the
+// viewport, at the page's current size; label names the case. axe-core
+// cannot tell the background of an SVG's text (an image under it, lines
+// over it), so the graph's and the plot's text is left out of its contrast
+// rule, and checked here instead: each text against the rim of background
+// drawn round it (the graph's) or against the page (the plot's).
 async function assertAccessible(page, label) {
   const result = await page.evaluate(async () => {
-    const r = await axe.run(document, {resultTypes: ['violations']});
-    return r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+    const svgs = [['#graph svg'], ['#plot svg']];
+    const found = (r) => r.violations.concat(r.incomplete).map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ') + ' (' +
+        n.any.concat(n.all, n.none).map((c) => c.message).join('; ') + ')').join(', '));
+    const page = await axe.run({exclude: svgs}, {resultTypes: ['violations', 'incomplete']});
+    const drawn = document.querySelector('#graph svg, #plot svg')
+      ? await axe.run({include: svgs}, {resultTypes: ['violations', 'incomplete'], rules: {'color-contrast': {enabled: false}}})
+      : {violations: [], incomplete: []};
+    return found(page).concat(found(drawn));
   });
   assert.deepEqual(result, [], label);
+  const contrast = await page.evaluate(() => {
+    const rgb = (c) => (c.match(/[0-9.]+/g) || []).slice(0, 3).map(Number);
+    const luminance = (c) => {
+      const [r, g, b] = rgb(c).map((v) => {
+        const s = v / 255;
+        return s <= 0.03928 ? s / 12.92 : Math.pow((s + 0.055) / 1.055, 2.4);
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const ratio = (a, b) => {
+      const [l1, l2] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+      return (l1 + 0.05) / (l2 + 0.05);
+    };
+    const page = getComputedStyle(document.body).backgroundColor;
+    const low = [];
+    for (const t of document.querySelectorAll('#graph svg text, #plot svg text')) {
+      const style = getComputedStyle(t);
+      const rim = t.closest('#graph') && style.paintOrder.startsWith('stroke') && parseFloat(style.strokeWidth) >= 3;
+      const against = rim ? style.stroke : page;
+      if (ratio(style.fill, against) < 4.5) {
+        low.push(t.textContent + ': ' + style.fill + ' on ' + against);
+      }
+      if (t.closest('#graph') && !rim) {
+        low.push(t.textContent + ': no rim of background');
+      }
+    }
+    return low;
+  });
+  assert.deepEqual(contrast, [], label + ': the text of the graph or the plot has too little contrast');
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   assert.ok(overflow <= 0, label + ': the page is ' + overflow + ' px too wide');
 }
 
 // The step-by-step graph (steps_test.js).
 require('./steps_test.js')({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert});
+
+// The page's layout, folds, glossary, presentation, print and narrow
+// screen (layout_test.js).
+require('./layout_test.js')({test, screenshot, openPage, setFragment, axeSource, assertAccessible, options, fs, path, assert,
+  childProcess, findProgram, os});
 
 // Typed functions against rootfind (typed_test.js).
 require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,

@@ -240,7 +240,13 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
           // The text before the mark, which may be the same row's text of
           // another method's table (Illinois' first steps are false
           // position's).
-          return mark && ((mark.previousSibling ? mark.previousSibling.textContent : '').match(/^([a-z ]+), against/gm) || []).pop();
+          if (!mark) {
+            return mark;
+          }
+          const before = document.createRange();
+          before.setStart(tables, 0);
+          before.setEndBefore(mark);
+          return (before.toString().match(/^([a-z ]+), against/gm) || []).pop();
         })(),
         plotPoints: [...document.querySelectorAll('#plot .current')].map((c) => c.parentNode.dataset.title.replace(/ \(.*/, '') +
             ' ' + c.dataset.step),

@@ -174,10 +174,16 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
       const box = report.getBoundingClientRect();
       const inside = (r) => r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
       const range = document.createRange();
-      // The first section's banner, after the empty line that opens it.
-      const banner = report.textContent.indexOf('-');
-      range.setStart(report.firstChild, banner);
-      range.setEnd(report.firstChild, report.textContent.indexOf('\n', banner));
+      // The first section's banner, after the empty line that opens it, in
+      // the first piece of text that holds one.
+      const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
+      let opening = walker.nextNode();
+      while (opening && !opening.textContent.includes('-')) {
+        opening = walker.nextNode();
+      }
+      const banner = opening.textContent.indexOf('-');
+      range.setStart(opening, banner);
+      range.setEnd(opening, opening.textContent.indexOf('\n', banner));
       const mark = report.querySelector('mark');
       return {
         scrollTop: report.scrollTop,
@@ -311,7 +317,10 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.click('#view-reset');
     assert.deepEqual(await windowOf(), start, 'Reset view');
 
+    // In view first: a click on a button below the graph may have scrolled
+    // it out (Firefox's driver brings what it clicks to the top).
     const box = await page.$eval('#graph svg', (s) => {
+      s.scrollIntoView({block: 'center'});
       const r = s.getBoundingClientRect();
       return {x: r.x + r.width / 2, y: r.y + r.height / 2};
     });
@@ -547,9 +556,13 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.focus('#secant-second');
     await page.$eval('#secant-second', (e) => e.select());
     await page.keyboard.press('Backspace');
+    // The run after Enter's, not the state of the one before: the address
+    // changes at once, the run on its hashchange.
+    const run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => /secant=3$/.test(location.hash));
-    await page.waitForFunction(() => document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     v = await looks();
     assert.deepEqual(v.labels.slice(-1), ['x\u2080 = start + 1']);
     await setFragment(page, 'secant=3,abc');
@@ -707,7 +720,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.close();
   });
 
-  test('graph: axe-core finds no violations with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
+  test('graph: axe-core finds no violations, nor anything left for review, with a step drawn, at 1280x800 and 390x844, light and dark', async (browser) => {
     for (const scheme of ['light', 'dark']) {
       const {page, close} = await pageInScheme(browser, scheme, '');
       try {

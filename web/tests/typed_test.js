@@ -271,6 +271,11 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     const page = await openPage(browser, typed('cos(x) - x', '', {bisection: '0,1', newton: '1', secant: '0'}).fragment);
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       await page.setViewport({width, height});
+      // The graph is drawn again for its new width a moment after a resize.
+      await page.waitForFunction(() => {
+        const svg = document.querySelector('#graph svg');
+        return Math.abs(svg.viewBox.baseVal.width - svg.getBoundingClientRect().width) <= 1;
+      });
       await page.evaluate(() => document.getElementById('steps').scrollIntoView());
       const file = path.join(dir, 'web-typed-' + width + 'x' + height + '.png');
       await page.screenshot({path: file});
