@@ -29,16 +29,6 @@ function(inlined name tag out)
     if(NOT backquote EQUAL -1 OR continued)
       message(FATAL_ERROR "${name} holds a template literal or a continued string, where a line that looks like a comment may be text: its comments cannot be left out safely")
     endif()
-  elseif(tag STREQUAL "style")
-    # The stylesheets' comments likewise, whole, with the line end after
-    # one that stands on its lines alone; only where no string holds "/*".
-    string(REGEX MATCH "[\"'][^\"'\n]*/\\*" quoted "${content}")
-    if(quoted)
-      message(FATAL_ERROR "${name} holds /* in a string: its comments cannot be left out safely")
-    endif()
-    string(REGEX REPLACE "\n[ \t]*/\\*([^*]|\\*+[^*/])*\\*+/[ \t]*\n" "\n" content "\n${content}")
-    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" content "${content}")
-    string(REGEX REPLACE "^\n" "" content "${content}")
   endif()
   if(tag STREQUAL "style")
     # The stylesheets' comments go too, for the same reason; no stylesheet
