@@ -1714,8 +1714,8 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
          "convergence: unknown option '--plot'\nusage: "},
         {"help", "--help", "/dev/null", "", 0, "usage: ", nullptr},
         {"help, short", "-h", "/dev/null", "", 0,
-         "usage: roots < /dev/null | convergence [--gnuplot]\n"
-         "       rootfind EXPR | convergence [--gnuplot] [--max-lines N]\n"
+         "usage: roots < /dev/null | convergence [--gnuplot | --csv]\n"
+         "       rootfind EXPR | convergence [--gnuplot | --csv] [--max-lines N]\n"
          "       convergence -h | --help | --version\n",
          nullptr},
         {"a line cap of 0", "--max-lines 0", "/dev/null", "", 2, nullptr,
@@ -1731,6 +1731,12 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
         {"the version", "--version", "/dev/null", "", 0, "convergence ", nullptr},
         {"the version to a full disk", "--version", "/dev/null", "/dev/full", 1, nullptr,
          "convergence: could not write to standard output\n"},
+        {"both outputs", "--csv --gnuplot", "/dev/null", "", 2, nullptr,
+         "convergence: --gnuplot and --csv are two outputs: give one\nusage: "},
+        {"the tables as CSV", "--csv", ROOTS_EXPECTED_REPORT, "", 0,
+         "method,step,x,|x - r|,digits,bound,step length,ratio,order,constant\n"
+         "bisection,0,0.000000000000000,1.414e+00,0,5.000e+00,2.500e+00,-,,\n",
+         nullptr},
         {"a file name", "report.txt", "/dev/null", "", 2, nullptr,
          "convergence: unexpected argument 'report.txt': the report is read from standard input\nusage: "},
     };

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convergence.h"
@@ -71,6 +73,89 @@ TEST(ConvergenceTypedTest, TablesAreTheSameOnEveryPlatform)
 TEST(ConvergenceTypedTest, TheSixFurtherMethodsTablesAreTheSameOnEveryPlatform)
 {
     EXPECT_EQ(8, checkFixture(ROOTS_CONVERGENCE_METHODS_TABLES));
+}
+
+// The CSV of `convergence --csv` holds every row of every table, each cell
+// the table's text without its padding, under the columns of all the
+// tables: at the double root of (x - 1)^2 (x + 2) Newton's and the secant's
+// last column is a rate, beside Halley's constant at the simple root and
+// bisection's bound.
+TEST(ConvergenceTypedTest, TheCsvHoldsEveryRowOfTheTablesUnderAllTheirColumns)
+{
+    const ReadResult r = read(rootfind(
+        {"--bisection", "-3,0", "--newton", "3", "--secant", "3", "--halley", "-3", "x^3 - 3x + 2"}));
+    ASSERT_EQ("", r.error);
+    // A table's line cut where two or more spaces stand; a CSV line at its
+    // commas (no cell here holds one, so none is quoted).
+    const auto cellsOf = [](const std::string& line) {
+        std::vector<std::string> cells;
+        size_t at = line.find_first_not_of(' ');
+        while (at != std::string::npos) {
+            const size_t end = line.find("  ", at);
+            cells.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+        }
+        return cells;
+    };
+    const auto fieldsOf = [](const std::string& line) {
+        std::vector<std::string> fields;
+        std::istringstream in(line + ",");
+        std::string field;
+        while (std::getline(in, field, ',')) {
+            fields.push_back(field);
+        }
+        return fields;
+    };
+    // The tables' rows by method, each cell by its column's head: a table
+    // is its heading line, its heads (" step ...") and its rows, up to an
+    // empty line.
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rows;
+    std::istringstream tables(formatTables(r.methods));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(tables, line);) {
+        lines.push_back(line);
+    }
+    for (size_t i = 0; i + 1 < lines.size(); i++) {
+        if (lines[i + 1].rfind(" step ", 0) != 0) {
+            continue;
+        }
+        const std::string method = lines[i].substr(0, lines[i].find(", "));
+        const std::vector<std::string> heads = cellsOf(lines[i + 1]);
+        for (i += 2; i < lines.size() && !lines[i].empty(); i++) {
+            const std::vector<std::string> cells = cellsOf(lines[i]);
+            ASSERT_EQ(heads.size(), cells.size()) << lines[i];
+            rows.push_back({method, {}});
+            for (size_t c = 0; c < cells.size(); c++) {
+                rows.back().second.emplace_back(heads[c], cells[c]);
+            }
+        }
+    }
+    std::string line;
+    std::istringstream csv(formatCsv(r.methods));
+    ASSERT_TRUE(std::getline(csv, line));
+    const std::vector<std::string> columns = fieldsOf(line);
+    EXPECT_EQ((std::vector<std::string>{"method", "step", "x", "|x - r|", "digits", "bound", "step length",
+                                        "ratio", "order", "rate", "constant"}),
+              columns);
+    size_t n = 0;
+    while (std::getline(csv, line)) {
+        ASSERT_LT(n, rows.size()) << line;
+        const std::vector<std::string> cells = fieldsOf(line);
+        ASSERT_EQ(columns.size(), cells.size()) << line;
+        EXPECT_EQ(rows[n].first, cells[0]);
+        for (size_t i = 1; i < columns.size(); i++) {
+            std::string expected;
+            for (const auto& [head, cell] : rows[n].second) {
+                if (head == columns[i]) {
+                    expected = cell;
+                }
+            }
+            EXPECT_EQ(expected, cells[i]) << line << ": " << columns[i];
+        }
+        n++;
+    }
+    EXPECT_EQ(rows.size(), n);
+    EXPECT_GT(n, 20U);
 }
 
 TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)

@@ -1,6 +1,7 @@
 // The page's user interface: the fields and the address, the runs in a
 // worker, the report and the tables as the WebAssembly module writes them,
-// the plot and the download. Every number shown comes from the module.
+// the plot and the downloads (the report, and the tables as CSV). Every
+// number shown comes from the module.
 (function () {
   'use strict';
 
@@ -192,15 +193,30 @@
     return i === t.length;
   }
 
-  // Spaces around a number and the Unicode minus sign are allowed.
+  // Spaces around a number and the Unicode minus sign are allowed, and one
+  // decimal comma, read as the point: in much of the world the decimals
+  // follow a comma, and a phone's decimal keypad there has no point at all.
+  // It is said (read, below), and the field and the address keep what was
+  // typed (in the address a comma is %2C, apart from the comma between two
+  // values). A second comma, or a comma and a point, is a thousands
+  // separator or two numbers, which are refused rather than guessed at.
   // Infinities and NaN are not starting data.
   function parseNumber(text) {
     if (text.length > MAX_FIELD) {
       return {error: 'is longer than ' + MAX_FIELD + ' characters, more than any number needs'};
     }
-    const t = text.trim().replace(/\u2212/g, '-');
+    let t = text.trim().replace(/\u2212/g, '-');
     if (t === '') {
       return {error: 'is empty'};
+    }
+    let read = null;
+    const comma = t.indexOf(',');
+    if (comma >= 0) {
+      if (t.indexOf(',', comma + 1) >= 0 || t.includes('.')) {
+        return {error: 'is not one number: write its decimals after one comma or one point, with no thousands ' +
+            'separators, such as 1,5 or 1.5'};
+      }
+      t = read = t.replace(',', '.');
     }
     if (!isDecimal(t)) {
       return {error: 'is not a number; type one such as -5, 0.5 or 1e-3'};
@@ -209,7 +225,36 @@
     if (!Number.isFinite(value)) {
       return {error: 'is too large: it overflows to infinity (the largest number is about 1.7976931348623157e308)'};
     }
-    return {value};
+    return {value, read};
+  }
+
+  // Each start typed with a decimal comma, said as the number it was read
+  // as: the report and the page write a point.
+  // parsed: [field's index, what parseNumber made of it], for every start.
+  function showCommas(texts, parsed) {
+    const notes = $('field-notes');
+    notes.textContent = '';
+    for (const [i, p] of parsed) {
+      if (p.read !== null && p.read !== undefined) {
+        const line = document.createElement('p');
+        line.textContent = FIELDS[i].label + ': \u201c' + quoted(texts[i].trim()) + '\u201d is read as ' +
+            p.read.replace(/^-/, '\u2212') + ', its comma as the decimal point (the report writes a point).';
+        notes.appendChild(line);
+      }
+    }
+  }
+
+  // The fields whose value in the address, the second of a pair, holds a
+  // comma as it is: the page writes a decimal comma there as %2C, so one
+  // typed by hand (#bisection=1,5,2,5) cannot be told from the separator.
+  let addressCommas = new Set();
+
+  function parseStart(texts, i) {
+    if (addressCommas.has(i)) {
+      return {error: 'is not one number: in the address a comma separates two values, so a decimal comma is ' +
+          'written %2C there; or write a point, #bisection=-1.5,2.5'};
+    }
+    return parseNumber(texts[i]);
   }
 
   // ---- the address ----
@@ -258,6 +303,7 @@
   // the address whatever its length and its parts; then only they are
   // decoded, and of each only what a field can hold.
   function textsFromFragment(hash) {
+    addressCommas = new Set();
     // Every part, the first too, follows an &.
     const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
     const value = (key) => {
@@ -290,6 +336,10 @@
         const cut = comma >= 0 && comma < end;
         texts[i] = decodeValue(body, from, cut ? comma : end, fieldMax(i));
         texts[second] = cut ? decodeValue(body, comma + 1, end, fieldMax(second)) : '';
+        const another = cut ? body.indexOf(',', comma + 1) : -1;
+        if (another >= 0 && another < end) {
+          addressCommas.add(second);
+        }
       }
     };
     pair('bisection', STARTS, STARTS + 1);
@@ -385,6 +435,10 @@
         if (workerRequest && current && workerRequest.id === current.id) {
           runOnMainThread(workerRequest);
         }
+        if (csvWanted !== null && current && csvWanted === current.id) {
+          csvWanted = null;
+          saveCsv(mainEngine.convergence(current.analysed, 2));
+        }
         workerRequest = null;
       };
       w.postMessage({module, lineCap});
@@ -473,9 +527,9 @@
     const chosen = NINE.map((n, m) => texts[CHOSEN + m] !== '');
     // An empty second start of the secant is the first + 1, which the module
     // works out.
-    const parsed = texts.slice(STARTS, SECOND + 1).map((t, i) => (STARTS + i === SECOND && t.trim() === '' ? {value: NaN} : parseNumber(t)));
+    const parsed = texts.slice(STARTS, SECOND + 1).map((t, i) => (STARTS + i === SECOND && t.trim() === '' ? {value: NaN} : parseStart(texts, STARTS + i)));
     // The six further methods' starts, each a list of one or two.
-    const sixStarts = NINE.map((n, m) => (m < 3 || !chosen[m] ? [] : n.starts.map((id) => parseNumber(texts[fieldAt(id)]))));
+    const sixStarts = NINE.map((n, m) => (m < 3 || !chosen[m] ? [] : n.starts.map((id) => parseStart(texts, fieldAt(id)))));
     const sixRun = sixStarts.map((starts) => starts.length > 0 && starts.every((p) => !p.error));
     const problems = [];
     // The function is the module's to read: f refused, nothing runs; f'
@@ -509,6 +563,9 @@
       }
     }));
     showAlerts(problems);
+    stepAlert();
+    showCommas(texts, parsed.map((p, i) => [STARTS + i, p]).concat(...NINE.map((n, m) => (m < 3 ? [] :
+        sixStarts[m].map((p, j) => [fieldAt(n.starts[j]), p])))));
 
     const sections = [];
     if (fOk && chosen[0] && !parsed[0].error && !parsed[1].error) {
@@ -532,7 +589,8 @@
     }
     // A typed function's report begins with the lines that name it.
     const heading = fOk ? made.heading : '';
-    current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: []};
+    current = {id: runId, sections, fn, typed: heading !== '', report: heading, notes: [], lines: [], ends: [], marks: [],
+      texts, hash: location.hash};
     reportElement.dataset.run = String(runId);
     // Nothing of an earlier run stays on screen as if it were this one.
     reportElement.textContent = '';
@@ -548,6 +606,10 @@
     plotElement.textContent = '';
     // Not disabled: a focused button that is disabled drops the focus.
     downloadButton.setAttribute('aria-disabled', 'true');
+    csvButton.setAttribute('aria-disabled', 'true');
+    // The text that the tables are made from: the function's lines and the
+    // sections that ended by themselves (engine.js, pieces).
+    current.analysed = heading;
     statusElement.textContent = 'Running\u2026';
 
     if (worker && workerBusy) {
@@ -636,6 +698,9 @@
         reportElement.textContent = current.report;
       }
       current.report += message.text;
+      if (!message.capped) {
+        current.analysed += message.text;
+      }
       current.ends.push(message.end);
       reportElement.append(message.text);
       const name = NINE[message.method].status;
@@ -651,6 +716,11 @@
       }
     } else if (message.kind === 'convergence') {
       finish(message);
+    } else if (message.kind === 'csv') {
+      if (csvWanted === message.id) {
+        csvWanted = null;
+        saveCsv(message.result);
+      }
     } else if (message.kind === 'failed') {
       statusElement.textContent = 'The run failed: ' + message.message;
       reportElement.removeAttribute('aria-busy');
@@ -665,6 +735,7 @@
       // No section to analyse.
     } else if (message.tables.status === 0) {
       tablesElement.textContent = message.tables.out;
+      csvButton.removeAttribute('aria-disabled');
       drawPlot(message.plot.out);
     } else {
       // The analysis says why it cannot read the report; of a typed
@@ -873,18 +944,84 @@
         input.value = fieldsTaken[i] = texts[i];
       }
     });
+    // The step to show once the run is done, if the address names one.
+    if (window.rootsSteps) {
+      window.rootsSteps.forget();
+    }
+    const step = stepFromFragment(location.hash);
+    stepRefused = !window.rootsSteps || window.rootsSteps.want(step) ? null : step;
     showChosen();
     run(texts);
+  }
+
+  // ---- the step in the address ----
+
+  // &step=newton,3: the method that the stepper shows and the program's
+  // step number, kept in the address as the user moves the step, so that a
+  // link or back and forward bring back the step as well as the case. It
+  // changes the address in place (a new history entry at every step would
+  // make back an undo of the stepper), and never the run.
+  const STEP_KEY = 'step';
+  const MAX_STEP = 40;
+  let stepRefused = null;
+
+  function stepFromFragment(hash) {
+    const body = '&' + (hash.startsWith('#') ? hash.slice(1) : hash);
+    const at = body.lastIndexOf('&' + STEP_KEY + '=');
+    if (at < 0) {
+      return null;
+    }
+    const from = at + STEP_KEY.length + 2;
+    const end = body.indexOf('&', from);
+    return decodeValue(body, from, end < 0 ? body.length : end, MAX_STEP);
+  }
+
+  function withoutStep(hash) {
+    return hash.replace(/(^#|&)step=[^&]*/g, (part, lead) => (lead === '#' ? '#' : '')).replace(/^#&/, '#');
+  }
+
+  // Called by the stepper (text: 'newton,3'), a moment after the user moved
+  // the step: Firefox refuses more than a few hundred address changes in a
+  // few seconds, which a held arrow key would make.
+  function showStep(text, id) {
+    // Only into the address of the case shown: one set since (a link, a
+    // field left) is on its way to its own run.
+    if (!current || current.id !== id || withoutStep(location.hash) !== withoutStep(current.hash)) {
+      return;
+    }
+    let base = withoutStep(location.hash);
+    if (base === '' || base === '#') {
+      base = current ? fragmentFromTexts(current.texts) : '#';
+    }
+    try {
+      history.replaceState(history.state, '', base + '&' + STEP_KEY + '=' + text);
+      current.hash = location.hash;
+    } catch (e) {
+      // Too many changes at once: the address keeps the step before.
+    }
+  }
+
+  function stepAlert() {
+    if (stepRefused !== null) {
+      const p = document.createElement('p');
+      p.textContent = 'The address\u2019s step \u201c' + quoted(stepRefused) + '\u201d is not a method\u2019s key and a ' +
+          'step number, such as step=newton,3 or step=bisection,0: the first step is shown.';
+      alertsElement.appendChild(p);
+    }
   }
 
   // A changed field becomes a new address, so that back and forward step
   // through the cases tried and a link shares one; the hashchange runs it.
   function commit() {
+    if (window.rootsSteps) {
+      window.rootsSteps.forget();
+    }
     fieldsTaken = fieldTexts();
     // Keys that choose how the page shows a run, not which (present.js's
     // present=1), stay in the address.
     const fragment = fragmentFromTexts(fieldsTaken) + (window.rootsViewKeys ? window.rootsViewKeys() : '');
-    if (fragment !== location.hash) {
+    // The same case at another step is the same case.
+    if (fragment !== withoutStep(location.hash)) {
       location.hash = fragment;
     }
   }
@@ -895,10 +1032,45 @@
     if (!current || downloadButton.getAttribute('aria-disabled') === 'true') {
       return;
     }
-    const url = URL.createObjectURL(new Blob([current.report], {type: 'text/plain'}));
+    saveFile(current.report, 'text/plain', 'roots-report.txt');
+  }
+
+  // ---- the tables as CSV ----
+
+  // Written by the module as `convergence --csv` writes them, from the text
+  // that the tables were made from: on this thread for a report short
+  // enough that its tables were made here, in the worker otherwise.
+  let csvButton;
+  let csvWanted = null;
+
+  function downloadCsv() {
+    if (!current || csvButton.getAttribute('aria-disabled') === 'true') {
+      return;
+    }
+    if (countLines(current.analysed) > mainThreadAnalysisLines && !worker) {
+      worker = startWorker();
+    }
+    if (countLines(current.analysed) > mainThreadAnalysisLines && worker) {
+      csvWanted = current.id;
+      worker.postMessage({id: current.id, csv: current.analysed});
+    } else {
+      saveCsv(mainEngine.convergence(current.analysed, 2));
+    }
+  }
+
+  function saveCsv(result) {
+    if (result.status === 0) {
+      saveFile(result.out, 'text/csv', 'roots-tables.csv');
+    } else {
+      statusElement.textContent = 'The tables could not be written as CSV: ' + result.err.trim();
+    }
+  }
+
+  function saveFile(text, type, name) {
+    const url = URL.createObjectURL(new Blob([text], {type}));
     const a = document.createElement('a');
     a.href = url;
-    a.download = 'roots-report.txt';
+    a.download = name;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -914,6 +1086,8 @@
     alertsElement = $('alerts');
     downloadButton = $('download');
     downloadButton.addEventListener('click', download);
+    csvButton = $('download-csv');
+    csvButton.addEventListener('click', downloadCsv);
     for (const f of FIELDS) {
       const input = $(f.id);
       input.addEventListener('change', f.check ? () => {
@@ -953,10 +1127,12 @@
     showFragment();
   }
 
-  // For the step graph: f exactly as the solvers evaluate it, and the roots
-  // to mark, each {x, name}.
+  // For the step graph: f exactly as the solvers evaluate it, the roots to
+  // mark, each {x, name}, and a step's figures written by the module.
   window.roots = {
     f: (x) => mainEngine.f(x),
+    number: (value, form) => mainEngine.number(value, form),
+    showStep,
     // And for the six further methods' drawings: fixed point's map, Halley's
     // hyperbola, Brent's inverse quadratic.
     g: (x) => mainEngine.g(x),

@@ -203,6 +203,13 @@ function rootsEngine(scope) {
       hyperbola: (x0, f0, d1, d2, x) => instance.exports.roots_hyperbola(x0, f0, d1, d2, x),
       inverseQuadratic: (a, fa, b, fb, c, fc, y) => instance.exports.roots_inverse_quadratic(a, fa, b, fb, c, fc, y),
       f: (x) => instance.exports.roots_f(x),
+      // A figure as the report writes it (form 0) or with 17 significant
+      // digits (form 1), written by the module.
+      number(value, form) {
+        out = [];
+        instance.exports.roots_number(value, form);
+        return take(out).replace(/\n$/, '');
+      },
       // The roots that the graph marks, least first, each {x, name}: the
       // cubic's, or a typed function's found near these points, where the
       // sections ended.
@@ -257,12 +264,13 @@ function rootsEngine(scope) {
         return {text, capped, steps, end};
       },
 
-      // What `convergence` (or `convergence --gnuplot`) prints for this text
-      // of the page's, whole and of any sections: { status, out, err }.
-      convergence(text, gnuplot) {
+      // What `convergence` (form 0, or false), `convergence --gnuplot` (1,
+      // or true) or `convergence --csv` (2) prints for this text of the
+      // page's, whole and of any sections: { status, out, err }.
+      convergence(text, form) {
         out = [];
         err = [];
-        const status = instance.exports.convergence_run(...handOver(text), gnuplot ? 1 : 0, WHOLE | ANY_SECTIONS);
+        const status = instance.exports.convergence_run(...handOver(text), Number(form), WHOLE | ANY_SECTIONS);
         return {status, out: take(out), err: take(err)};
       },
     };
@@ -315,6 +323,10 @@ function rootsEngine(scope) {
       if (message.module) {
         engine = Instance(message.module, message.lineCap);
         scope.postMessage({kind: 'ready'});
+      } else if (message.csv !== undefined) {
+        // The tables as CSV, for the download, of a report too long to
+        // analyse on the page's thread.
+        scope.postMessage({id: message.id, kind: 'csv', result: engine.convergence(message.csv, 2)});
       } else {
         try {
           for (const piece of pieces(engine, message)) {

@@ -13,6 +13,10 @@ function rootsGraph(container, evaluate) {
   const PLACES = 2;
 
   let model = null;
+  // The last drawing's mapping of x to the SVG's own units, and the height
+  // of its axis there, for what others place on the graph (handles.js).
+  let drawnX = null;
+  let axisY = 0;
   // The window the user chose by zooming or moving, or null for the one
   // that follows the step.
   let chosen = null;
@@ -104,8 +108,30 @@ function rootsGraph(container, evaluate) {
     return text.replace('-', '\u2212');
   }
 
+  // The graph's own drawing goes; what others keep on it (class keep,
+  // the handles) stays, with its focus.
+  function empty() {
+    for (const child of [...container.childNodes]) {
+      if (!(child.classList && child.classList.contains('keep'))) {
+        child.remove();
+      }
+    }
+    drawnX = null;
+  }
+
+  function drawn() {
+    if (evaluate.drawn) {
+      evaluate.drawn();
+    }
+  }
+
   function draw() {
-    container.textContent = '';
+    paint();
+    drawn();
+  }
+
+  function paint() {
+    empty();
     if (!model) {
       return;
     }
@@ -161,6 +187,8 @@ function rootsGraph(container, evaluate) {
 
     const X = (t) => left + ((t / 2 - x0 / 2) / span(x0, x1)) * plotWidth;
     const Y = (v) => top + ((y1 / 2 - v / 2) / span(y0, y1)) * plotHeight;
+    drawnX = X;
+    axisY = Y(0);
 
     const svg = element('svg', {
       viewBox: '0 0 ' + width + ' ' + height,
@@ -634,6 +662,46 @@ function rootsGraph(container, evaluate) {
     return (box.width / svg.viewBox.baseVal.width) * Number(svg.dataset.width);
   }
 
+  // The SVG's place in the container, in CSS pixels, and its scale.
+  function svgBox() {
+    const svg = container.querySelector('svg');
+    if (!svg || !drawnX) {
+      return null;
+    }
+    const box = svg.getBoundingClientRect();
+    const outer = container.getBoundingClientRect();
+    return {svg, left: box.left - outer.left, top: box.top - outer.top, scale: box.width / svg.viewBox.baseVal.width};
+  }
+
+  // Where x lies on the drawn axis, in CSS pixels from the container's top
+  // left corner, or null where nothing is drawn.
+  function axisPoint(t) {
+    const b = svgBox();
+    return b && Number.isFinite(t) ? {left: b.left + drawnX(t) * b.scale, top: b.top + axisY * b.scale} : null;
+  }
+
+  // The x that a CSS pixel from the container's left edge shows, as
+  // dataX finds it.
+  function valueAt(left) {
+    const b = svgBox();
+    if (!b || !shownWindow) {
+      return NaN;
+    }
+    const fraction = ((left - b.left) / b.scale - Number(b.svg.dataset.left)) / Number(b.svg.dataset.width);
+    return lerp(shownWindow[0], shownWindow[1], fraction);
+  }
+
+  // The plot's left and right edges, in CSS pixels from the container's
+  // left edge.
+  function plotEdges() {
+    const b = svgBox();
+    if (!b) {
+      return null;
+    }
+    const left = b.left + Number(b.svg.dataset.left) * b.scale;
+    return [left, left + Number(b.svg.dataset.width) * b.scale];
+  }
+
   container.addEventListener('wheel', (event) => {
     if (!model) {
       return;
@@ -695,8 +763,12 @@ function rootsGraph(container, evaluate) {
       model = null;
       chosen = null;
       shownWindow = null;
-      container.textContent = '';
+      empty();
+      drawn();
     },
+    axisPoint,
+    valueAt,
+    plotEdges,
     redraw: draw,
     zoom,
     move,

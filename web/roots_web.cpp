@@ -614,6 +614,21 @@ ROOTS_EXPORT("roots_step_fields") int rootsStepFields()
     return stepFields;
 }
 
+// A figure of a step, for the page's formula with its numbers substituted:
+// form 0 as the report's lines write x and f(x) ("%.15f", every nan as
+// "-nan"), so that a number of the formula is found in the report as it
+// stands there; form 1 with 17 significant digits, which reads back as the
+// same double, for a figure that the report does not print (f' at a point).
+ROOTS_EXPORT("roots_number") void rootsNumber(double value, int form)
+{
+    if (std::isnan(value)) {
+        std::printf("-nan\n");
+    } else {
+        std::printf(form == 0 ? "%.15f\n" : "%.17g\n", value);
+    }
+    std::fflush(stdout);
+}
+
 // For drawing the curve: f as the solvers evaluate it.
 ROOTS_EXPORT("roots_f") double rootsF(double x)
 {
@@ -786,11 +801,12 @@ ROOTS_EXPORT("roots_alloc") char* rootsAlloc(std::size_t size)
     return static_cast<char*>(std::malloc(size == 0 ? 1 : size));
 }
 
-// What `convergence` (gnuplot 0) or `convergence --gnuplot` (gnuplot 1) does
-// with this text on standard input, with its exit status. flags: 1 the text
+// What `convergence` (form 0), `convergence --gnuplot` (form 1) or
+// `convergence --csv` (form 2) does with this text on standard input, with
+// its exit status. flags: 1 the text
 // is whole (the page ran each section to its end and writes no prompt), 2 it
 // may hold any of the sections (the page leaves out a method it refused).
-ROOTS_EXPORT("convergence_run") int convergenceRun(char* text, std::size_t size, int gnuplot, int flags)
+ROOTS_EXPORT("convergence_run") int convergenceRun(char* text, std::size_t size, int form, int flags)
 {
     const ReadResult report =
         readReport(std::string_view(text, size), ReadOptions{(flags & 1) != 0, (flags & 2) != 0});
@@ -801,7 +817,9 @@ ROOTS_EXPORT("convergence_run") int convergenceRun(char* text, std::size_t size,
         std::fwrite(message.data(), 1, message.size(), stderr);
         status = 2;
     } else {
-        const std::string out = gnuplot != 0 ? formatGnuplot(report.methods) : formatTables(report.methods);
+        const std::string out = form == 1   ? formatGnuplot(report.methods)
+                                : form == 2 ? formatCsv(report.methods)
+                                            : formatTables(report.methods);
         std::fwrite(out.data(), 1, out.size(), stdout);
     }
     std::fflush(stdout);

@@ -3,7 +3,9 @@
 // its point in the error plot marked, and a sentence for screen readers.
 // What each step was made from comes from the solvers themselves through the
 // module (roots_steps), with f there, the slope of the line drawn and why a
-// step leaves the number line: this script only draws and words them.
+// step leaves the number line: this script only draws and words them (the
+// step's formula: formula.js; the starting data's handles: handles.js).
+// It also plays the steps, and keeps the method and step in the address.
 // app.js hands over each section and says when a run is done.
 (function () {
   'use strict';
@@ -63,6 +65,7 @@
 
   const $ = (id) => document.getElementById(id);
   let graph = null;
+  let handles = null;
   let runId = -1;
   let sections = [];
   let method = 1;
@@ -77,6 +80,7 @@
   // report, its text and the solver's record of every step.
   function section(id, message, offset) {
     if (id !== runId) {
+      pause();
       runId = id;
       sections = [];
       stepOf = NAMES.map(() => 0);
@@ -104,13 +108,68 @@
 
   function done(id) {
     if (id !== runId) {
+      pause();
       runId = id;
       sections = [];
       stepOf = NAMES.map(() => 0);
     }
     ready = true;
     warn();
-    show();
+    const radio = wanted && document.querySelector('input[name="step-method"][value="' + wanted.method + '"]');
+    if (radio && !radio.closest('label').hidden) {
+      // The address's step, of a method the stepper offers, brought into
+      // view as if the user had moved there; beyond the last line, the last.
+      method = wanted.method;
+      stepOf[method] = wanted.k;
+      wanted = null;
+      radio.checked = true;
+      show(true);
+    } else {
+      wanted = null;
+      show();
+    }
+  }
+
+  // ---- the step in the address ----
+
+  // The step that the next finished run shows: 'newton,3', a method's
+  // key in the address (its name in the tables without spaces, as the key
+  // of its starting data) and the program's step number; null for none.
+  // Returns whether the text is one.
+  const STEP_KEYS = TABLE_NAMES.map((name) => name.replace(/ /g, ''));
+  let wanted = null;
+  function want(text) {
+    wanted = null;
+    if (text === null) {
+      return true;
+    }
+    const m = /^\s*([a-z]+)\s*,\s*([0-9]{1,9})\s*$/.exec(text);
+    const i = m ? STEP_KEYS.indexOf(m[1]) : -1;
+    if (i < 0) {
+      return false;
+    }
+    wanted = {method: i, k: Number(m[2])};
+    return true;
+  }
+
+  // After the user moved the step or the method: the address follows, a
+  // moment later, once.
+  let addressTimer = null;
+  function noteInAddress() {
+    clearTimeout(addressTimer);
+    const id = runId;
+    addressTimer = setTimeout(() => {
+      const s = sections[method];
+      if (ready && s && s.lines.length && id === runId) {
+        window.roots.showStep(STEP_KEYS[method] + ',' + Math.min(stepOf[method], s.lines.length - 1), id);
+      }
+    }, 150);
+  }
+
+  // A new case is on its way to the address: the step of the old one does
+  // not go there.
+  function forget() {
+    clearTimeout(addressTimer);
   }
 
   // The page's way of writing the module's numbers: its minus sign.
@@ -285,18 +344,20 @@
     // Counted in lines, as the section has them: its step k is line k + 1.
     $('step-count').textContent = count ? 'Line ' + (Math.min(stepOf[method], count - 1) + 1) + ' of ' + count : '';
     $('step-numbering').textContent = count ? NUMBERING[method] : '';
-    for (const id of ['step-first', 'step-previous', 'step-next', 'step-last']) {
+    for (const id of ['step-first', 'step-previous', 'step-next', 'step-last', 'step-play']) {
       available(id, count > 0);
     }
     if (!ready) {
       return;
     }
     if (count === 0) {
+      handles.set(method, null);
       graph.clear();
       unmark($('report'));
       unmark($('tables'));
       markPlot(method, -1);
       says.textContent = NAMES[method] + (!s ? ' did not run.' : s.words ? ' took ' + s.words : ' wrote no lines for these starting data.');
+      window.rootsFormula.clear($('step-formula'));
       $('graph-legend').textContent = '';
       shown(null, follow);
       return;
@@ -309,11 +370,14 @@
     available('step-last', k < count - 1);
     const m = model(method, s, k);
     m.title = 'Graph of f with ' + saying(method, s, k);
+    // The starting data's handles, where the first step began.
+    handles.set(method, s, step(s, 0));
     graph.show(m);
     markText($('report'), s.lines[k].start, s.lines[k].end, follow);
     markTables(method, k, follow);
     markPlot(method, k);
     says.textContent = saying(method, s, k);
+    window.rootsFormula.show($('step-formula'), method, k, step(s, k));
     $('graph-legend').textContent = method === 0 && !m.keptChangesSign ? KEPT_NO_CHANGE : LEGENDS[method];
     shown({line: s.lines[k], k, table: TABLE_NAMES[method]}, follow);
   }
@@ -325,7 +389,67 @@
     document.dispatchEvent(new CustomEvent('roots-step', {detail: {step, follow: Boolean(follow)}}));
   }
 
+  // ---- playing the steps ----
+
+  // Play steps on at the chosen speed until the last step, or until the
+  // user moves the step, the method or the case; Play again pauses. The
+  // page never plays by itself. Where the system asks for reduced motion,
+  // the steps change at once, without the transitions that otherwise
+  // mark each new step (steps.css).
+  let playTimer = null;
+
+  function playing() {
+    return playTimer !== null;
+  }
+
+  function play() {
+    if (playing()) {
+      pause();
+      return;
+    }
+    const s = sections[method];
+    if (!ready || !s || !s.lines.length) {
+      return;
+    }
+    // From the last step, Play starts again from the first.
+    if (stepOf[method] >= s.lines.length - 1) {
+      stepOf[method] = 0;
+      show(true);
+      noteInAddress();
+    }
+    $('step-play').setAttribute('aria-pressed', 'true');
+    document.body.classList.add('playing');
+    playNext();
+  }
+
+  function playNext() {
+    clearTimeout(playTimer);
+    playTimer = setTimeout(() => {
+      const s = sections[method];
+      if (!s || stepOf[method] >= s.lines.length - 1) {
+        pause();
+        return;
+      }
+      stepOf[method]++;
+      show(true);
+      noteInAddress();
+      if (stepOf[method] >= s.lines.length - 1) {
+        pause();
+      } else {
+        playNext();
+      }
+    }, Number($('step-speed').value));
+  }
+
+  function pause() {
+    clearTimeout(playTimer);
+    playTimer = null;
+    $('step-play').setAttribute('aria-pressed', 'false');
+    document.body.classList.remove('playing');
+  }
+
   function go(to) {
+    pause();
     const s = sections[method];
     if (!s || !s.lines.length) {
       return;
@@ -334,6 +458,7 @@
     if (k !== stepOf[method]) {
       stepOf[method] = k;
       show(true);
+      noteInAddress();
     }
   }
 
@@ -356,11 +481,24 @@
   }
 
   function load() {
-    graph = rootsGraph($('graph'), {f: (x) => window.roots.f(x), g: (x) => window.roots.g(x), roots: () => window.roots.roots()});
+    graph = rootsGraph($('graph'), {
+      f: (x) => window.roots.f(x),
+      g: (x) => window.roots.g(x),
+      roots: () => window.roots.roots(),
+      drawn: () => handles && handles.place(),
+    });
+    handles = rootsHandles($('graph'), graph);
     $('step-first').addEventListener('click', () => go(() => 0));
     $('step-previous').addEventListener('click', () => go((k) => k - 1));
     $('step-next').addEventListener('click', () => go((k) => k + 1));
     $('step-last').addEventListener('click', () => go((k, last) => last));
+    $('step-play').addEventListener('click', play);
+    // A new speed counts from now.
+    $('step-speed').addEventListener('change', () => {
+      if (playing()) {
+        playNext();
+      }
+    });
     $('view-in').addEventListener('click', () => graph.zoom(1.5));
     $('view-out').addEventListener('click', () => graph.zoom(1 / 1.5));
     $('view-reset').addEventListener('click', () => graph.reset());
@@ -370,8 +508,10 @@
         method = Number(radio.value);
       }
       radio.addEventListener('change', () => {
+        pause();
         method = Number(radio.value);
         show(true);
+        noteInAddress();
       });
     }
     let resizing = null;
@@ -394,7 +534,7 @@
     }
   }
 
-  window.rootsSteps = {section, done, chosen};
+  window.rootsSteps = {section, done, chosen, want, forget};
 
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', load);

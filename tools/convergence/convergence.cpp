@@ -1,5 +1,6 @@
 #include "convergence.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -1212,6 +1213,95 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
     return head + ", order and constant not measurable" + theory + ": " + unmeasuredWords(a, a.factorMissing);
 }
 
+namespace {
+
+// The heads of a method's table, and the cells of one of its rows, as the
+// tables and the CSV show them.
+std::vector<std::string> tableHeads(const MethodRun& run, const Analysis& a)
+{
+    if (run.method == Method::Bisection) {
+        return {"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"};
+    }
+    const std::string figure =
+        !a.figureName.empty() ? a.figureName
+        : further(run.method)
+            ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant" : "rate")
+        : a.root.multiplicity != 1 ? "rate"
+                                   : "constant";
+    return {"step", "x", "|x - r|", "digits", "order", figure};
+}
+
+std::vector<std::string> tableCells(const MethodRun& run, const Analysis& a, const Row& r)
+{
+    const bool finite = std::isfinite(r.x) && a.root.known;
+    std::vector<std::string> cells = {std::to_string(r.step), xText(r.x, r.exactX),
+                                      finite ? errorText(r.error) : "-",
+                                      finite ? std::to_string(r.digits) : "-"};
+    if (run.method == Method::Bisection) {
+        cells.insert(cells.end(),
+                     {optionalExp(r.bound), optionalExp(r.stepLength), optionalFixed(r.ratio, 3)});
+    } else {
+        cells.insert(cells.end(), {optionalFixed(r.order, 3), optionalFixed(r.constant, 3)});
+    }
+    return cells;
+}
+
+// A CSV field: quoted where it holds a comma, a quote or a line end, a
+// quote inside written twice.
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string formatCsv(const std::vector<MethodRun>& methods)
+{
+    // Every table's columns, in the order in which they first come, after
+    // the method's name; a row leaves a column of another table empty.
+    std::vector<std::string> columns;
+    struct Line {
+        std::string method;
+        std::vector<std::string> heads;
+        std::vector<std::string> cells;
+    };
+    std::vector<Line> lines;
+    for (const MethodRun& run : methods) {
+        const Analysis a = analyse(run);
+        const std::vector<std::string> heads = tableHeads(run, a);
+        for (const std::string& head : heads) {
+            if (std::find(columns.begin(), columns.end(), head) == columns.end()) {
+                columns.push_back(head);
+            }
+        }
+        for (const Row& r : a.rows) {
+            lines.push_back({run.name, heads, tableCells(run, a, r)});
+        }
+    }
+    std::string out = "method";
+    for (const std::string& column : columns) {
+        out += "," + csvField(column);
+    }
+    out += "\n";
+    for (const Line& line : lines) {
+        out += csvField(line.method);
+        for (const std::string& column : columns) {
+            const auto at = std::find(line.heads.begin(), line.heads.end(), column);
+            out += "," +
+                   (at == line.heads.end() ? std::string() : csvField(line.cells[at - line.heads.begin()]));
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 std::string formatTables(const std::vector<MethodRun>& methods)
 {
     std::string out;
@@ -1271,29 +1361,9 @@ std::string formatTables(const std::vector<MethodRun>& methods)
             }
             out += "\n";
         };
-        if (bisection) {
-            write({"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"});
-        } else {
-            write({"step", "x", "|x - r|", "digits", "order",
-                   !a.figureName.empty() ? a.figureName
-                   : further(run.method)
-                       ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant"
-                                                                                           : "rate")
-                   : a.root.multiplicity != 1 ? "rate"
-                                              : "constant"});
-        }
+        write(tableHeads(run, a));
         for (const Row& r : a.rows) {
-            const bool finite = std::isfinite(r.x) && a.root.known;
-            std::vector<std::string> cells = {std::to_string(r.step), xText(r.x, r.exactX),
-                                              finite ? errorText(r.error) : "-",
-                                              finite ? std::to_string(r.digits) : "-"};
-            if (bisection) {
-                cells.insert(cells.end(),
-                             {optionalExp(r.bound), optionalExp(r.stepLength), optionalFixed(r.ratio, 3)});
-            } else {
-                cells.insert(cells.end(), {optionalFixed(r.order, 3), optionalFixed(r.constant, 3)});
-            }
-            write(cells);
+            write(tableCells(run, a, r));
         }
         out += "\n";
         summary.push_back(summaryLine(run, a));

@@ -200,6 +200,12 @@ std::string costLines(const std::vector<MethodRun>& methods, const std::vector<A
 // module carries no iostreams.
 std::string formatTables(const std::vector<MethodRun>& methods);
 
+// The tables' rows as CSV, one line per row after a line of column heads:
+// the method's name, then the columns of all the tables in the order in
+// which they first come (a row leaves another table's columns empty), each
+// cell the table's text without its padding ("-" where the table shows it).
+std::string formatCsv(const std::vector<MethodRun>& methods);
+
 // A gnuplot script, data inline, that draws the errors on a logarithmic axis,
 // and the bound of the bisection bracket dashed, as an SVG on standard output.
 // Iterates that are not finite have no error to draw: the script leaves them

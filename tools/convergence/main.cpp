@@ -1,7 +1,7 @@
 // convergence: reads a roots report on standard input and shows how fast
 // each method closes in on its root: a table per method and a summary that
 // sets the measured order beside theory; or, with --gnuplot, a gnuplot
-// script that plots the errors.
+// script that plots the errors; or, with --csv, the tables' rows as CSV.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -20,12 +20,14 @@
 namespace {
 
 const char* const usage =
-    "usage: roots < /dev/null | convergence [--gnuplot]\n"
-    "       rootfind EXPR | convergence [--gnuplot] [--max-lines N]\n"
+    "usage: roots < /dev/null | convergence [--gnuplot | --csv]\n"
+    "       rootfind EXPR | convergence [--gnuplot | --csv] [--max-lines N]\n"
     "       convergence -h | --help | --version\n"
     "Reads a roots report on standard input. Prints per method a table of the\n"
     "errors and what they show, then a summary of measured against theoretical\n"
-    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG.\n"
+    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG;\n"
+    "with --csv, the tables' rows as CSV: a column for the method, then the\n"
+    "tables' columns, each cell as the table shows it.\n"
     "\n"
     "A report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's\n"
     "download) is analysed against that f: its sections may be any of the nine\n"
@@ -147,6 +149,7 @@ bool readLineCap(const char* text, std::size_t& out)
 int main(int argc, char** argv)
 {
     bool gnuplot = false;
+    bool csv = false;
     ReadOptions options;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -155,6 +158,8 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--gnuplot") == 0) {
             gnuplot = true;
+        } else if (std::strcmp(argv[i], "--csv") == 0) {
+            csv = true;
         } else if (std::strcmp(argv[i], "--max-lines") == 0 ||
                    std::strncmp(argv[i], "--max-lines=", 12) == 0) {
             const char* value = argv[i][11] == '=' ? argv[i] + 12 : i + 1 < argc ? argv[++i] : nullptr;
@@ -177,6 +182,11 @@ int main(int argc, char** argv)
         }
     }
 
+    if (gnuplot && csv) {
+        writeErr("convergence: --gnuplot and --csv are two outputs: give one\n" + std::string(usage));
+        return 2;
+    }
+
     hintAtTerminal();
     StandardInput input;
     const ReadResult report = readReport(input, options);
@@ -184,6 +194,8 @@ int main(int argc, char** argv)
         writeErr("convergence: not a roots report: " + report.error + "\n");
         return 2;
     }
-    writeOut(gnuplot ? formatGnuplot(report.methods) : formatTables(report.methods));
+    writeOut(gnuplot ? formatGnuplot(report.methods)
+             : csv   ? formatCsv(report.methods)
+                     : formatTables(report.methods));
     return finishOutput();
 }

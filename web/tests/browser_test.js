@@ -410,7 +410,10 @@ test('bad input names the field and what was typed, as text, and that method doe
     ['1e999', 'is too large: it overflows to infinity'],
     ['1.8e308', 'is too large: it overflows to infinity'],
     ['0x10', 'is not a number'],
-    ['1,5', 'is not a number'],
+    // One decimal comma is read as a point (interact_test.js); more, or a
+    // comma and a point, are refused.
+    ['1,000.5', 'is not one number'],
+    ['1,5,0', 'is not one number'],
     ['inf', 'is not a number'],
     ['nan', 'is not a number'],
     ['<img src=x onerror=alert(1)>', 'is not a number'],
@@ -1134,6 +1137,26 @@ require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clea
 // geometry (methods_test.js).
 require('./methods_test.js')({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables, expectedReport,
   pageInScheme, axeSource, assertAccessible, options, fs, path, assert, childProcess});
+
+// A page opened where the system asks for reduced motion, or not, and a
+// function that closes it. Chromium emulates the media feature; Firefox's
+// driver cannot, so a Firefox of its own is started with the preference that
+// sets it.
+async function pageWithMotion(browser, reduce, fragment = '') {
+  if (browserName === 'chromium') {
+    const page = await openPage(browser, fragment);
+    await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference'}]);
+    return {page, close: () => page.close()};
+  }
+  const own = await puppeteer.launch({browser: 'firefox', executablePath: executable, headless: true,
+    extraPrefsFirefox: {'ui.prefersReducedMotion': reduce ? 1 : 0}});
+  const page = await openPage(own, fragment);
+  return {page, close: () => own.close()};
+}
+
+// Interaction and data out (interact_test.js).
+require('./interact_test.js')({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
+  nativeReport, nativeConvergence, expectedReport, browserName, options, childProcess, assert});
 
 async function main() {
   const chosen = tests.filter((t) => !options.only || t.name.includes(options.only));

@@ -122,28 +122,39 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     const boxes = () => page.$$eval('#methods input', (b) => b.map((e) => (e.checked ? 1 : 0)).join(''));
     assert.equal(await boxes(), '111000000');
 
+    // Each wait is for a run after the click's: the address changes at once,
+    // the run only on its hashchange, after the previous one's state.
+    let run = 0;
     // Halley chosen by its checkbox: its field shows with the docs' start,
     // the address gets its key, and the report is rootfind's.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-halley');
-    await page.waitForFunction(() => /halley=10/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => /halley=10/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.equal(shown.hash, '#bisection=-5,5&newton=10&secant=10&halley=10');
     assert.deepEqual(shown.shownFields, [0, 1, 2, 7]);
     assert.equal(shown.report, rootfind(chosen({bisection: '-5,5', newton: '10', secant: '10', halley: '10'}).args).out);
     // Newton unchecked: skip=newton, its section gone, its field hidden.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-newton');
-    await page.waitForFunction(() => /skip=newton/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => /skip=newton/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.deepEqual(shown.shownFields, [0, 2, 7]);
     assert.deepEqual(shown.stepMethods, ['Bisection', 'Secant', 'Halley']);
     assert.equal(shown.report, rootfind(chosen({bisection: '-5,5', secant: '10', halley: '10'}).args).out);
     // Back: Newton again, its checkbox too.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.evaluate(() => history.back());
-    await page.waitForFunction(() => !/skip/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => !/skip/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     assert.equal(await boxes(), '111000010');
     // The three alone again: the report byte for byte.
+    run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.click('#run-halley');
-    await page.waitForFunction(() => !/halley/.test(location.hash) && document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => !/halley/.test(location.hash) && Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     shown = await view(page);
     assert.equal(shown.report, expectedReport);
     assert.equal(shown.hash, '#bisection=-5,5&newton=10&secant=10');
@@ -159,8 +170,11 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
       ['#halley=abc&brent=1,2', 'halley', 'Halley\'s method, start: \u201cabc\u201d is not a number; type one such as -5, 0.5 ' +
           'or 1e-3. Halley\'s method did not run.', 'BRENT', 'HALLEY'],
       ['#brent=1', 'brent-to', 'Brent\'s method interval, to: \u201c\u201d is empty. Brent\'s method did not run.', 'NEWTON', 'BRENT'],
-      ['#falseposition=1,2,3&illinois=1,2', 'falseposition-to', 'False position interval, to: \u201c2,3\u201d is not a number; ' +
-          'type one such as -5, 0.5 or 1e-3. False position did not run.', 'ILLINOIS', 'FALSE POSITION'],
+      // A comma as it is in a pair's second value cannot be told from the
+      // separator (interact_test.js: decimal commas).
+      ['#falseposition=1,2,3&illinois=1,2', 'falseposition-to', 'False position interval, to: \u201c2,3\u201d is not one ' +
+          'number: in the address a comma separates two values, so a decimal comma is written %2C there; or write a ' +
+          'point, #bisection=-1.5,2.5. False position did not run.', 'ILLINOIS', 'FALSE POSITION'],
       ['#steffensen=1e999', 'steffensen', 'Steffensen\'s method, start: \u201c1e999\u201d is too large: it overflows to ' +
           'infinity (the largest number is about 1.7976931348623157e308). Steffensen\'s method did not run.', 'SECANT', 'STEFFENSEN'],
       ['#fixedpoint=1&g=%3Cimg%20src=x%3E', 'g', null, 'SECANT', 'FIXED POINT'],

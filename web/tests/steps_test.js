@@ -556,9 +556,13 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await page.focus('#secant-second');
     await page.$eval('#secant-second', (e) => e.select());
     await page.keyboard.press('Backspace');
+    // The run after Enter's, not the state of the one before: the address
+    // changes at once, the run on its hashchange.
+    const run = await page.$eval('#report', (e) => Number(e.dataset.run));
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => /secant=3$/.test(location.hash));
-    await page.waitForFunction(() => document.getElementById('report').dataset.state === 'done');
+    await page.waitForFunction((before) => Number(document.getElementById('report').dataset.run) > before &&
+        document.getElementById('report').dataset.state === 'done', {}, run);
     v = await looks();
     assert.deepEqual(v.labels.slice(-1), ['x\u2080 = start + 1']);
     await setFragment(page, 'secant=3,abc');
