@@ -4,7 +4,10 @@
 # file the page is complete in well under half the time. The sources stay
 # one file per view.
 # Arguments: SOURCE_DIR (the page's sources), MODULE_JS (the generated
-# module script), OUT (the index.html to write).
+# module script), OUT (the index.html to write), ESBUILD (esbuild, or empty:
+# the minifier that shortens the scripts' local names and drops their
+# comments and spaces, a fifth of the page's weight; without it only the
+# comments go).
 # A quoted "script" is that word, not the variable of the loop below.
 cmake_policy(SET CMP0054 NEW)
 file(READ ${SOURCE_DIR}/index.html page)
@@ -16,7 +19,16 @@ function(inlined name tag out)
     set(file ${SOURCE_DIR}/${name})
   endif()
   file(READ ${file} content)
-  if(tag STREQUAL "script")
+  if(ESBUILD AND NOT name STREQUAL "roots-wasm.js")
+    # Each script stays a classic script of its own: its top-level names
+    # are the page's shared ones and keep their names, only what is local
+    # is renamed. The target is what the page's browsers run.
+    execute_process(COMMAND ${ESBUILD} --minify --target=es2020 --log-level=warning ${file}
+                    OUTPUT_VARIABLE content RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "esbuild could not minify ${name}")
+    endif()
+  elseif(tag STREQUAL "script")
     # The scripts' comments are for their readers, in web/: the page loads
     # them as a quarter of its weight. Only lines that are a comment and
     # nothing else go, and only where no line can be inside a string: no
