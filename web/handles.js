@@ -53,42 +53,42 @@ function rootsHandles(container, graph) {
   const made = new Map();
   let shown = [];
 
-  function element(spec) {
-    if (made.has(spec.field)) {
-      return made.get(spec.field);
+  function element(def) {
+    if (made.has(def.field)) {
+      return made.get(def.field);
     }
     const e = document.createElement('div');
     e.className = 'handle';
     e.tabIndex = 0;
     e.setAttribute('role', 'slider');
     e.setAttribute('aria-orientation', 'horizontal');
-    e.setAttribute('aria-label', spec.name);
-    e.title = spec.name;
+    e.setAttribute('aria-label', def.name);
+    e.title = def.name;
     e.setAttribute('aria-describedby', 'graph-keys');
-    e.dataset.field = spec.field;
+    e.dataset.field = def.field;
     const label = document.createElement('span');
     label.className = 'handle-label';
     label.setAttribute('aria-hidden', 'true');
     e.appendChild(label);
-    const h = {e, label, spec, value: NaN, text: '', original: null, left: 0};
+    const h = {e, label, def, value: NaN, text: '', original: null, left: 0};
     e.addEventListener('keydown', (event) => keydown(h, event));
     e.addEventListener('blur', () => revert(h));
     e.addEventListener('pointerdown', (event) => pointerdown(h, event));
     e.addEventListener('pointermove', (event) => pointermove(h, event));
     e.addEventListener('pointerup', (event) => pointerup(h, event));
     e.addEventListener('pointercancel', () => revert(h));
-    made.set(spec.field, h);
+    made.set(def.field, h);
     return h;
   }
 
   // The shown method's handles at the values its run was given; none for a
   // method without a row or a run.
   function set(method, section, first) {
-    const specs = section ? HANDLES[method] || [] : [];
-    shown = specs.map((spec) => {
-      const h = element(spec);
+    const defs = section ? HANDLES[method] || [] : [];
+    shown = defs.map((def) => {
+      const h = element(def);
       if (h.original === null) {
-        h.value = spec.at(section, first);
+        h.value = def.at(section, first);
         h.text = String(h.value);
       }
       return h;
@@ -124,7 +124,7 @@ function rootsHandles(container, graph) {
       h.left = Math.round(at.left);
       h.e.style.left = h.left + 'px';
       h.e.style.top = Math.round(at.top) + 'px';
-      h.label.textContent = h.spec.label + ' = ' + h.text.replace(/^-/, '\u2212');
+      h.label.textContent = h.def.label + ' = ' + h.text.replace(/^-/, '\u2212');
       h.e.setAttribute('aria-valuetext', h.text.replace(/^-/, '\u2212'));
       h.e.setAttribute('aria-valuenow', String(h.value));
       const window = [graph.valueAt(edges[0]), graph.valueAt(edges[1])];
@@ -151,7 +151,7 @@ function rootsHandles(container, graph) {
   }
 
   function field(h) {
-    return document.getElementById(h.spec.field);
+    return document.getElementById(h.def.field);
   }
 
   // To a pixel inside the plot: the value, the field and the handle follow.
