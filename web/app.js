@@ -104,9 +104,6 @@
 
   const $ = (id) => document.getElementById(id);
   let reportElement;
-  // The report's and the tables' boxes, once the user or the step graph has
-  // scrolled them.
-  const scrolledBoxes = new Set();
   let statusElement;
   let tablesElement;
   let convergenceError;
@@ -599,13 +596,13 @@
     reportElement.textContent = '';
     // And the new report opens at its first line, where the last one may
     // have been scrolled down: emptied and filled in one task, a box keeps
-    // its scroll. Only a box that has scrolled is reset: setting scrollTop
-    // lays the page out there and then, 40 to 60 ms before a cold page's
-    // first report, where nothing has scrolled yet.
-    for (const box of scrolledBoxes) {
-      box.scrollTop = 0;
+    // its scroll. Not on the page's first run, where nothing has scrolled
+    // yet: setting scrollTop lays the page out there and then, 40 to 60 ms
+    // before a cold page's first report.
+    if (runId > 1) {
+      reportElement.scrollTop = 0;
+      tablesElement.scrollTop = 0;
     }
-    scrolledBoxes.clear();
     reportElement.setAttribute('aria-busy', 'true');
     reportElement.dataset.state = 'running';
     tablesElement.textContent = '';
@@ -1088,9 +1085,6 @@
     reportElement = $('report');
     statusElement = $('status');
     tablesElement = $('tables');
-    for (const box of [reportElement, tablesElement]) {
-      box.addEventListener('scroll', () => scrolledBoxes.add(box), {passive: true});
-    }
     convergenceError = $('convergence-error');
     plotElement = $('plot');
     alertsElement = $('alerts');

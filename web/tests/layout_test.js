@@ -366,7 +366,11 @@ module.exports = function layoutTests({test, screenshot, openPage, setFragment, 
     for (let i = 0; i < 40; i++) {
       await page.keyboard.press('ArrowRight');
     }
-    assert.ok(await page.$eval('#tables', (t) => t.scrollLeft > 0), 'the arrow keys scroll the tables sideways');
+    // Firefox scrolls smoothly, over frames after the key: the box is
+    // waited for rather than read at once.
+    const scrolled = await page.waitForFunction(() => document.getElementById('tables').scrollLeft > 0, {timeout: 5000})
+        .then(() => true, () => false);
+    assert.ok(scrolled, 'the arrow keys scroll the tables sideways');
 
     const buttons = await page.$$eval('.step-buttons button', (bs) => bs.map((b) => {
       const r = b.getBoundingClientRect();
