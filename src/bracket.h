@@ -6,25 +6,13 @@
 #define ROOTS_BRACKET_H
 
 #include "function.h"
-#include "iteration_line.h"
+#include "run.h"
 
 // True when one of u and v is below 0 and the other above; false for a 0
 // or a nan, which has no sign.
 inline bool oppositeSigns(double u, double v)
 {
     return (u < 0 && v > 0) || (u > 0 && v < 0);
-}
-
-// Whether a method that needs a sign change may start on [a, b]. Where it
-// may not, its section says so in words instead of steps: an end that is a
-// root, or values of one sign (or nan).
-inline bool startsWithSignChange(const Function& f, double a, double b)
-{
-    if (oppositeSigns(f(a), f(b))) {
-        return true;
-    }
-    printNoSignChange(f, a, b);
-    return false;
 }
 
 // One step of a chord method on a bracket: c, with f(c) = fc, replaces the
@@ -44,6 +32,32 @@ inline StepKind replaceSameSignEnd(double c, double fc, double& a, double& fa, d
         return StepKind::KeptB;
     }
     return StepKind::Plain;
+}
+
+// A method that needs f of opposite signs at the ends of its interval.
+class BracketIteration : public Iteration {
+public:
+    using Iteration::Iteration;
+
+protected:
+    // False, with the run ended and its start kept for the report's words,
+    // where f(a) and f(b) are not of opposite signs (a root at an end, one
+    // sign, or a nan).
+    bool startsWithSignChange(double a, double fa, double b, double fb)
+    {
+        if (oppositeSigns(fa, fb)) {
+            return true;
+        }
+        endWithoutSignChange(Ends{a, fa, b, fb});
+        return false;
+    }
+};
+
+// How a chord step that kept neither end ended the run: on a root, or on a
+// value that is not a number.
+inline Ending endingWithoutEnd(double fc)
+{
+    return fc == 0 ? Ending::ExactRoot : Ending::NotANumber;
 }
 
 #endif

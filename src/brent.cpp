@@ -27,7 +27,6 @@
 #include <limits>
 
 #include "bracket.h"
-#include "iteration_line.h"
 #include "solvers.h"
 
 namespace {
@@ -48,25 +47,22 @@ bool within(double x, double b, double c)
     return std::fmin(b, c) <= x && x <= std::fmax(b, c);
 }
 
-}  // namespace
-
-void findBrent(const Function& f, double a, double b)
-{
-    if (!startsWithSignChange(f, a, b)) {
-        return;
+class Brent final : public BracketIteration {
+public:
+    Brent(const Function& f, double a, double b)
+        : BracketIteration(Method::Brent), f(f), a(a), b(b), fa(f(a)), fb(f(b))
+    {
     }
-    const double macheps = std::numeric_limits<double>::epsilon();
-    const double t = tolerans;
-    double fa = f(a);
-    double fb = f(b);
-    double c = 0;
-    double fc = 0;
-    double d = 0;
-    double e = 0;
-    int say = 0;
-    // Brent's label int: c takes the b before, and the bracket [b, c] is new.
-    bool newBracket = true;
-    while (true) {
+
+private:
+    std::optional<Step> step() override
+    {
+        if (first) {
+            first = false;
+            if (!startsWithSignChange(a, fa, b, fb)) {
+                return std::nullopt;
+            }
+        }
         if (newBracket) {
             c = a;
             fc = fa;
@@ -84,64 +80,97 @@ void findBrent(const Function& f, double a, double b)
         const double tol = 2 * macheps * std::fabs(b) + t;
         const double m = halfWidth(b, c);
         if (!(std::fabs(m) > tol && fb != 0)) {
-            break;
+            end(fb == 0 ? Ending::ExactRoot : std::isnan(m) ? Ending::NotANumber : Ending::Converged);
+            return std::nullopt;
         }
-        StepDetail step{StepKind::Bisection, fb, fc, a, fa};
-        if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
-            d = e = m;
-        } else {
-            double s = fb / fa;
-            double p = 0;
-            double q = 0;
-            if (a == c) {
-                step.kind = StepKind::Secant;
-                p = 2 * m * s;
-                q = 1 - s;
-            } else {
-                step.kind = StepKind::InverseQuadratic;
-                q = fa / fc;
-                const double r = fb / fc;
-                p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
-                q = (q - 1) * (r - 1) * (s - 1);
-            }
-            if (p > 0) {
-                q = -q;
-            } else {
-                p = -p;
-            }
-            s = e;
-            e = d;
-            // On a bracket near the largest double the interpolation's
-            // terms overflow and the test can pass a step to an infinity or
-            // out of the bracket; b then moves to the midpoint, as when the
-            // step is refused.
-            if (2 * p < 3 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * s * q) &&
-                std::isfinite(p / q) && within(b + p / q, b, c)) {
-                d = p / q;
-            } else {
-                step.kind = StepKind::Bisection;
-                d = e = m;
-            }
-        }
-        const double bracketB = b;
-        const double bracketC = c;
+        Step s;
+        s.kind = interpolate(m, tol);
+        s.a = b;
+        s.b = c;
+        s.fa = fb;
+        s.fb = fc;
+        s.point = a;
+        s.fpoint = fa;
         a = b;
         fa = fb;
         if (std::fabs(d) > tol) {
             b = b + d;
         } else {
-            step.kind = StepKind::Minimal;
+            s.kind = StepKind::Minimal;
             b = b + (m > 0 ? tol : -tol);
         }
         fb = f(b);
-        printIteration(f, say, b);
-        noteStep(f, b, bracketB, bracketC, step);
-        say++;
+        s.x = b;
+        s.fx = f(b);
         newBracket = (fb > 0) == (fc > 0);
+        return s;
     }
+
+    // Sets the step d (and e, the step before) by inverse quadratic
+    // interpolation, the secant, or bisection, and says which.
+    StepKind interpolate(double m, double tol)
+    {
+        if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
+            d = e = m;
+            return StepKind::Bisection;
+        }
+        StepKind kind = StepKind::Secant;
+        double s = fb / fa;
+        double p = 0;
+        double q = 0;
+        if (a == c) {
+            p = 2 * m * s;
+            q = 1 - s;
+        } else {
+            kind = StepKind::InverseQuadratic;
+            q = fa / fc;
+            const double r = fb / fc;
+            p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
+            q = (q - 1) * (r - 1) * (s - 1);
+        }
+        if (p > 0) {
+            q = -q;
+        } else {
+            p = -p;
+        }
+        s = e;
+        e = d;
+        // On a bracket near the largest double the interpolation's terms
+        // overflow and the test can pass a step to an infinity or out of the
+        // bracket; b then moves to the midpoint, as when the step is refused.
+        if (2 * p < 3 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * s * q) && std::isfinite(p / q) &&
+            within(b + p / q, b, c)) {
+            d = p / q;
+            return kind;
+        }
+        d = e = m;
+        return StepKind::Bisection;
+    }
+
+    static constexpr double macheps = std::numeric_limits<double>::epsilon();
+    const double t = tolerans;
+    const Function& f;
+    double a;
+    double b;
+    double fa;
+    double fb;
+    double c = 0;
+    double fc = 0;
+    double d = 0;
+    double e = 0;
+    bool first = true;
+    // Brent's label int: c takes the b before, and the bracket [b, c] is new.
+    bool newBracket = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<Brent>(f, start.x, start.other);
 }
 
-void findBrent(double a, double b)
+SolverRun findBrent(const Function& f, double a, double b)
 {
-    findBrent(cubic, a, b);
+    return collect(Brent(f, a, b));
 }

@@ -12,30 +12,36 @@
 // stops after the line of a step no longer than tolerans, or when a nan
 // step length fails the test, or after the line whose x comes back (a
 // cycle of g, as x = 2/x has: no_progress.h).
-#include <cmath>
+#include "point_iteration.h"
 
-#include "iteration_line.h"
-#include "no_progress.h"
-#include "solvers.h"
+namespace {
 
-void findFixedPoint(const Function& f, const Function& g, double x)
-{
-    double x_eski = x + 1;
-    int say = 0;
-    CycleCheck<double> cycle;
-    while (std::fabs(x_eski - x) > tolerans) {
-        x_eski = x;
-        x = g(x_eski);
-        printIteration(f, say, x);
-        noteStep(f, x, x_eski, x_eski);
-        say++;
-        if (cycle.repeats(x)) {
-            break;
-        }
+class FixedPoint final : public PointIteration {
+public:
+    FixedPoint(const Function& f, const Function& g, double x)
+        : PointIteration(Method::FixedPoint, f, x), g(g)
+    {
     }
+
+private:
+    Step update(double x_eski) override
+    {
+        Step s;
+        s.x = g(x_eski);
+        return s;
+    }
+
+    const Function& g;
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<FixedPoint>(f, start.map != nullptr ? *start.map : cubicFixedPointMap, start.x);
 }
 
-void findFixedPoint(double x)
+SolverRun findFixedPoint(const Function& f, const Function& g, double x)
 {
-    findFixedPoint(cubic, cubicFixedPointMap, x);
+    return collect(FixedPoint(f, g, x));
 }

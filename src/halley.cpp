@@ -15,33 +15,36 @@
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step fails the test, or after the line whose x comes
 // back (no_progress.h).
-#include <cmath>
+#include "point_iteration.h"
 
-#include "iteration_line.h"
-#include "no_progress.h"
-#include "solvers.h"
+namespace {
 
-void findHalley(const Function& f, double x)
-{
-    double x_eski = x + 1;
-    int say = 0;
-    CycleCheck<double> cycle;
-    while (std::fabs(x_eski - x) > tolerans) {
-        x_eski = x;
+class Halley final : public PointIteration {
+public:
+    Halley(const Function& f, double x) : PointIteration(Method::Halley, f, x) {}
+
+private:
+    Step update(double x_eski) override
+    {
+        Step s;
         const double fx = f(x_eski);
         const double fpx = f.derivative(x_eski);
         const double fppx = f.secondDerivative(x_eski);
-        x = x_eski - (2 * fx * fpx) / (2 * fpx * fpx - fx * fppx);
-        printIteration(f, say, x);
-        noteStep(f, x, x_eski, x_eski);
-        say++;
-        if (cycle.repeats(x)) {
-            break;
-        }
+        s.x = x_eski - (2 * fx * fpx) / (2 * fpx * fpx - fx * fppx);
+        s.slope = fpx;
+        s.curvature = fppx;
+        return s;
     }
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<Halley>(f, start.x);
 }
 
-void findHalley(double x)
+SolverRun findHalley(const Function& f, double x)
 {
-    findHalley(cubic, x);
+    return collect(Halley(f, x));
 }

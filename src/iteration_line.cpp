@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -31,48 +30,21 @@ Shown shown(double v)
 
 }  // namespace
 
-void printIteration(const Function& f, int say, double x)
+void printIteration(int say, const Step& step)
 {
     // printf rather than a stream: "%.15f" gives the exact decimal digits of
     // the double, which is what a reader checks one method against another by.
-    std::printf("%d\tx = %s\tf(x) = %s\n", say, shown(x).text, shown(f(x)).text);
+    std::printf("%d\tx = %s\tf(x) = %s\n", say, shown(step.x).text, shown(step.fx).text);
 }
 
-void printNoSignChange(const Function& f, double a, double b)
+void printNoSignChange(const Ends& ends)
 {
-    const double fa = f(a);
-    const double fb = f(b);
-    if (fa == 0 || fb == 0) {
-        const bool atA = fa == 0;
-        std::printf("no steps: %s = %s is a root, f(%s) = 0\n", atA ? "a" : "b", shown(atA ? a : b).text,
-                    atA ? "a" : "b");
+    if (ends.fa == 0 || ends.fb == 0) {
+        const bool atA = ends.fa == 0;
+        std::printf("no steps: %s = %s is a root, f(%s) = 0\n", atA ? "a" : "b",
+                    shown(atA ? ends.a : ends.b).text, atA ? "a" : "b");
         return;
     }
     std::printf("no steps: f(a) = %s at a = %s and f(b) = %s at b = %s are not of opposite signs\n",
-                shown(fa).text, shown(a).text, shown(fb).text, shown(b).text);
-}
-
-namespace {
-StepObserver stepObserver = nullptr;
-StepDetailObserver stepDetailObserver = nullptr;
-}  // namespace
-
-void setStepObserver(StepObserver observer)
-{
-    stepObserver = observer;
-}
-
-void setStepDetailObserver(StepDetailObserver observer)
-{
-    stepDetailObserver = observer;
-}
-
-void noteStep(const Function& f, double x, double a, double b, const StepDetail& detail)
-{
-    if (stepObserver != nullptr) {
-        stepObserver(f, x, a, b);
-    }
-    if (stepDetailObserver != nullptr) {
-        stepDetailObserver(f, x, a, b, detail);
-    }
+                shown(ends.fa).text, shown(ends.a).text, shown(ends.fb).text, shown(ends.b).text);
 }

@@ -9,32 +9,36 @@
 // loop, so that failure shows as two odd lines rather than a hang. It also
 // stops when an iterate comes back (no_progress.h), after the line that shows
 // it: from there on the same lines would follow for ever.
-#include <cmath>
+#include "point_iteration.h"
 
-#include "iteration_line.h"
-#include "no_progress.h"
-#include "solvers.h"
+namespace {
 
-void findNewton(const Function& f, double x)
-{
-    // One unit away, so that the first test passes for every start value at
-    // which x + 1 is still distinguishable from x.
-    double x_eski = x + 1;
-    int say = 0;
-    CycleCheck<double> cycle;
-    while (std::fabs(x_eski - x) > tolerans) {
-        x_eski = x;
-        x = x_eski - f(x_eski) / f.derivative(x_eski);
-        printIteration(f, say, x);
-        noteStep(f, x, x_eski, x_eski);
-        say++;
-        if (cycle.repeats(x)) {
-            break;
-        }
+class Newton final : public PointIteration {
+public:
+    Newton(const Function& f, double x) : PointIteration(Method::Newton, f, x) {}
+
+private:
+    Step update(double x_eski) override
+    {
+        Step s;
+        s.x = x_eski - f(x_eski) / f.derivative(x_eski);
+        return s;
     }
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginNewton(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<Newton>(f, start.x);
 }
 
-void findNewton(double x)
+SolverRun findNewton(const Function& f, double x)
 {
-    findNewton(cubic, x);
+    return collect(Newton(f, x));
+}
+
+SolverRun findNewton(double x)
+{
+    return findNewton(cubic, x);
 }

@@ -39,6 +39,9 @@ public:
     bool repeats(const State& state)
     {
         const bool again = count_ > 0 && state == kept_;
+        if (again) {
+            period_ = count_ - keptFor(count_);
+        }
         count_++;
         // count_ a power of two: this state is the one that the next ones meet.
         if ((count_ & (count_ - 1)) == 0) {
@@ -47,9 +50,14 @@ public:
         return again;
     }
 
+    // Where repeats was true: the number of steps after which the state
+    // came back.
+    std::size_t period() const { return period_; }
+
 private:
     State kept_{};
     std::size_t count_ = 0;
+    std::size_t period_ = 0;
 };
 
 #endif

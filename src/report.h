@@ -1,10 +1,12 @@
 // The report: a banner per method, then that method's iteration lines.
-// roots writes it for the fixed starting data below; the page in web/ writes
-// the same sections for starting data that its user chooses.
+// roots writes it for the fixed starting data below; rootfind and the page
+// in web/ write the same sections for starting data that their users choose.
 #ifndef ROOTS_REPORT_H
 #define ROOTS_REPORT_H
 
-#include "function.h"
+#include <cstddef>
+
+#include "run.h"
 
 struct StartingData {
     double bisectionFrom = -5;
@@ -28,31 +30,14 @@ struct StartingData {
     double brentTo = 2;
 };
 
-// Each section begins with an empty line and its banner; the bisection
-// section has one more empty line after it. Without a function, on the cubic
-// (and for fixed point, with the cubic's map cubicFixedPointMap as g).
-void writeBisectionSection(const Function& f, double x1, double x2);
-void writeNewtonSection(const Function& f, double x);
-void writeSecantSection(const Function& f, double x);
-void writeSecantSection(const Function& f, double x, double other);
-void writeBisectionSection(double x1, double x2);
-void writeNewtonSection(double x);
-void writeSecantSection(double x);
+// A method's section: an empty line, its banner (and for bisection one more
+// empty line), then a line a step, or the words that say why it took none.
+void writeSection(const SolverRun& run);
 
-// The six further methods' sections, in the order in which they follow the
-// three wherever several are written.
-void writeFalsePositionSection(const Function& f, double a, double b);
-void writeIllinoisSection(const Function& f, double a, double b);
-void writeFixedPointSection(const Function& f, const Function& g, double x);
-void writeSteffensenSection(const Function& f, double x);
-void writeHalleySection(const Function& f, double x);
-void writeBrentSection(const Function& f, double a, double b);
-void writeFalsePositionSection(double a, double b);
-void writeIllinoisSection(double a, double b);
-void writeFixedPointSection(double x);
-void writeSteffensenSection(double x);
-void writeHalleySection(double x);
-void writeBrentSection(double a, double b);
+// The same, printing each step as the iteration gives it, so that a run of
+// any length needs no memory; stopped after lineCap steps if it has not
+// ended by then. Returns how it ended.
+Ending writeSection(Iteration& iteration, std::size_t lineCap);
 
 // The three sections in order: roots' report.
 void writeReport(const StartingData& start);

@@ -12,39 +12,67 @@
 #include <cmath>
 #include <utility>
 
-#include "iteration_line.h"
 #include "no_progress.h"
 #include "solvers.h"
 
-void findSecant(const Function& f, double x, double other)
-{
-    double x_eski = other;
-    double x_eeski = 0;
-    int say = 0;
-    // The pairs (previous, new) of printed iterates; the first pair holds the
-    // start, which is not printed.
-    CycleCheck<std::pair<double, double>> cycle;
-    while (std::fabs(x_eski - x) > tolerans) {
+namespace {
+
+class Secant final : public Iteration {
+public:
+    Secant(const Function& f, double x, double other) : Iteration(Method::Secant), f(f), x(x), x_eski(other)
+    {
+    }
+
+private:
+    std::optional<Step> step() override
+    {
+        if (endsOnLength(std::fabs(x_eski - x), tolerans)) {
+            return std::nullopt;
+        }
         x_eeski = x_eski;
         x_eski = x;
         // The product is formed before the division; the order is part of
         // which digits get printed.
         x = x_eski - (f(x_eski) * (x_eski - x_eeski)) / (f(x_eski) - f(x_eeski));
-        printIteration(f, say, x);
-        noteStep(f, x, x_eski, x_eeski);
-        say++;
-        if (say > 1 && cycle.repeats({x_eski, x})) {
-            break;
+        Step s;
+        s.x = x;
+        s.fx = f(x);
+        s.a = x_eski;
+        s.b = x_eeski;
+        // The pairs (previous, new) of the steps' iterates; the first pair
+        // holds the start, which no step shows.
+        if (++steps > 1 && cycle.repeats({x_eski, x})) {
+            end(Ending::Cycle, cycle.period());
         }
+        return s;
     }
+
+    const Function& f;
+    double x;
+    double x_eski;
+    double x_eeski = 0;
+    int steps = 0;
+    CycleCheck<std::pair<double, double>> cycle;
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginSecant(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<Secant>(f, start.x, std::isnan(start.other) ? start.x + 1 : start.other);
 }
 
-void findSecant(const Function& f, double x)
+SolverRun findSecant(const Function& f, double x, double other)
 {
-    findSecant(f, x, x + 1);
+    return collect(Secant(f, x, other));
 }
 
-void findSecant(double x)
+SolverRun findSecant(const Function& f, double x)
 {
-    findSecant(cubic, x);
+    return findSecant(f, x, x + 1);
+}
+
+SolverRun findSecant(double x)
+{
+    return findSecant(cubic, x);
 }

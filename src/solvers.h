@@ -1,16 +1,20 @@
-// The three root finders of the report and the problem they share: the cubic
+// The root finders and the problem roots gives them: the cubic
 // f(x) = x^3 + x^2 - 2x - 2 = (x + 1)(x^2 - 2), its derivative, and the one
 // tolerance that ends every loop.
 //
-// Each solver takes the function it works on (function.h) and its starting
-// data by value, prints one iteration line per step and returns nothing: what
-// it finds exists only as printed text, and in what it tells a step observer
-// if one is set (iteration_line.h). The forms without a function run on the
-// cubic: they are what the report calls.
+// Each method, in its own source file where its update, order and failures
+// are described, takes the function it works on (function.h) and its
+// starting data by value and returns its run (run.h): every step with what
+// it was made from, and how it ended. begin* gives the same run one step at
+// a time, for a caller that prints as it goes. The forms without a function
+// run on the cubic.
 #ifndef ROOTS_SOLVERS_H
 #define ROOTS_SOLVERS_H
 
+#include <memory>
+
 #include "function.h"
+#include "run.h"
 
 // Convergence tolerance: every solver goes on while its distance measure is
 // strictly greater than this and stops as soon as it is not.
@@ -24,40 +28,6 @@ double fp(double x);
 
 // The cubic as a Function: f, fp, and its second derivative 6*x + 2.
 extern const Function& cubic;
-
-// Bisection on [x1, x2] until the width x2 - x1 is no more than tolerans.
-void findBisection(const Function& f, double x1, double x2);
-void findBisection(double x1, double x2);
-
-// Newton-Raphson from x until two successive iterates lie within tolerans.
-void findNewton(const Function& f, double x);
-void findNewton(double x);
-
-// Secant method from the points x and x + 1, or x and other, until two
-// successive iterates lie within tolerans. The first chord runs through both
-// starts; the first line is where it meets the axis.
-void findSecant(const Function& f, double x, double other);
-void findSecant(const Function& f, double x);
-void findSecant(double x);
-
-// The six methods that a course compares with the three, each in its own
-// source file, where its update, order and failures are described.
-
-// False position on [a, b] until two successive iterates lie within
-// tolerans or f is 0 at one; no step without a sign change.
-void findFalsePosition(const Function& f, double a, double b);
-void findFalsePosition(double a, double b);
-
-// The Illinois method: false position halving the stored f of an end kept
-// twice in a row.
-void findIllinois(const Function& f, double a, double b);
-void findIllinois(double a, double b);
-
-// Fixed-point iteration x <- g(x) from x, the lines printing f(x), until two
-// successive iterates lie within tolerans. On the cubic, g is
-// cubicFixedPointMap.
-void findFixedPoint(const Function& f, const Function& g, double x);
-void findFixedPoint(double x);
 
 // The cubic's map for fixed-point iteration, g(x) = (2x + 2/x) / 3,
 // evaluated as (2*x + 2/x) / 3. x^2 = 2 holds at the root sqrt 2 that the
@@ -74,19 +44,66 @@ void findFixedPoint(double x);
 // start of Newton's method and the secant method, it takes 27 lines.
 extern const Function& cubicFixedPointMap;
 
+// What a method starts from: an interval [x, other], or a point x (and the
+// secant's second point other, x + 1 where it is NaN); fixed point's map,
+// the cubic's where none is given.
+struct MethodStart {
+    double x = 0;
+    double other = noValue;
+    const Function* map = nullptr;
+};
+
+// Bisection on [x1, x2] until the width x2 - x1 is no more than tolerans.
+std::unique_ptr<Iteration> beginBisection(const Function& f, const MethodStart& start);
+SolverRun findBisection(const Function& f, double x1, double x2);
+SolverRun findBisection(double x1, double x2);
+
+// Newton-Raphson from x until two successive iterates lie within tolerans.
+std::unique_ptr<Iteration> beginNewton(const Function& f, const MethodStart& start);
+SolverRun findNewton(const Function& f, double x);
+SolverRun findNewton(double x);
+
+// Secant method from the points x and other (x + 1 unless given), until
+// two successive iterates lie within tolerans. The first chord runs through
+// both starts; the first line is where it meets the axis.
+std::unique_ptr<Iteration> beginSecant(const Function& f, const MethodStart& start);
+SolverRun findSecant(const Function& f, double x, double other);
+SolverRun findSecant(const Function& f, double x);
+SolverRun findSecant(double x);
+
+// False position on [a, b] until two successive iterates lie within
+// tolerans or f is 0 at one; no step without a sign change.
+std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodStart& start);
+SolverRun findFalsePosition(const Function& f, double a, double b);
+
+// The Illinois method: false position halving the stored f of an end kept
+// twice in a row.
+std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& start);
+SolverRun findIllinois(const Function& f, double a, double b);
+
+// Fixed-point iteration x <- g(x) from x, the steps' residuals f(x), until
+// two successive iterates lie within tolerans.
+std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start);
+SolverRun findFixedPoint(const Function& f, const Function& g, double x);
+
 // Steffensen's method from x until two successive iterates lie within
 // tolerans.
-void findSteffensen(const Function& f, double x);
-void findSteffensen(double x);
+std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start);
+SolverRun findSteffensen(const Function& f, double x);
 
 // Halley's method from x, with f, f' and f'', until two successive iterates
 // lie within tolerans.
-void findHalley(const Function& f, double x);
-void findHalley(double x);
+std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start);
+SolverRun findHalley(const Function& f, double x);
 
 // Brent's method (his procedure zero) on [a, b] with t = tolerans; no step
 // without a sign change.
-void findBrent(const Function& f, double a, double b);
-void findBrent(double a, double b);
+std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start);
+SolverRun findBrent(const Function& f, double a, double b);
+
+// Any method by the table: begin's run, whole.
+std::unique_ptr<Iteration> beginMethod(Method method, const Function& f, const MethodStart& start);
+SolverRun findMethod(Method method, const Function& f, const MethodStart& start,
+                     std::size_t lineCap = noLineCap);
 
 #endif

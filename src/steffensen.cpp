@@ -14,33 +14,37 @@
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step ends the test (a level chord gives an infinite
 // iterate first), or after the line whose x comes back (no_progress.h).
-#include <cmath>
+#include "point_iteration.h"
 
-#include "iteration_line.h"
-#include "no_progress.h"
-#include "solvers.h"
+namespace {
 
-void findSteffensen(const Function& f, double x)
-{
-    double x_eski = x + 1;
-    int say = 0;
-    CycleCheck<double> cycle;
-    while (std::fabs(x_eski - x) > tolerans) {
-        x_eski = x;
+class Steffensen final : public PointIteration {
+public:
+    Steffensen(const Function& f, double x) : PointIteration(Method::Steffensen, f, x) {}
+
+private:
+    Step update(double x_eski) override
+    {
+        Step s;
         const double fx = f(x_eski);
         const double auxiliary = x_eski + fx;
         const double fAuxiliary = f(auxiliary);
-        x = x_eski - fx * fx / (fAuxiliary - fx);
-        printIteration(f, say, x);
-        noteStep(f, x, x_eski, x_eski, StepDetail{StepKind::Plain, fx, fx, auxiliary, fAuxiliary});
-        say++;
-        if (cycle.repeats(x)) {
-            break;
-        }
+        s.x = x_eski - fx * fx / (fAuxiliary - fx);
+        s.fa = s.fb = fx;
+        s.point = auxiliary;
+        s.fpoint = fAuxiliary;
+        return s;
     }
+};
+
+}  // namespace
+
+std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start)
+{
+    return std::make_unique<Steffensen>(f, start.x);
 }
 
-void findSteffensen(double x)
+SolverRun findSteffensen(const Function& f, double x)
 {
-    findSteffensen(cubic, x);
+    return collect(Steffensen(f, x));
 }

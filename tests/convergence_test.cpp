@@ -28,6 +28,7 @@
 #include "iteration_line.h"
 #include "report_reader.h"
 #include "solvers.h"
+#include "support/capped_run.h"
 #include "support/child_process.h"
 #include "support/stdout_capture.h"
 
@@ -70,17 +71,17 @@ const std::string line1 = "1\tx = 2.500000000000000\tf(x) = 14.875000000000000\n
 // library that roots links, so that the cases read what roots prints now.
 std::string bisectionLines(double x1, double x2)
 {
-    return captureStdout([&] { findBisection(x1, x2); });
+    return stepLines(findBisection(x1, x2));
 }
 
 std::string newtonLines(double x)
 {
-    return captureStdout([&] { findNewton(x); });
+    return stepLines(findNewton(x));
 }
 
 std::string secantLines(double x)
 {
-    return captureStdout([&] { findSecant(x); });
+    return stepLines(findSecant(x));
 }
 
 std::string reportOf(const std::string& bisection, const std::string& newton, const std::string& secant)
@@ -1128,20 +1129,11 @@ std::string scientific(double value)
     return text;
 }
 
-double lastX1 = 0;
-double lastX2 = 0;
-
-void keepBracket(const Function& /*f*/, double /*x*/, double a, double b)
-{
-    lastX1 = a;
-    lastX2 = b;
-}
-
 // Where the ends of the bracket are neighbouring doubles, its midpoint is
 // one of them. Where that step would leave the bracket as it was, roots
 // stops; where it closes the bracket onto x2, it prints that line and the
 // width test ends the run, as it always did. The reader finds the bracket
-// from the printed midpoints; here it comes from the solver's step observer.
+// from the printed midpoints; here it comes from the solver's run.
 TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
 {
     std::vector<std::pair<double, double>> intervals = {
@@ -1154,9 +1146,11 @@ TEST(ConvergenceTest, ABracketThatCannotShrinkEndsTheBisectionSection)
     size_t closed = 0;
     for (const auto& [x1, x2] : intervals) {
         SCOPED_TRACE(scientific(x1) + " to " + scientific(x2));
-        setStepObserver(keepBracket);
-        const std::string lines = bisectionLines(x1, x2);
-        setStepObserver(nullptr);
+        const SolverRun solved = findBisection(x1, x2);
+        ASSERT_FALSE(solved.steps.empty());
+        const double lastX1 = solved.steps.back().a;
+        const double lastX2 = solved.steps.back().b;
+        const std::string lines = stepLines(solved);
         const ReadResult r = read(reportOf(lines, atRoot(), atRoot()) + prompt);
         ASSERT_EQ("", r.error);
         const MethodRun& run = r.methods[0];

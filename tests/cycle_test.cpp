@@ -65,11 +65,12 @@ public:
     }
 };
 
-std::vector<double> printedX(const CappedRun& run)
+// A run's iterates, stopped where a run that never ends would hang.
+std::vector<double> iterates(const SolverRun& run)
 {
     std::vector<double> x;
-    for (const IterationLine& line : run.lines) {
-        x.push_back(std::strtod(line.x.c_str(), nullptr));
+    for (const Step& step : run.steps) {
+        x.push_back(step.x);
     }
     return x;
 }
@@ -112,20 +113,24 @@ TEST(CycleTest, TheScheduleKeepsTheStatesAtPowersOfTwoLessOne)
 
 TEST(CycleTest, NewtonStopsAfterTheLineThatClosesTheCycle)
 {
-    const CappedRun run = runCapped([] { findNewton(G{}, 0); });
-    ASSERT_TRUE(run.ended);
+    const G g;
+    const SolverRun run = collect(*beginNewton(g, {0}), 10000);
+    EXPECT_EQ(Ending::Cycle, run.ending);
+    EXPECT_EQ(2U, run.period);
     // x[k] alternates 1, 0, ...; line 1 meets line 0, lines 2 and 3 meet
     // line 1, and line 3 is the first equal to the one it meets. Every step
     // is 1 long, so the step test never ends the run.
-    EXPECT_EQ((std::vector<double>{1, 0, 1, 0}), printedX(run));
+    EXPECT_EQ((std::vector<double>{1, 0, 1, 0}), iterates(run));
 }
 
 TEST(CycleTest, SecantStopsAfterThePairThatClosesTheCycle)
 {
     // The first chord through -1 and 0 meets the axis at 1.
-    const CappedRun run = runCapped([] { findSecant(Table{}, -1); });
-    ASSERT_TRUE(run.ended);
-    const std::vector<double> x = printedX(run);
+    const Table table;
+    const SolverRun run = collect(*beginSecant(table, {-1}), 10000);
+    EXPECT_EQ(Ending::Cycle, run.ending);
+    EXPECT_EQ(6U, run.period);
+    const std::vector<double> x = iterates(run);
     // The pairs (x[n], x[n+1]) repeat with period 6; pair n meets pair
     // keptFor(n), and 13 is the first n whose distance to it, 13 - 7, is a
     // multiple of 6: the last line is x[14].

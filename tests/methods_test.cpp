@@ -5,24 +5,28 @@
 // chord, a cycle), as one table: the first iterates against values derived
 // by hand in fractions (1 - (2 * -1 * 2) / (2 * 2 * 2 + 2) = 7/5 for Halley
 // on x^2 - 2 from 1), the stop against each method's rule, and the last
-// iterate against the root. Then what each step tells the detail observer,
+// iterate against the root. Then what each step records,
 // Brent's kinds and bound on classic hard cases, and inputs that must not
 // hang.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "expression.h"
 #include "iteration_line.h"
+#include "method_table.h"
 #include "report.h"
 #include "solvers.h"
+#include "support/capped_run.h"
 #include "support/stdout_capture.h"
 #include "typed_function.h"
 
@@ -58,53 +62,28 @@ const TypedFunction cosMinusX = typed("cos(x) - x");
 const TypedFunction doubleRoot = typed("x^2 - 2x + 1");
 const TypedFunction twoOverX = typed("2/x");
 const TypedFunction identity = typed("x");
-
-struct Step {
-    double x;
-    double a;
-    double b;
-    StepDetail detail;
-};
-
-std::vector<Step>* kept = nullptr;
-std::size_t stepCap = 0;
-struct CapReached {};
-
-void keepStep(const Function& /*f*/, double x, double a, double b, const StepDetail& detail)
-{
-    kept->push_back({x, a, b, detail});
-    if (kept->size() >= stepCap) {
-        throw CapReached{};
-    }
-}
+const TypedFunction cosX = typed("cos(x)");
 
 struct MethodRun {
     bool ended = false;
-    std::string text;
+    // Words in place of steps, where the method took none.
+    std::string words;
+    // The lines that its section prints.
     std::vector<IterationLine> lines;
     std::vector<Step> steps;
 };
 
-// Runs a solver with its lines captured and its steps observed, ended from
-// the observer after `cap` steps, so that a run that never ends fails.
-MethodRun runSolver(const std::function<void()>& solver, std::size_t cap = 10000)
+// A run, stopped after `cap` steps, so that a run that never ends fails.
+MethodRun runSolver(const std::function<std::unique_ptr<Iteration>()>& solver, std::size_t cap = 10000)
 {
+    const SolverRun solved = collect(*solver(), cap);
     MethodRun run;
-    kept = &run.steps;
-    stepCap = cap;
-    setStepDetailObserver(keepStep);
-    run.text = captureStdout([&] {
-        try {
-            solver();
-            run.ended = true;
-        } catch (const CapReached&) {
-        }
-    });
-    setStepDetailObserver(nullptr);
-    kept = nullptr;
-    if (run.text.rfind("no steps: ", 0) != 0) {
-        run.lines = parseIterationLines(run.text);
+    run.ended = solved.ending != Ending::LineCap;
+    run.steps = solved.steps;
+    if (solved.ending == Ending::NoSignChange) {
+        run.words = captureStdout([&] { printNoSignChange(solved.start); });
     }
+    run.lines = parseIterationLines(stepLines(solved));
     return run;
 }
 
@@ -127,7 +106,7 @@ struct MethodCase {
     Rule rule;
     // The function that the run's lines print.
     const Function* f;
-    std::function<void()> solve;
+    std::function<std::unique_ptr<Iteration>()> solve;
     // The first iterates as printed, derived by hand.
     std::vector<std::string> firstX;
     // The root that the run ends at, within `within`; nan where it fails.
@@ -141,15 +120,16 @@ struct MethodCase {
 };
 
 // A run that ends by its rule, near `root`.
-MethodCase converges(const char* name, Rule rule, const Function& f, std::function<void()> solve,
-                     std::vector<std::string> firstX, double root, double within)
+MethodCase converges(const char* name, Rule rule, const Function& f,
+                     std::function<std::unique_ptr<Iteration>()> solve, std::vector<std::string> firstX,
+                     double root, double within)
 {
     return MethodCase{name, rule, &f, std::move(solve), std::move(firstX), root, within, 0, {}, ""};
 }
 
 // A run that fails after `lines` lines (0: any number), for a reason the
 // case gives, with these last iterates.
-MethodCase fails(const char* name, const Function& f, std::function<void()> solve,
+MethodCase fails(const char* name, const Function& f, std::function<std::unique_ptr<Iteration>()> solve,
                  std::vector<std::string> firstX, std::size_t lines, std::vector<std::string> lastX = {})
 {
     return MethodCase{name, Rule::Other, &f,    std::move(solve), std::move(firstX),
@@ -157,7 +137,7 @@ MethodCase fails(const char* name, const Function& f, std::function<void()> solv
 }
 
 // A run that takes no step and says why.
-MethodCase refuses(const char* name, std::function<void()> solve, std::string words)
+MethodCase refuses(const char* name, std::function<std::unique_ptr<Iteration>()> solve, std::string words)
 {
     return MethodCase{name, Rule::Other, &cubic, std::move(solve), {}, nan, 0, 0, {}, std::move(words)};
 }
@@ -205,7 +185,7 @@ void checkStop(const MethodCase& c, const std::vector<Step>& steps, const Functi
         } else if (c.rule == Rule::Brent) {
             // The bracket after the step: c stays where f changes sign
             // between it and the new b, and is the old b otherwise.
-            const double other = sameSign(f(s.x), s.detail.fb) ? s.a : s.b;
+            const double other = sameSign(f(s.x), s.fb) ? s.a : s.b;
             const double best = std::fabs(f(other)) < std::fabs(f(s.x)) ? other : s.x;
             stops = f(s.x) == 0 || !(std::fabs(other - s.x) / 2 > brentTol(best));
         }
@@ -221,7 +201,7 @@ TEST_P(MethodTest, FirstIteratesStopAndRoot)
     const MethodRun run = runSolver(c.solve);
     ASSERT_TRUE(run.ended) << "no end after 10000 steps";
     if (!c.words.empty()) {
-        EXPECT_EQ(c.words, run.text);
+        EXPECT_EQ(c.words, run.words);
         EXPECT_TRUE(run.steps.empty());
         return;
     }
@@ -253,30 +233,51 @@ INSTANTIATE_TEST_SUITE_P(
         // 2 - 2 (2/3) / (20/9) = 7/5, and 2 - 2 (3/5) / (51/25) = 24/17: the
         // end 2 is kept every time.
         converges(
-            "x^2 - 2 on [1, 2]", Rule::Bracket, square, [] { findFalsePosition(square, 1, 2); },
+            "x^2 - 2 on [1, 2]", Rule::Bracket, square,
+            [] {
+                return beginFalsePosition(square, {1, 2});
+            },
             {"1.333333333333333", "1.400000000000000", "1.411764705882353"}, sqrt2, 1e-9),
         // 2 - 6 / 8 = 1.25; f(1.25) = -0.984375 replaces a.
         converges(
-            "the cubic on [1, 2]", Rule::Bracket, cubic, [] { findFalsePosition(1, 2); },
+            "the cubic on [1, 2]", Rule::Bracket, cubic,
+            [] {
+                return beginFalsePosition(cubic, {1, 2});
+            },
             {"1.250000000000000"}, sqrt2, 1e-9),
         // 1 - (cos 1 - 1)(1 - 0) / (cos 1 - 1 - 1) = 1 / (2 - cos 1).
         converges(
-            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX, [] { findFalsePosition(cosMinusX, 0, 1); },
+            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
+            [] {
+                return beginFalsePosition(cosMinusX, {0, 1});
+            },
             {"0.685073357326045"}, 0.7390851332151607, 1e-9),
         // 5 - 138 * 10 / 230 = -1, the root, exactly: f(c) = 0 ends it.
         converges(
-            "the cubic on [-5, 5]", Rule::Bracket, cubic, [] { findFalsePosition(-5, 5); },
+            "the cubic on [-5, 5]", Rule::Bracket, cubic,
+            [] {
+                return beginFalsePosition(cubic, {-5, 5});
+            },
             {"-1.000000000000000"}, -1, 0),
         refuses(
-            "no sign change", [] { findFalsePosition(square, 2, 3); },
+            "no sign change",
+            [] {
+                return beginFalsePosition(square, {2, 3});
+            },
             "no steps: f(a) = 2.000000000000000 at a = 2.000000000000000 and f(b) = 7.000000000000000 at "
             "b = 3.000000000000000 are not of opposite signs\n"),
         refuses(
-            "a double root has none", [] { findFalsePosition(doubleRoot, 0, 3); },
+            "a double root has none",
+            [] {
+                return beginFalsePosition(doubleRoot, {0, 3});
+            },
             "no steps: f(a) = 1.000000000000000 at a = 0.000000000000000 and f(b) = 4.000000000000000 at "
             "b = 3.000000000000000 are not of opposite signs\n"),
         refuses(
-            "a root at an end", [] { findFalsePosition(0, -1); },
+            "a root at an end",
+            [] {
+                return beginFalsePosition(cubic, {0, -1});
+            },
             "no steps: b = -1.000000000000000 is a root, f(b) = 0\n")),
     testName);
 
@@ -287,16 +288,28 @@ INSTANTIATE_TEST_SUITE_P(
         // its 2 is halved to 1: 2 - 1 (3/5) / (1 + 1/25) = 37/26, past the
         // root, which replaces b.
         converges(
-            "x^2 - 2 on [1, 2]", Rule::Bracket, square, [] { findIllinois(square, 1, 2); },
+            "x^2 - 2 on [1, 2]", Rule::Bracket, square,
+            [] {
+                return beginIllinois(square, {1, 2});
+            },
             {"1.333333333333333", "1.400000000000000", "1.423076923076923"}, sqrt2, 1e-12),
         converges(
-            "the cubic on [1, 2]", Rule::Bracket, cubic, [] { findIllinois(1, 2); }, {"1.250000000000000"},
-            sqrt2, 1e-12),
+            "the cubic on [1, 2]", Rule::Bracket, cubic,
+            [] {
+                return beginIllinois(cubic, {1, 2});
+            },
+            {"1.250000000000000"}, sqrt2, 1e-12),
         converges(
-            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX, [] { findIllinois(cosMinusX, 0, 1); },
+            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
+            [] {
+                return beginIllinois(cosMinusX, {0, 1});
+            },
             {"0.685073357326045"}, 0.7390851332151607, 1e-12),
         refuses(
-            "no sign change", [] { findIllinois(square, -3, -2); },
+            "no sign change",
+            [] {
+                return beginIllinois(square, {-3, -2});
+            },
             "no steps: f(a) = 7.000000000000000 at a = -3.000000000000000 and f(b) = 2.000000000000000 at "
             "b = -2.000000000000000 are not of opposite signs\n")),
     testName);
@@ -307,47 +320,57 @@ INSTANTIATE_TEST_SUITE_P(
         // (20 + 2/10) / 3 = 101/15, then (2 (101/15) + 30/101) / 3 =
         // 20852/4545: the cubic's map from its default start.
         converges(
-            "the cubic's map from 10", Rule::Step, cubic, [] { findFixedPoint(10); },
+            "the cubic's map from 10", Rule::Step, cubic, [] { return beginFixedPoint(cubic, {10}); },
             {"6.733333333333333", "4.587898789878988"}, sqrt2, 1e-10),
         // cos as the map: its fixed point is the root of cos(x) - x; at the
         // rate |sin r| = 0.67 the last step leaves an error of about twice
         // the tolerance.
         converges(
-            "cos(x) from 1", Rule::Step, cosMinusX, [] { findFixedPoint(cosMinusX, typed("cos(x)"), 1); },
+            "cos(x) from 1", Rule::Step, cosMinusX,
+            [] {
+                return beginFixedPoint(cosMinusX, {1, noValue, &cosX});
+            },
             {"0.540302305868140"}, 0.7390851332151607, 3e-10),
         // g = x: every x is a fixed point, and the first step has length 0.
         converges(
             "g = x stops at once, at no root", Rule::Step, square,
-            [] { findFixedPoint(square, identity, 3); }, {"3.000000000000000"}, 3, 0),
+            [] {
+                return beginFixedPoint(square, {3, noValue, &identity});
+            },
+            {"3.000000000000000"}, 3, 0),
         // x = 2/x swaps 1 and 2 for ever: state 3 (1) meets state 1.
         fails(
-            "2/x from 1, a cycle", square, [] { findFixedPoint(square, twoOverX, 1); },
+            "2/x from 1, a cycle", square,
+            [] {
+                return beginFixedPoint(square, {1, noValue, &twoOverX});
+            },
             {"2.000000000000000", "1.000000000000000", "2.000000000000000", "1.000000000000000"}, 4)),
     testName);
 
-INSTANTIATE_TEST_SUITE_P(Steffensen, MethodTest,
-                         testing::Values(
-                             // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
-                             // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
-                             converges(
-                                 "x^2 - 2 from 2", Rule::Step, square, [] { findSteffensen(square, 2); },
-                                 {"1.666666666666667", "1.477477477477477"}, sqrt2, 1e-15),
-                             // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
-                             converges(
-                                 "the cubic from 2", Rule::Step, cubic, [] { findSteffensen(2); },
-                                 {"1.934782608695652"}, sqrt2, 1e-15),
-                             converges(
-                                 "cos(x) - x from 1", Rule::Step, cosMinusX,
-                                 [] { findSteffensen(cosMinusX, 1); }, {}, 0.7390851332151607, 1e-15),
-                             // Linear at a double root until f, within 1e-5 of it, is so small
-                             // that x + f(x) and x give the same f: a level chord.
-                             fails("a double root from 2", doubleRoot, [] { findSteffensen(doubleRoot, 2); },
-                                   {"1.666666666666667"}, 0, {"-inf", "-nan"}),
-                             // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
-                             // infinite iterate, then nan.
-                             fails(
-                                 "a level chord", cubic, [] { findSteffensen(0); }, {"-inf", "-nan"}, 2)),
-                         testName);
+INSTANTIATE_TEST_SUITE_P(
+    Steffensen, MethodTest,
+    testing::Values(
+        // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
+        // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
+        converges(
+            "x^2 - 2 from 2", Rule::Step, square, [] { return beginSteffensen(square, {2}); },
+            {"1.666666666666667", "1.477477477477477"}, sqrt2, 1e-15),
+        // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
+        converges(
+            "the cubic from 2", Rule::Step, cubic, [] { return beginSteffensen(cubic, {2}); },
+            {"1.934782608695652"}, sqrt2, 1e-15),
+        converges(
+            "cos(x) - x from 1", Rule::Step, cosMinusX, [] { return beginSteffensen(cosMinusX, {1}); }, {},
+            0.7390851332151607, 1e-15),
+        // Linear at a double root until f, within 1e-5 of it, is so small
+        // that x + f(x) and x give the same f: a level chord.
+        fails("a double root from 2", doubleRoot, [] { return beginSteffensen(doubleRoot, {2}); },
+              {"1.666666666666667"}, 0, {"-inf", "-nan"}),
+        // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
+        // infinite iterate, then nan.
+        fails(
+            "a level chord", cubic, [] { return beginSteffensen(cubic, {0}); }, {"-inf", "-nan"}, 2)),
+    testName);
 
 INSTANTIATE_TEST_SUITE_P(
     Halley, MethodTest,
@@ -355,22 +378,23 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 - (2 * -1 * 2) / (2 * 2 * 2 - -1 * 2) = 7/5; then
         // 7/5 - 2 (-1/25)(14/5) / (2 (14/5)^2 + 2/25) = 1393/985.
         converges(
-            "x^2 - 2 from 1", Rule::Step, square, [] { findHalley(square, 1); },
+            "x^2 - 2 from 1", Rule::Step, square, [] { return beginHalley(square, {1}); },
             {"1.400000000000000", "1.414213197969543"}, sqrt2, 1e-15),
         // f(10) = 1078, f' = 318, f'' = 62: 10 - 685608 / 135412.
         converges(
-            "the cubic from 10", Rule::Step, cubic, [] { findHalley(10); }, {"4.936874132277789"}, sqrt2,
-            1e-15),
+            "the cubic from 10", Rule::Step, cubic, [] { return beginHalley(cubic, {10}); },
+            {"4.936874132277789"}, sqrt2, 1e-15),
         converges(
-            "cos(x) - x from 1", Rule::Step, cosMinusX, [] { findHalley(cosMinusX, 1); }, {},
+            "cos(x) - x from 1", Rule::Step, cosMinusX, [] { return beginHalley(cosMinusX, {1}); }, {},
             0.7390851332151607, 1e-15),
         converges(
-            "a double root from 2", Rule::Step, doubleRoot, [] { findHalley(doubleRoot, 2); }, {}, 1, 1e-7),
+            "a double root from 2", Rule::Step, doubleRoot, [] { return beginHalley(doubleRoot, {2}); }, {},
+            1, 1e-7),
         // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
         // Halley stops at once where it is, far from a root (where Newton's
         // step would be infinite).
         fails(
-            "a flat tangent", square, [] { findHalley(square, 0); }, {"0.000000000000000"}, 1)),
+            "a flat tangent", square, [] { return beginHalley(square, {0}); }, {"0.000000000000000"}, 1)),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
@@ -379,18 +403,30 @@ INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
                              // the inverse quadratic through 1, 4/3 and 2: p = 1/9, q = 35/27,
                              // so 4/3 + 3/35 = 149/105.
                              converges(
-                                 "x^2 - 2 on [1, 2]", Rule::Brent, square, [] { findBrent(square, 1, 2); },
+                                 "x^2 - 2 on [1, 2]", Rule::Brent, square,
+                                 [] {
+                                     return beginBrent(square, {1, 2});
+                                 },
                                  {"1.333333333333333", "1.419047619047619"}, sqrt2, 2e-10),
                              // The secant through (1, -2) and (2, 6): 1.25.
                              converges(
-                                 "the cubic on [1, 2]", Rule::Brent, cubic, [] { findBrent(1, 2); },
+                                 "the cubic on [1, 2]", Rule::Brent, cubic,
+                                 [] {
+                                     return beginBrent(cubic, {1, 2});
+                                 },
                                  {"1.250000000000000"}, sqrt2, 2e-10),
                              converges(
                                  "cos(x) - x on [0, 1]", Rule::Brent, cosMinusX,
-                                 [] { findBrent(cosMinusX, 0, 1); }, {}, 0.7390851332151607, 2e-10),
+                                 [] {
+                                     return beginBrent(cosMinusX, {0, 1});
+                                 },
+                                 {}, 0.7390851332151607, 2e-10),
                              // Brent's procedure returns such an end at once.
                              refuses(
-                                 "a root at an end", [] { findBrent(-1, 0); },
+                                 "a root at an end",
+                                 [] {
+                                     return beginBrent(cubic, {-1, 0});
+                                 },
                                  "no steps: a = -1.000000000000000 is a root, f(a) = 0\n")),
                          testName);
 
@@ -402,8 +438,9 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
 {
     for (const bool illinois : {false, true}) {
         SCOPED_TRACE(illinois ? "Illinois" : "false position");
-        const MethodRun run =
-            runSolver([&] { illinois ? findIllinois(square, 1, 2) : findFalsePosition(square, 1, 2); });
+        const MethodRun run = runSolver([&] {
+            return beginMethod(illinois ? Method::Illinois : Method::FalsePosition, square, {1, 2});
+        });
         ASSERT_GE(run.steps.size(), 4U);
         double a = 1;
         double b = 2;
@@ -411,30 +448,29 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
         for (const Step& s : run.steps) {
             EXPECT_EQ(a, s.a);
             EXPECT_EQ(b, s.b);
-            EXPECT_EQ(s.b - s.detail.fb * (s.b - s.a) / (s.detail.fb - s.detail.fa), s.x);
+            EXPECT_EQ(s.b - s.fb * (s.b - s.a) / (s.fb - s.fa), s.x);
             // The values used are f's, or for Illinois f's halved.
-            halved +=
-                static_cast<int>(s.detail.fa != square(s.a)) + static_cast<int>(s.detail.fb != square(s.b));
-            EXPECT_TRUE(s.detail.kind == StepKind::KeptA || s.detail.kind == StepKind::KeptB);
-            (s.detail.kind == StepKind::KeptA ? b : a) = s.x;
+            halved += static_cast<int>(s.fa != square(s.a)) + static_cast<int>(s.fb != square(s.b));
+            EXPECT_TRUE(s.kind == StepKind::KeptA || s.kind == StepKind::KeptB);
+            (s.kind == StepKind::KeptA ? b : a) = s.x;
         }
         // The third step's chord runs through (2, 1), f(2) = 2 halved.
-        EXPECT_EQ(illinois ? 1 : 2, run.steps[2].detail.fb);
+        EXPECT_EQ(illinois ? 1 : 2, run.steps[2].fb);
         EXPECT_EQ(illinois, halved > 0);
-        EXPECT_EQ(StepKind::KeptB, run.steps[0].detail.kind);
+        EXPECT_EQ(StepKind::KeptB, run.steps[0].kind);
     }
 
-    const MethodRun steffensen = runSolver([] { findSteffensen(square, 2); });
+    const MethodRun steffensen = runSolver([] { return beginSteffensen(square, {2}); });
     for (const Step& s : steffensen.steps) {
         EXPECT_EQ(s.a, s.b);
-        EXPECT_EQ(s.a + square(s.a), s.detail.point);
-        EXPECT_EQ(square(s.detail.point), s.detail.fpoint);
-        EXPECT_EQ(s.a - s.detail.fa * s.detail.fa / (s.detail.fpoint - s.detail.fa), s.x);
+        EXPECT_EQ(s.a + square(s.a), s.point);
+        EXPECT_EQ(square(s.point), s.fpoint);
+        EXPECT_EQ(s.a - s.fa * s.fa / (s.fpoint - s.fa), s.x);
     }
-    EXPECT_EQ(4, steffensen.steps[0].detail.point);
+    EXPECT_EQ(4, steffensen.steps[0].point);
 
     // Fixed point, Halley: the point x_k that the step starts from.
-    const MethodRun fixed = runSolver([] { findFixedPoint(10); });
+    const MethodRun fixed = runSolver([] { return beginFixedPoint(cubic, {10}); });
     for (std::size_t k = 0; k < fixed.steps.size(); k++) {
         EXPECT_EQ(k == 0 ? 10 : fixed.steps[k - 1].x, fixed.steps[k].a);
         EXPECT_EQ(cubicFixedPointMap(fixed.steps[k].a), fixed.steps[k].x);
@@ -454,10 +490,10 @@ void checkBrentSteps(const Function& f, const std::vector<Step>& steps)
         const Step& s = steps[i];
         const double b = s.a;
         const double c = s.b;
-        const double a = s.detail.point;
-        const double fb = s.detail.fa;
-        const double fc = s.detail.fb;
-        const double fa = s.detail.fpoint;
+        const double a = s.point;
+        const double fb = s.fa;
+        const double fc = s.fb;
+        const double fa = s.fpoint;
         EXPECT_EQ(f(b), fb);
         EXPECT_EQ(f(c), fc);
         EXPECT_TRUE((fb < 0) != (fc < 0) || fb == 0);
@@ -466,7 +502,7 @@ void checkBrentSteps(const Function& f, const std::vector<Step>& steps)
         width = std::fabs(c - b);
         const double scale =
             1e-12 * std::fabs(c - b) + 4 * std::numeric_limits<double>::epsilon() * std::fabs(b);
-        switch (s.detail.kind) {
+        switch (s.kind) {
             case StepKind::Bisection:
                 EXPECT_NEAR(b + (c - b) / 2, s.x, scale);
                 break;
@@ -516,28 +552,26 @@ TEST(BrentTest, HardCasesKeepTheBoundAndTheKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         const TypedFunction f = typed(c.f);
-        const MethodRun brent = runSolver([&] { findBrent(f, c.a, c.b); });
+        const MethodRun brent = runSolver([&] { return beginBrent(f, {c.a, c.b}); });
         ASSERT_TRUE(brent.ended);
         ASSERT_FALSE(brent.steps.empty());
         checkBrentSteps(f, brent.steps);
-        const MethodRun bisection = runSolver([&] { findBisection(f, c.a, c.b); });
+        const MethodRun bisection = runSolver([&] { return beginBisection(f, {c.a, c.b}); });
         const std::size_t k = bisection.steps.size();
         EXPECT_LE(brent.steps.size(), (k + 1) * (k + 1)) << k;
         EXPECT_NEAR(c.root, brent.steps.back().x, c.within);
     }
     // The kinds on the cubic from [1, 2]: the secant first (a = c), the
     // inverse quadratic once three points differ, a minimal step last.
-    const MethodRun cubicRun = runSolver([] { findBrent(1, 2); });
+    const MethodRun cubicRun = runSolver([] { return beginBrent(cubic, {1, 2}); });
     checkBrentSteps(cubic, cubicRun.steps);
-    EXPECT_EQ(StepKind::Secant, cubicRun.steps.front().detail.kind);
-    EXPECT_EQ(StepKind::InverseQuadratic, cubicRun.steps[1].detail.kind);
+    EXPECT_EQ(StepKind::Secant, cubicRun.steps.front().kind);
+    EXPECT_EQ(StepKind::InverseQuadratic, cubicRun.steps[1].kind);
 }
 
 // Nothing that a user can type hangs a method: infinite and nan data, ends
 // beyond the cube's overflow, a start where f is nan. Each run ends by
 // itself, well before 10,000 steps.
-using BracketSolver = void (*)(const Function&, double, double);
-using StartSolver = void (*)(const Function&, double);
 
 TEST(HostileInputTest, EveryMethodEnds)
 {
@@ -556,20 +590,21 @@ TEST(HostileInputTest, EveryMethodEnds)
         for (const std::pair<double, double>& ends : brackets) {
             const double a = ends.first;
             const double b = ends.second;
-            for (const BracketSolver solve :
-                 {BracketSolver(findFalsePosition), BracketSolver(findIllinois), BracketSolver(findBrent)}) {
-                const MethodRun run = runSolver([&] { solve(*f, a, b); });
+            for (const Method method : {Method::FalsePosition, Method::Illinois, Method::Brent}) {
+                const MethodRun run = runSolver([&] { return beginMethod(method, *f, {a, b}); });
                 EXPECT_TRUE(run.ended) << a << ", " << b;
                 longest = std::max(longest, run.steps.size());
             }
         }
         for (const double x : starts) {
-            for (const StartSolver solve : {StartSolver(findSteffensen), StartSolver(findHalley)}) {
-                const MethodRun run = runSolver([&] { solve(*f, x); });
+            for (const Method method : {Method::Steffensen, Method::Halley}) {
+                const MethodRun run = runSolver([&] { return beginMethod(method, *f, {x}); });
                 EXPECT_TRUE(run.ended) << x;
                 longest = std::max(longest, run.steps.size());
             }
-            const MethodRun run = runSolver([&] { findFixedPoint(*f, cubicFixedPointMap, x); });
+            const MethodRun run = runSolver([&] {
+                return beginFixedPoint(*f, {x, noValue, &cubicFixedPointMap});
+            });
             EXPECT_TRUE(run.ended) << x;
         }
     }
@@ -582,28 +617,18 @@ TEST(HostileInputTest, EveryMethodEnds)
 // 14) are in roots' report.
 TEST(BannerTest, EachMethodsBannerIsPlacedAsRootsOwnAre)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> write;
-    };
-    const Case cases[] = {
-        {"BISECTION", [] { writeBisectionSection(1, 1); }},
-        {"NEWTON", [] { writeNewtonSection(inf); }},
-        {"FALSE POSITION", [] { writeFalsePositionSection(nan, nan); }},
-        {"ILLINOIS", [] { writeIllinoisSection(nan, nan); }},
-        {"FIXED POINT", [] { writeFixedPointSection(inf); }},
-        {"STEFFENSEN", [] { writeSteffensenSection(inf); }},
-        {"HALLEY", [] { writeHalleySection(inf); }},
-        {"BRENT", [] { writeBrentSection(nan, nan); }},
-    };
-    for (const Case& c : cases) {
-        const std::string name = c.name;
+    for (const MethodInfo& info : methodTable) {
+        std::string name = info.name;
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return std::toupper(c); });
         const std::size_t lead = (35 - name.size()) / 2;
         const std::string banner =
             std::string(lead, '-') + " " + name + " " + std::string(63 - lead - name.size(), '-');
         ASSERT_EQ(65U, banner.size());
-        const std::string text = captureStdout(c.write);
-        EXPECT_EQ("\n" + banner + "\n", text.substr(0, 67)) << name;
+        SolverRun run;
+        run.method = info.method;
+        const std::string text = captureStdout([&] { writeSection(run); });
+        EXPECT_EQ("\n" + banner + "\n" + std::string(info.method == Method::Bisection ? "\n" : ""), text)
+            << name;
     }
 }
 

@@ -154,17 +154,21 @@ TEST(RootfindTest, BadArgumentsAreExplained)
                                            "1.5 ",
                                            "--max-lines=12", "  x  "},
                                           run, error));
-    EXPECT_EQ(-1.5, run.newton.value_or(0));
+    ASSERT_TRUE(run.start(Method::Newton));
+    EXPECT_EQ(-1.5, run.start(Method::Newton)->x);
     EXPECT_EQ(12U, run.lineCap);
     EXPECT_EQ("x", run.function);
-    EXPECT_FALSE(run.bisection || run.secant);
+    EXPECT_FALSE(run.start(Method::Bisection) || run.start(Method::Secant));
     // Any one of the six alone runs alone, in either spelling.
     RootfindRun six;
     ASSERT_EQ(Command::Run, readArguments({"--falseposition", "1,2", "--steffensen=3", "x"}, six, error));
-    EXPECT_EQ(1, six.falsePosition.value_or(std::pair<double, double>()).first);
-    EXPECT_EQ(3, six.steffensen.value_or(0));
-    EXPECT_FALSE(six.bisection || six.newton || six.secant || six.illinois || six.fixedPoint || six.halley ||
-                 six.brent);
+    for (const MethodInfo& info : methodTable) {
+        const bool given = info.method == Method::FalsePosition || info.method == Method::Steffensen;
+        EXPECT_EQ(given, six.start(info.method).has_value()) << info.name;
+    }
+    EXPECT_EQ(1, six.start(Method::FalsePosition).value_or(MethodStart{}).x);
+    EXPECT_EQ(2, six.start(Method::FalsePosition).value_or(MethodStart{}).other);
+    EXPECT_EQ(3, six.start(Method::Steffensen).value_or(MethodStart{}).x);
 }
 
 TEST(RootfindTest, TheCommandsExitStatusAndStreams)

@@ -1,5 +1,5 @@
 // The cubic, its derivative and each solver called directly with starting
-// data other than the report's, their printed lines captured.
+// data other than the report's, their runs checked step by step.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "iteration_line.h"
 #include "solvers.h"
 #include "support/capped_run.h"
 #include "support/stdout_capture.h"
@@ -86,7 +85,7 @@ std::string fixed15(double x)
 
 struct SolverCase {
     const char* name;
-    std::function<void()> run;
+    std::function<SolverRun()> run;
     size_t lines;
     // The x of the first lines, in order; nan stands for any nan.
     std::vector<double> firstX;
@@ -110,19 +109,16 @@ std::string testName(const testing::TestParamInfo<SolverCase>& info)
 
 class SolverTest : public testing::TestWithParam<SolverCase> {};
 
-TEST_P(SolverTest, PrintsNumberedLinesWithTheExpectedIterates)
+TEST_P(SolverTest, TakesTheExpectedSteps)
 {
     const SolverCase& c = GetParam();
-    const std::vector<IterationLine> lines = parseIterationLines(captureStdout(c.run));
-    ASSERT_EQ(c.lines, lines.size());
-    for (size_t i = 0; i < lines.size(); i++) {
-        EXPECT_EQ(static_cast<int>(i), lines[i].say);
-    }
-    for (size_t i = 0; i < c.firstX.size() && i < lines.size(); i++) {
+    const SolverRun run = c.run();
+    ASSERT_EQ(c.lines, run.steps.size());
+    for (size_t i = 0; i < c.firstX.size() && i < run.steps.size(); i++) {
         if (std::isnan(c.firstX[i])) {
-            EXPECT_TRUE(std::isnan(std::strtod(lines[i].x.c_str(), nullptr))) << lines[i].x;
+            EXPECT_TRUE(std::isnan(run.steps[i].x)) << run.steps[i].x;
         } else {
-            EXPECT_EQ(fixed15(c.firstX[i]), lines[i].x) << "line " << i;
+            EXPECT_EQ(fixed15(c.firstX[i]), fixed15(run.steps[i].x)) << "step " << i;
         }
     }
 }
@@ -131,47 +127,49 @@ INSTANTIATE_TEST_SUITE_P(
     Bisection, SolverTest,
     testing::Values(
         // Width 10 / 2^k first reaches 1e-10 at k = 37.
-        SolverCase{"report interval", [] { findBisection(-5, 5); }, 37, {0, 2.5, 1.25, 1.875}},
-        SolverCase{"ends given the wrong way round", [] { findBisection(5, -5); }, 0, {}},
-        SolverCase{"empty interval", [] { findBisection(1, 1); }, 0, {}},
-        SolverCase{"exactly tolerans wide", [] { findBisection(0, tolerans); }, 0, {}},
-        SolverCase{"nan end", [] { findBisection(nan, 5); }, 0, {}},
+        SolverCase{"report interval", [] { return findBisection(-5, 5); }, 37, {0, 2.5, 1.25, 1.875}},
+        SolverCase{"ends given the wrong way round", [] { return findBisection(5, -5); }, 0, {}},
+        SolverCase{"empty interval", [] { return findBisection(1, 1); }, 0, {}},
+        SolverCase{"exactly tolerans wide", [] { return findBisection(0, tolerans); }, 0, {}},
+        SolverCase{"nan end", [] { return findBisection(nan, 5); }, 0, {}},
         // f(2) = 6 and f(12) > 0: no sign change, so every step moves x1.
-        SolverCase{"no sign change", [] { findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
+        SolverCase{"no sign change", [] { return findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
         // f(-1) = 0 at the first midpoint: the zero product moves x1 and the
         // halving goes on.
-        SolverCase{"root at the first midpoint", [] { findBisection(-3, 1); }, 36, {-1, 0, 0.5}},
+        SolverCase{"root at the first midpoint", [] { return findBisection(-3, 1); }, 36, {-1, 0, 0.5}},
         // f > 0: x1 creeps toward 2^19 by exact halvings of 2^18, and after
         // 52 of them the bracket is one unit in the last place, 2^-34, wide,
         // within the tolerance.
-        SolverCase{
-            "[2^18, 2^19], no sign change", [] { findBisection(262144, 524288); }, 52, {393216, 458752}}),
+        SolverCase{"[2^18, 2^19], no sign change",
+                   [] { return findBisection(262144, 524288); },
+                   52,
+                   {393216, 458752}}),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
     Newton, SolverTest,
-    testing::Values(SolverCase{"report start", [] { findNewton(10); }, 10, {10 - 1078.0 / 318.0}},
+    testing::Values(SolverCase{"report start", [] { return findNewton(10); }, 10, {10 - 1078.0 / 318.0}},
                     // x + 1 rounds back to x, so the first step test fails.
-                    SolverCase{"start 2^53", [] { findNewton(two53); }, 0, {}},
+                    SolverCase{"start 2^53", [] { return findNewton(two53); }, 0, {}},
                     // The first step has length 0, seen only after its line.
-                    SolverCase{"start at a root", [] { findNewton(-1); }, 1, {-1}},
+                    SolverCase{"start at a root", [] { return findNewton(-1); }, 1, {-1}},
                     // Division by zero: an infinite iterate, then nan, then the end.
-                    SolverCase{"zero derivative", [] { findNewton(fpZero); }, 2, {-inf, nan}},
-                    SolverCase{"nan start", [] { findNewton(nan); }, 0, {}}),
+                    SolverCase{"zero derivative", [] { return findNewton(fpZero); }, 2, {-inf, nan}},
+                    SolverCase{"nan start", [] { return findNewton(nan); }, 0, {}}),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
     Secant, SolverTest,
     testing::Values(
         // The first chord through 10 and 11: 10 - 1078 * (10 - 11) / (1078 - 1428).
-        SolverCase{"report start", [] { findSecant(10); }, 14, {6.92}},
-        SolverCase{"two starts, 10 and 11", [] { findSecant(cubic, 10, 11); }, 14, {6.92}},
-        SolverCase{"two starts, 3 and -2", [] { findSecant(cubic, 3, -2); }, 10, {-5.0 / 3}},
-        SolverCase{"start 2^53", [] { findSecant(two53); }, 0, {}},
-        SolverCase{"start at a root", [] { findSecant(-1); }, 1, {-1}},
+        SolverCase{"report start", [] { return findSecant(10); }, 14, {6.92}},
+        SolverCase{"two starts, 10 and 11", [] { return findSecant(cubic, 10, 11); }, 14, {6.92}},
+        SolverCase{"two starts, 3 and -2", [] { return findSecant(cubic, 3, -2); }, 10, {-5.0 / 3}},
+        SolverCase{"start 2^53", [] { return findSecant(two53); }, 0, {}},
+        SolverCase{"start at a root", [] { return findSecant(-1); }, 1, {-1}},
         // f(0) = f(1) = -2: the chord is flat.
-        SolverCase{"equal residuals", [] { findSecant(0); }, 2, {-inf, nan}},
-        SolverCase{"infinite start", [] { findSecant(inf); }, 0, {}}),
+        SolverCase{"equal residuals", [] { return findSecant(0); }, 2, {-inf, nan}},
+        SolverCase{"infinite start", [] { return findSecant(inf); }, 0, {}}),
     testName);
 
 // A bracket of neighbouring doubles. Its midpoint is the double nearest to
@@ -212,7 +210,7 @@ class EdgeBisectionTest : public testing::TestWithParam<EdgeBisection> {};
 TEST_P(EdgeBisectionTest, EndsAtTheLastMidpointThatMovesAnEnd)
 {
     const EdgeBisection& c = GetParam();
-    const CappedRun run = runCapped([&] { findBisection(c.x1, c.x2); });
+    const CappedRun run = runCapped(beginBisection(cubic, {c.x1, c.x2}));
     ASSERT_TRUE(run.ended) << "no end after 10000 steps";
     const std::vector<IterationLine>& lines = run.lines;
     ASSERT_EQ(run.steps.size(), lines.size());
@@ -295,7 +293,8 @@ TEST(EdgeBisectionTest, EveryDecadeFrom1e6OnEnds)
             const double near = sign * std::pow(10.0, k - 1);
             const double far = sign * std::pow(10.0, k);
             SCOPED_TRACE(fixed15(near) + " to " + fixed15(far));
-            const CappedRun run = runCapped([&] { findBisection(std::min(near, far), std::max(near, far)); });
+            const CappedRun run =
+                runCapped(beginBisection(cubic, {std::min(near, far), std::max(near, far)}));
             ASSERT_TRUE(run.ended);
             ASSERT_FALSE(run.steps.empty());
             const double a = run.steps.back().a;
@@ -323,11 +322,11 @@ TEST(SolverTest, ResidualIsPrintedForTheIterateOnItsOwnLine)
 {
     // Exact small values: a residual taken at the previous iterate, or one
     // carried over from the loop test, would show here.
-    const std::vector<IterationLine> lines = parseIterationLines(captureStdout([] { findBisection(-5, 5); }));
-    ASSERT_GE(lines.size(), 3U);
-    EXPECT_EQ("-2.000000000000000", lines[0].fx);
-    EXPECT_EQ("14.875000000000000", lines[1].fx);
-    EXPECT_EQ("-0.984375000000000", lines[2].fx);
+    const SolverRun run = findBisection(-5, 5);
+    ASSERT_GE(run.steps.size(), 3U);
+    EXPECT_EQ(-2, run.steps[0].fx);
+    EXPECT_EQ(14.875, run.steps[1].fx);
+    EXPECT_EQ(-0.984375, run.steps[2].fx);
 }
 
 TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
@@ -335,53 +334,23 @@ TEST(SolverTest, NewtonAndSecantStopAfterTheFirstStepWithinTolerans)
     // Stopping on the residual, or testing before the line is written, would
     // end one line early or late. Printed rounding (5e-16) cannot blur a
     // comparison with 1e-10 at these magnitudes.
-    for (const auto& run :
-         {std::function<void()>([] { findNewton(10); }), std::function<void()>([] { findSecant(10); })}) {
-        const std::vector<IterationLine> lines = parseIterationLines(captureStdout(run));
-        ASSERT_GE(lines.size(), 3U);
-        const size_t n = lines.size();
-        auto x = [&](size_t i) { return std::strtod(lines[i].x.c_str(), nullptr); };
+    for (const SolverRun& run : {findNewton(10), findSecant(10)}) {
+        EXPECT_EQ(Ending::Converged, run.ending);
+        ASSERT_GE(run.steps.size(), 3U);
+        const size_t n = run.steps.size();
+        auto x = [&](size_t i) { return run.steps[i].x; };
         EXPECT_LE(std::fabs(x(n - 1) - x(n - 2)), tolerans);
         EXPECT_GT(std::fabs(x(n - 2) - x(n - 3)), tolerans);
         EXPECT_NEAR(std::sqrt(2.0), x(n - 1), 1e-15);
     }
 }
 
-struct NotedStep {
-    const Function* f;
-    double x;
-    double a;
-    double b;
-};
-
-std::vector<NotedStep> notedSteps;
-
-void noteInto(const Function& f, double x, double a, double b)
-{
-    notedSteps.push_back({&f, x, a, b});
-}
-
-// Runs a solver with the step observer set, and checks that it reports one
-// step per printed line with the iterate that the line prints.
-std::vector<NotedStep> observe(const std::function<void()>& run)
-{
-    notedSteps.clear();
-    setStepObserver(noteInto);
-    const std::vector<IterationLine> lines = parseIterationLines(captureStdout(run));
-    setStepObserver(nullptr);
-    EXPECT_EQ(lines.size(), notedSteps.size());
-    for (size_t i = 0; i < lines.size() && i < notedSteps.size(); i++) {
-        EXPECT_EQ(lines[i].x, fixed15(notedSteps[i].x)) << "step " << i;
-    }
-    return notedSteps;
-}
-
 // The page draws each step from what the solver reports: Newton's tangent
 // point, the secant's chord through the two previous iterates (the first
 // through the start and the start + 1), bisection's bracket after halving.
-TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
+TEST(StepTest, EachStepHoldsWhatItWasMadeFrom)
 {
-    const std::vector<NotedStep> newton = observe([] { findNewton(10); });
+    const std::vector<Step> newton = findNewton(10).steps;
     ASSERT_EQ(10U, newton.size());
     EXPECT_EQ(10, newton[0].a);
     EXPECT_EQ(6.610062893081761, newton[0].x);
@@ -391,7 +360,7 @@ TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
         EXPECT_EQ(newton[k].a - f(newton[k].a) / fp(newton[k].a), newton[k].x) << "step " << k;
     }
 
-    const std::vector<NotedStep> secant = observe([] { findSecant(10); });
+    const std::vector<Step> secant = findSecant(10).steps;
     ASSERT_EQ(14U, secant.size());
     EXPECT_EQ(10, secant[0].a);
     EXPECT_EQ(11, secant[0].b);
@@ -403,12 +372,12 @@ TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
         EXPECT_EQ(secant[k - 2].x, secant[k].b) << "step " << k;
     }
 
-    const std::vector<NotedStep> bisection = observe([] { findBisection(-5, 5); });
+    const std::vector<Step> bisection = findBisection(-5, 5).steps;
     ASSERT_EQ(37U, bisection.size());
     double from = -5;
     double to = 5;
     for (size_t k = 0; k < bisection.size(); k++) {
-        const NotedStep& s = bisection[k];
+        const Step& s = bisection[k];
         EXPECT_EQ((from + to) / 2, s.x) << "step " << k;
         // One end is the midpoint, the other an end of the bracket before,
         // and f changes sign on what is kept unless the midpoint is a root.
@@ -422,7 +391,7 @@ TEST(StepObserverTest, EachSolverReportsWhatEachStepWasMadeFrom)
     EXPECT_EQ(5, bisection[0].b);
 
     // Infinite and nan steps are reported as they are.
-    const std::vector<NotedStep> flat = observe([] { findNewton(fpZero); });
+    const std::vector<Step> flat = findNewton(fpZero).steps;
     ASSERT_EQ(2U, flat.size());
     EXPECT_EQ(-inf, flat[0].x);
     EXPECT_EQ(fpZero, flat[0].a);
@@ -440,7 +409,7 @@ public:
     double secondDerivative(double /*x*/) const override { return 2; }
 };
 
-// Each solver takes its steps, its residuals and what it tells the observer
+// Each solver takes its steps, its residuals and what it records
 // from the function that it is given: on the cubic the same starts give
 // other lines (bisection's first midpoint -1 is the cubic's root, Newton's
 // first step is 1 + 2/3, the secant's first chord is flat).
@@ -449,37 +418,31 @@ TEST(SolverTest, EachSolverRunsOnTheFunctionItIsGiven)
     static const Square square;
     struct Case {
         const char* name;
-        std::function<void()> run;
+        std::function<SolverRun()> run;
         // The first two iterates, derived by hand from x^2 - 2 and 2x.
         double x0, x1;
         double root;
     };
     const Case cases[] = {
         // f(-1) f(-3) = -7 keeps [-3, -1]; f(-2) f(-3) = 14 keeps [-2, -1].
-        {"bisection on [-3, 1]", [] { findBisection(square, -3, 1); }, -1, -2, -std::sqrt(2.0)},
+        {"bisection on [-3, 1]", [] { return findBisection(square, -3, 1); }, -1, -2, -std::sqrt(2.0)},
         // 1 - (-1) / 2 = 1.5; then f(1.5) = 0.25 and f'(1.5) = 3.
-        {"Newton from 1", [] { findNewton(square, 1); }, 1.5, 1.5 - 0.25 / 3, std::sqrt(2.0)},
+        {"Newton from 1", [] { return findNewton(square, 1); }, 1.5, 1.5 - 0.25 / 3, std::sqrt(2.0)},
         // The chord through 0 and 1: 0 - (-2 * -1) / (-2 + 1) = 2; through 2
         // and 0: 2 - (2 * 2) / (2 + 2) = 1.
-        {"secant from 0", [] { findSecant(square, 0); }, 2, 1, std::sqrt(2.0)},
+        {"secant from 0", [] { return findSecant(square, 0); }, 2, 1, std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<NotedStep> steps = observe(c.run);
-        const std::vector<IterationLine> lines = parseIterationLines(captureStdout(c.run));
-        ASSERT_GE(lines.size(), 3U);
-        EXPECT_EQ(fixed15(c.x0), lines[0].x);
-        EXPECT_EQ(fixed15(c.x1), lines[1].x);
-        // Each residual is the function's at the line's own x, which the
-        // observer has as a double.
-        ASSERT_EQ(lines.size(), steps.size());
-        for (size_t i = 0; i < lines.size(); i++) {
-            EXPECT_EQ(fixed15(square(steps[i].x)), lines[i].fx) << "line " << i;
+        const std::vector<Step> steps = c.run().steps;
+        ASSERT_GE(steps.size(), 3U);
+        EXPECT_EQ(c.x0, steps[0].x);
+        EXPECT_EQ(c.x1, steps[1].x);
+        // Each residual is the function's at the step's own x.
+        for (size_t i = 0; i < steps.size(); i++) {
+            EXPECT_EQ(square(steps[i].x), steps[i].fx) << "step " << i;
         }
-        EXPECT_NEAR(c.root, std::strtod(lines.back().x.c_str(), nullptr), tolerans);
-        for (const NotedStep& step : steps) {
-            EXPECT_EQ(&square, step.f);
-        }
+        EXPECT_NEAR(c.root, steps.back().x, tolerans);
     }
 }
 

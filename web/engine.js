@@ -25,8 +25,6 @@ function rootsEngine(scope) {
   const WASI_EBADF = 8;
   const WASI_ENOSYS = 52;
 
-  class LineCapReached extends Error {}
-
   function decodeBase64(text) {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -37,19 +35,13 @@ function rootsEngine(scope) {
   }
 
   // One instance of the module. Its C library writes through fd_write; the
-  // bytes are kept per descriptor until taken. A run cut short by the line
-  // cap leaves the C library's state mid-call, so after that the instance is
-  // thrown away and a fresh one made from the same compiled module.
+  // bytes are kept per descriptor until taken. The module stops a run at
+  // the line cap itself.
   function Instance(module, lineCap) {
     const cap = lineCap || LINE_CAP;
     let instance = null;
     let out = [];
     let err = [];
-    let lines = 0;
-    let lineStart = true;
-    let stepLine = false;
-    let capOn = false;
-    let limit = cap;
     // The function's texts as last set, set again in a fresh instance: f,
     // f', and fixed point's map g (null where fixed point does not run),
     // and whether another of the six further methods runs (others).
@@ -71,23 +63,6 @@ function rootsEngine(scope) {
         const length = view.getUint32(iovs + 8 * i + 4, true);
         let chunk = new Uint8Array(memory().buffer, base, length).slice();
         total += length;
-        if (fd === 1 && capOn) {
-          // An iteration line begins with its step's number (a digit); a
-          // line may come in pieces.
-          for (let j = 0; j < chunk.length; j++) {
-            if (lineStart) {
-              stepLine = chunk[j] >= 48 && chunk[j] <= 57;
-              lineStart = false;
-            }
-            if (chunk[j] === 10) {
-              lineStart = true;
-              if (stepLine && ++lines >= limit) {
-                out.push(chunk.subarray(0, j + 1));
-                throw new LineCapReached();
-              }
-            }
-          }
-        }
         (fd === 1 ? out : err).push(chunk);
       }
       view.setUint32(written, total, true);
@@ -232,36 +207,12 @@ function rootsEngine(scope) {
       section(method, a, b, fewer) {
         out = [];
         err = [];
-        lines = 0;
-        lineStart = true;
-        limit = fewer ? Math.min(fewer, cap) : cap;
-        capOn = true;
-        let capped = false;
-        let steps;
-        let end = NaN;
-        try {
-          instance.exports.roots_section(method, a, b);
-        } catch (e) {
-          if (!(e instanceof LineCapReached)) {
-            throw e;
-          }
-          capped = true;
-        } finally {
-          capOn = false;
-          // Read before a capped run's instance is replaced: the steps are
-          // whole up to the call that was cut.
-          steps = takeSteps();
-          const fields = instance.exports.roots_step_fields();
-          if (steps.length >= fields) {
-            end = steps[steps.length - fields];
-          }
-        }
-        const text = take(out);
-        if (capped) {
-          make();
-          applyFunction();
-        }
-        return {text, capped, steps, end};
+        const limit = fewer ? Math.min(fewer, cap) : cap;
+        const capped = instance.exports.roots_section(method, a, b, limit) === 1;
+        const steps = takeSteps();
+        const fields = instance.exports.roots_step_fields();
+        const end = steps.length >= fields ? steps[steps.length - fields] : NaN;
+        return {text: take(out), capped, steps, end};
       },
 
       // What `convergence` (form 0, or false), `convergence --gnuplot` (1,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "report.h"
+#include "solvers.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ int main(int argc, char** argv)
     double to = 0;
     double x = 0;
     if (given(argv[1], from) && given(argv[2], to)) {
-        writeBisectionSection(from, to);
+        writeSection(findBisection(from, to));
     }
     if (given(argv[3], x)) {
-        writeNewtonSection(x);
+        writeSection(findNewton(x));
     }
     if (given(argv[4], x)) {
-        writeSecantSection(x);
+        writeSection(findSecant(x));
     }
     std::fflush(stdout);
     return 0;

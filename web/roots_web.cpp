@@ -19,7 +19,7 @@
 
 #include "convergence.h"
 #include "expression.h"
-#include "iteration_line.h"
+#include "method_table.h"
 #include "report.h"
 #include "report_reader.h"
 #include "solvers.h"
@@ -234,7 +234,7 @@ enum StepField {
     stepKeptSigns,
     // Why the iterate is not a finite number (a StepFailure), 0 if it is.
     stepFailure,
-    // The step's kind (a StepKind of iteration_line.h, as a number): which
+    // The step's kind (a StepKind of run.h, as a number): which
     // end false position and Illinois kept, which step Brent took.
     stepKind,
     // The values at p0 and p1 that the step used, where the solver says:
@@ -418,9 +418,12 @@ double halvings(double u, double v)
 }
 
 // The six further methods' steps: the same record, with what each step was
-// made from beyond its two points (StepDetail).
-void keepDetailedStep(const Function& f, double x, double a, double b, const StepDetail& detail)
+// made from beyond its two points.
+void keepDetailedStep(const Function& f, const Step& detail)
 {
+    const double x = detail.x;
+    const double a = detail.a;
+    const double b = detail.b;
     const double nan = std::nan("");
     double record[stepFields];
     std::fill(record, record + stepFields, nan);
@@ -462,8 +465,8 @@ void keepDetailedStep(const Function& f, double x, double a, double b, const Ste
         // as the step divides by it: (f(x + f(x)) - f(x)) / f(x).
         record[stepSlope] = (detail.fpoint - detail.fa) / detail.fa;
     } else if (stepMethod == halleyMethod) {
-        record[stepD1] = f.derivative(a);
-        record[stepD2] = f.secondDerivative(a);
+        record[stepD1] = detail.slope;
+        record[stepD2] = detail.curvature;
     } else if (stepMethod == brentMethod) {
         // b and c, the bracket before the step, and a, the older point.
         if (detail.kind == StepKind::Secant) {
@@ -475,15 +478,18 @@ void keepDetailedStep(const Function& f, double x, double a, double b, const Ste
     steps.insert(steps.end(), record, record + stepFields);
 }
 
-// The solvers' step observer: the iterate and the bracket bisection keeps,
-// the point of Newton's tangent, or the secant's two points, with f and f'
-// of the function that the solver ran on.
-void keepStep(const Function& f, double x, double a, double b, const StepDetail& detail)
+// A step of a run: the iterate and the bracket bisection keeps, the point
+// of Newton's tangent, or the secant's two points, with f and f' of the
+// function that the solver ran on.
+void keepStep(const Function& f, const Step& detail)
 {
     if (stepMethod >= falsePositionMethod) {
-        keepDetailedStep(f, x, a, b, detail);
+        keepDetailedStep(f, detail);
         return;
     }
+    const double x = detail.x;
+    const double a = detail.a;
+    const double b = detail.b;
     const double nan = std::nan("");
     double p0 = a;
     double p1 = b;
@@ -527,56 +533,31 @@ void keepStep(const Function& f, double x, double a, double b, const StepDetail&
 // report has it); the six further methods as rootfind writes them: 3 false
 // position and 4 Illinois on [a, b], 5 fixed point from a with the map set
 // by roots_function, 6 Steffensen and 7 Halley from a, 8 Brent on [a, b].
-// Flushed. Afterwards roots_steps and roots_step_count give what the graph
-// draws for each of its steps (see StepField).
-ROOTS_EXPORT("roots_section") void rootsSection(int method, double a, double b)
+// Stopped after lineCap steps if it has not ended by then; returns 1 where
+// it was, and 0 where it ended by itself. Flushed. Afterwards roots_steps
+// and roots_step_count give what the graph draws for each of its steps (see
+// StepField).
+ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, int lineCap)
 {
     steps.clear();
+    if (method < 0 || method >= static_cast<int>(methodCount) || lineCap < 1 ||
+        (method == fixedPointMethod && !map)) {
+        return 0;
+    }
     stepMethod = method;
     lastKept = StepKind::Plain;
     keptRun = 0;
     bracket[0] = a;
     bracket[1] = b;
-    setStepDetailObserver(keepStep);
     const Function& f = function();
-    switch (method) {
-        case bisectionMethod:
-            writeBisectionSection(f, a, b);
-            break;
-        case newtonMethod:
-            writeNewtonSection(f, a);
-            break;
-        case secantMethod:
-            if (std::isnan(b)) {
-                writeSecantSection(f, a);
-            } else {
-                writeSecantSection(f, a, b);
-            }
-            break;
-        case falsePositionMethod:
-            writeFalsePositionSection(f, a, b);
-            break;
-        case illinoisMethod:
-            writeIllinoisSection(f, a, b);
-            break;
-        case fixedPointMethod:
-            if (map) {
-                writeFixedPointSection(f, *map, a);
-            }
-            break;
-        case steffensenMethod:
-            writeSteffensenSection(f, a);
-            break;
-        case halleyMethod:
-            writeHalleySection(f, a);
-            break;
-        case brentMethod:
-            writeBrentSection(f, a, b);
-            break;
-        default:
-            break;
+    const SolverRun run = findMethod(methodTable[method].method, f, MethodStart{a, b, map ? &*map : nullptr},
+                                     static_cast<std::size_t>(lineCap));
+    writeSection(run);
+    for (const Step& step : run.steps) {
+        keepStep(f, step);
     }
     std::fflush(stdout);
+    return run.ending == Ending::LineCap ? 1 : 0;
 }
 
 // Halley's osculating hyperbola at x0, where f, f' and f'' are f0, d1 and

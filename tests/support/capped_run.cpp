@@ -4,39 +4,22 @@
 
 #include "iteration_line.h"
 
-namespace {
-
-struct CapReached {};
-
-std::vector<ObservedStep>* observed = nullptr;
-std::size_t stepCap = 0;
-
-void observe(const Function& /*f*/, double x, double a, double b)
+std::string stepLines(const SolverRun& run)
 {
-    observed->push_back({x, a, b});
-    if (observed->size() >= stepCap) {
-        throw CapReached{};
-    }
-}
-
-}  // namespace
-
-CappedRun runCapped(const std::function<void()>& solver, std::size_t cap)
-{
-    CappedRun run;
-    observed = &run.steps;
-    stepCap = cap;
-    setStepObserver(observe);
-    const std::string text = captureStdout([&] {
-        try {
-            solver();
-            run.ended = true;
-        } catch (const CapReached&) {
-            run.ended = false;
+    return captureStdout([&] {
+        int say = 0;
+        for (const Step& step : run.steps) {
+            printIteration(say++, step);
         }
     });
-    setStepObserver(nullptr);
-    observed = nullptr;
-    run.lines = parseIterationLines(text);
-    return run;
+}
+
+CappedRun runCapped(std::unique_ptr<Iteration> iteration, std::size_t cap)
+{
+    const SolverRun run = collect(*iteration, cap);
+    CappedRun capped;
+    capped.ended = run.ending != Ending::LineCap;
+    capped.steps = run.steps;
+    capped.lines = parseIterationLines(stepLines(run));
+    return capped;
 }

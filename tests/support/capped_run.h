@@ -2,28 +2,25 @@
 #define ROOTS_TESTS_CAPPED_RUN_H
 
 #include <cstddef>
-#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "run.h"
 #include "support/stdout_capture.h"
 
-// One step as a solver tells its step observer: the iterate x and what it
-// was made from (iteration_line.h).
-struct ObservedStep {
-    double x;
-    double a;
-    double b;
-};
-
 struct CappedRun {
-    bool ended = false;  // the solver returned by itself
+    bool ended = false;  // the method ended the run by itself
+    // The lines that its section prints.
     std::vector<IterationLine> lines;
-    std::vector<ObservedStep> steps;
+    std::vector<Step> steps;
 };
 
-// Runs a solver with its lines captured, and ends it after `cap` steps from
-// its step observer (by an exception through the solver): a start that
-// never ends fails a test instead of hanging it.
-CappedRun runCapped(const std::function<void()>& solver, std::size_t cap = 10000);
+// The lines that a run's steps print, without the section's banner.
+std::string stepLines(const SolverRun& run);
+
+// A run stopped after `cap` steps where it has not ended by then: a start
+// that never ends fails a test instead of hanging it.
+CappedRun runCapped(std::unique_ptr<Iteration> iteration, std::size_t cap = 10000);
 
 #endif

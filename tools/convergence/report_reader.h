@@ -11,6 +11,7 @@
 
 #include "decimal.h"
 #include "expression.h"
+#include "method.h"
 #include "typed_function.h"
 
 // One iteration line of a roots report. The values are as printed: finite,
@@ -22,20 +23,6 @@ struct Iterate {
     double fx = 0;
     // A finite x exactly as printed: the analysis computes from these digits.
     Decimal exactX;
-};
-
-// roots' three methods, then the six that rootfind and the page run beside
-// them, in the order in which their sections follow one another.
-enum class Method {
-    Bisection,
-    Newton,
-    Secant,
-    FalsePosition,
-    Illinois,
-    FixedPoint,
-    Steffensen,
-    Halley,
-    Brent
 };
 
 // The function of a report whose first line names one, "f(x) = EXPR" (and

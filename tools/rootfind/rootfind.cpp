@@ -1,8 +1,8 @@
 #include "rootfind.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "iteration_line.h"
 #include "report.h"
 #include "typed_function.h"
 
@@ -97,44 +97,25 @@ bool readValue(const std::vector<std::string>& arguments, std::size_t& i, Option
     return true;
 }
 
-// The options that take a start, and those that take an interval, with the
-// run's place for each. --falseposition and --fixedpoint are spelled as the
-// page's address spells them.
-std::optional<double>* startOption(const std::string& name, RootfindRun& run)
+// The method whose option this is: its own, or "--" and its key, as the
+// page's address spells it (--falseposition, --fixedpoint).
+const MethodInfo* methodOption(const std::string& name)
 {
-    if (name == "--newton") {
-        return &run.newton;
+    if (const MethodInfo* info = methodByOption(name.c_str())) {
+        return info;
     }
-    if (name == "--secant") {
-        return &run.secant;
-    }
-    if (name == "--fixed-point" || name == "--fixedpoint") {
-        return &run.fixedPoint;
-    }
-    if (name == "--steffensen") {
-        return &run.steffensen;
-    }
-    if (name == "--halley") {
-        return &run.halley;
-    }
-    return nullptr;
+    return name.rfind("--", 0) == 0 ? methodByKey(name.c_str() + 2) : nullptr;
 }
 
-std::optional<std::pair<double, double>>* intervalOption(const std::string& name, RootfindRun& run)
+bool readInterval(const std::string& name, const std::string& value, MethodStart& start, std::string& error)
 {
-    if (name == "--bisection") {
-        return &run.bisection;
+    const auto comma = value.find(',');
+    if (comma == std::string::npos) {
+        error = "rootfind: " + name + " takes an interval as two numbers with a comma between: A,B\n";
+        return false;
     }
-    if (name == "--false-position" || name == "--falseposition") {
-        return &run.falsePosition;
-    }
-    if (name == "--illinois") {
-        return &run.illinois;
-    }
-    if (name == "--brent") {
-        return &run.brent;
-    }
-    return nullptr;
+    return readNumber(name + ", from", value.substr(0, comma), start.x, error) &&
+           readNumber(name + ", to", value.substr(comma + 1), start.other, error);
 }
 
 bool readExpressionOption(const std::string& value, const char* name, std::optional<std::string>& text,
@@ -155,10 +136,9 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
     if (equals != std::string::npos) {
         option.value = argument.substr(equals + 1);
     }
-    std::optional<double>* const start = startOption(option.name, run);
-    std::optional<std::pair<double, double>>* const interval = intervalOption(option.name, run);
-    const bool known = start != nullptr || interval != nullptr || option.name == "--derivative" ||
-                       option.name == "--g" || option.name == "--max-lines";
+    const MethodInfo* const method = methodOption(option.name);
+    const bool known = method != nullptr || option.name == "--derivative" || option.name == "--g" ||
+                       option.name == "--max-lines";
     if (!known) {
         error = "rootfind: unknown option " + quoted(option.name) + "\n";
         return false;
@@ -180,20 +160,6 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
     if (option.name == "--g") {
         return !twice(run.g.has_value()) && readExpressionOption(value, "g(x)", run.gText, run.g, error);
     }
-    if (interval != nullptr) {
-        if (twice(interval->has_value())) {
-            return false;
-        }
-        const auto comma = value.find(',');
-        if (comma == std::string::npos) {
-            error =
-                "rootfind: " + option.name + " takes an interval as two numbers with a comma between: A,B\n";
-            return false;
-        }
-        interval->emplace();
-        return readNumber(option.name + ", from", value.substr(0, comma), (*interval)->first, error) &&
-               readNumber(option.name + ", to", value.substr(comma + 1), (*interval)->second, error);
-    }
     if (option.name == "--max-lines") {
         double lines = 0;
         if (!readNumber(option.name, value, lines, error)) {
@@ -207,41 +173,13 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
         run.lineCap = static_cast<std::size_t>(lines);
         return true;
     }
-    if (twice(start->has_value())) {
+    std::optional<MethodStart>& start = run.start(method->method);
+    if (twice(start.has_value())) {
         return false;
     }
-    start->emplace();
-    return readNumber(option.name, value, **start, error);
-}
-
-// Ends a section at the line cap: thrown from the step observer, which each
-// solver calls after each line it writes, so no solver needs to know of it.
-struct LineCapReached {};
-
-std::size_t linesWritten = 0;
-std::size_t lineCap = 0;
-
-void countLine(const Function& /*f*/, double /*x*/, double /*a*/, double /*b*/)
-{
-    if (++linesWritten >= lineCap) {
-        throw LineCapReached{};
-    }
-}
-
-template <typename Section>
-void writeCapped(const char* name, std::size_t cap, std::string& notes, Section section)
-{
-    linesWritten = 0;
-    lineCap = cap;
-    setStepObserver(countLine);
-    try {
-        section();
-    } catch (const LineCapReached&) {
-        std::fflush(stdout);
-        notes += std::string("rootfind: the ") + name + " run was stopped after " + std::to_string(cap) +
-                 " lines (--max-lines); the lines before are shown\n";
-    }
-    setStepObserver(nullptr);
+    start.emplace();
+    return method->start == StartKind::Interval ? readInterval(option.name, value, *start, error)
+                                                : readNumber(option.name, value, start->x, error);
 }
 
 }  // namespace
@@ -283,22 +221,23 @@ Command readArguments(const std::vector<std::string>& arguments, RootfindRun& ru
         error = "rootfind: no function given: type one such as 'cos(x) - x'\n";
         return Command::Error;
     }
-    if (run.fixedPoint && !run.g) {
+    const bool fixedPoint = run.start(Method::FixedPoint).has_value();
+    if (fixedPoint && !run.g) {
         error =
             "rootfind: --fixed-point needs --g EXPR, the map g whose fixed point x = g(x) is a root of f "
             "(for roots' cubic, '(2*x + 2/x)/3')\n";
         return Command::Error;
     }
-    if (run.g && !run.fixedPoint) {
+    if (run.g && !fixedPoint) {
         error = "rootfind: --g is the map of fixed-point iteration: give --fixed-point X too\n";
         return Command::Error;
     }
-    if (!run.bisection && !run.newton && !run.secant && !run.falsePosition && !run.illinois &&
-        !run.fixedPoint && !run.steffensen && !run.halley && !run.brent) {
+    if (std::none_of(run.starts.begin(), run.starts.end(),
+                     [](const auto& start) { return start.has_value(); })) {
         const StartingData start;
-        run.bisection.emplace(start.bisectionFrom, start.bisectionTo);
-        run.newton = start.newton;
-        run.secant = start.secant;
+        run.start(Method::Bisection) = MethodStart{start.bisectionFrom, start.bisectionTo};
+        run.start(Method::Newton) = MethodStart{start.newton};
+        run.start(Method::Secant) = MethodStart{start.secant};
     }
     return Command::Run;
 }
@@ -313,39 +252,22 @@ void writeRun(const RootfindRun& run, std::string& notes)
     if (run.gText) {
         std::printf("g(x) = %s\n", run.gText->c_str());
     }
-    if (run.bisection) {
-        writeCapped("bisection", run.lineCap, notes,
-                    [&] { writeBisectionSection(f, run.bisection->first, run.bisection->second); });
+    std::optional<TypedFunction> g;
+    if (run.g) {
+        g.emplace(*run.g);
     }
-    if (run.newton) {
-        writeCapped("Newton", run.lineCap, notes, [&] { writeNewtonSection(f, *run.newton); });
-    }
-    if (run.secant) {
-        writeCapped("secant", run.lineCap, notes, [&] { writeSecantSection(f, *run.secant); });
-    }
-    if (run.falsePosition) {
-        writeCapped("false position", run.lineCap, notes, [&] {
-            writeFalsePositionSection(f, run.falsePosition->first, run.falsePosition->second);
-        });
-    }
-    if (run.illinois) {
-        writeCapped("Illinois", run.lineCap, notes,
-                    [&] { writeIllinoisSection(f, run.illinois->first, run.illinois->second); });
-    }
-    if (run.fixedPoint && run.g) {
-        const TypedFunction g(*run.g);
-        writeCapped("fixed-point", run.lineCap, notes,
-                    [&] { writeFixedPointSection(f, g, *run.fixedPoint); });
-    }
-    if (run.steffensen) {
-        writeCapped("Steffensen", run.lineCap, notes, [&] { writeSteffensenSection(f, *run.steffensen); });
-    }
-    if (run.halley) {
-        writeCapped("Halley", run.lineCap, notes, [&] { writeHalleySection(f, *run.halley); });
-    }
-    if (run.brent) {
-        writeCapped("Brent", run.lineCap, notes,
-                    [&] { writeBrentSection(f, run.brent->first, run.brent->second); });
+    for (const MethodInfo& info : methodTable) {
+        std::optional<MethodStart> start = run.start(info.method);
+        if (!start) {
+            continue;
+        }
+        start->map = g ? &*g : nullptr;
+        const auto iteration = info.begin(f, *start);
+        if (writeSection(*iteration, run.lineCap) == Ending::LineCap) {
+            std::fflush(stdout);
+            notes += std::string("rootfind: the ") + info.name + " run was stopped after " +
+                     std::to_string(run.lineCap) + " lines (--max-lines); the lines before are shown\n";
+        }
     }
     std::fflush(stdout);
 }

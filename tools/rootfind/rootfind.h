@@ -4,6 +4,7 @@
 #ifndef ROOTS_ROOTFIND_ROOTFIND_H
 #define ROOTS_ROOTFIND_ROOTFIND_H
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "expression.h"
+#include "method_table.h"
 
 struct RootfindRun {
     std::string function;  // as typed, without the spaces around it
@@ -20,17 +22,17 @@ struct RootfindRun {
     // Fixed point's map, typed with --g.
     std::optional<std::string> gText;
     std::optional<expression::Expression> g;
-    // The methods to run; none given means roots' three from roots' starts.
-    std::optional<std::pair<double, double>> bisection;
-    std::optional<double> newton;
-    std::optional<double> secant;
-    std::optional<std::pair<double, double>> falsePosition;
-    std::optional<std::pair<double, double>> illinois;
-    std::optional<double> fixedPoint;
-    std::optional<double> steffensen;
-    std::optional<double> halley;
-    std::optional<std::pair<double, double>> brent;
+    // The methods to run, by the table's order, each from its start (fixed
+    // point's map is g above); none given means roots' three from roots'
+    // starts.
+    std::array<std::optional<MethodStart>, methodCount> starts;
     std::size_t lineCap = 100000;
+
+    std::optional<MethodStart>& start(Method method) { return starts[static_cast<std::size_t>(method)]; }
+    const std::optional<MethodStart>& start(Method method) const
+    {
+        return starts[static_cast<std::size_t>(method)];
+    }
 };
 
 enum class Command { Run, Help, Version, Error };

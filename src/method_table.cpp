@@ -1,0 +1,80 @@
+#include "method_table.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// The golden ratio (1 + sqrt 5)/2 and 3^(1/3), each the double nearest.
+constexpr double goldenRatio = 0x1.9e3779b97f4a8p+0;
+constexpr double cubeRootOf3 = 0x1.7137449123ef6p+0;
+constexpr double noSingleOrder = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// The banners hold the name where roots' own hold theirs: centred on the 35
+// characters from the left, rounded to the left.
+const MethodInfo methodTable[methodCount] = {
+    {Method::Bisection, "bisection", "bisection", "bisection", "--bisection",
+     "------------- BISECTION -----------------------------------------", 1, StartKind::Interval, false, 1,
+     "f", 1, beginBisection},
+    {Method::Newton, "Newton", "newton", "newton", "--newton",
+     "-------------- NEWTON -------------------------------------------", 0, StartKind::Point, false, 2,
+     "f and f'", 2, beginNewton},
+    {Method::Secant, "secant", "secant", "secant", "--secant",
+     "-------------- SECANT -------------------------------------------", 0, StartKind::Point, false, 1, "f",
+     goldenRatio, beginSecant},
+    {Method::FalsePosition, "false position", "false position", "falseposition", "--false-position",
+     "---------- FALSE POSITION ---------------------------------------", 0, StartKind::Interval, true, 1,
+     "f", 1, beginFalsePosition},
+    {Method::Illinois, "Illinois", "illinois", "illinois", "--illinois",
+     "------------- ILLINOIS ------------------------------------------", 0, StartKind::Interval, true, 1,
+     "f", cubeRootOf3, beginIllinois},
+    {Method::FixedPoint, "fixed point", "fixed point", "fixedpoint", "--fixed-point",
+     "------------ FIXED POINT ----------------------------------------", 0, StartKind::PointAndMap, false, 1,
+     "g", 1, beginFixedPoint},
+    {Method::Steffensen, "Steffensen", "steffensen", "steffensen", "--steffensen",
+     "------------ STEFFENSEN -----------------------------------------", 0, StartKind::Point, false, 2,
+     "f at x and at x + f(x)", 2, beginSteffensen},
+    {Method::Halley, "Halley", "halley", "halley", "--halley",
+     "-------------- HALLEY -------------------------------------------", 0, StartKind::Point, false, 3,
+     "f, f' and f''", 3, beginHalley},
+    {Method::Brent, "Brent", "brent", "brent", "--brent",
+     "--------------- BRENT -------------------------------------------", 0, StartKind::Interval, true, 1,
+     "f", noSingleOrder, beginBrent},
+};
+
+const MethodInfo& methodInfo(Method method)
+{
+    return methodTable[static_cast<std::size_t>(method)];
+}
+
+const MethodInfo* methodByKey(const char* key)
+{
+    for (const MethodInfo& info : methodTable) {
+        if (std::strcmp(info.key, key) == 0) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+const MethodInfo* methodByOption(const char* option)
+{
+    for (const MethodInfo& info : methodTable) {
+        if (std::strcmp(info.option, option) == 0) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Iteration> beginMethod(Method method, const Function& f, const MethodStart& start)
+{
+    return methodInfo(method).begin(f, start);
+}
+
+SolverRun findMethod(Method method, const Function& f, const MethodStart& start, std::size_t lineCap)
+{
+    return collect(*beginMethod(method, f, start), lineCap);
+}

@@ -1,0 +1,60 @@
+// The nine methods as every part of the project names them: the report's
+// writer and reader, rootfind's options, the analysis and the page all read
+// this one table, so that a tenth method is its own file, a row here, its
+// drawing and its theory.
+#ifndef ROOTS_METHOD_TABLE_H
+#define ROOTS_METHOD_TABLE_H
+
+#include <cstddef>
+#include <memory>
+
+#include "method.h"
+#include "solvers.h"
+
+// What a method starts from.
+enum class StartKind {
+    Interval,     // [a, b]: bisection, and the methods that need a sign change there
+    Point,        // x
+    PointAndMap,  // x and the map g of x = g(x)
+};
+
+struct MethodInfo {
+    Method method;
+    // As prose names it: "bisection", "Newton", "false position".
+    const char* name;
+    // As the analysis' summary lines begin: "bisection", "newton", "false position".
+    const char* summaryName;
+    // The page's address key and the word that rootfind also takes after "--".
+    const char* key;
+    // rootfind's option.
+    const char* option;
+    // The section's heading line, 65 characters, and the empty lines after it.
+    const char* banner;
+    int emptyLinesAfterBanner;
+    StartKind start;
+    // Needs f of opposite signs at the ends of its interval, and takes no
+    // step without them.
+    bool needsSignChange;
+    // Evaluations a step, each derivative counting as one: the efficiency
+    // index order^(1/evaluations) compares the methods per evaluation.
+    int evaluationsPerStep;
+    // What those evaluations are: "f and f'".
+    const char* evaluated;
+    // The order at a simple root in theory (fixed point's where g'(r) is not
+    // 0); a nan where no single order holds, as for Brent's, which varies
+    // with the kind of step.
+    double theoryOrder;
+    // Its run, step by step.
+    std::unique_ptr<Iteration> (*begin)(const Function& f, const MethodStart& start);
+};
+
+constexpr std::size_t methodCount = 9;
+extern const MethodInfo methodTable[methodCount];
+
+const MethodInfo& methodInfo(Method method);
+
+// The method whose key or option is this text; nullptr for none.
+const MethodInfo* methodByKey(const char* key);
+const MethodInfo* methodByOption(const char* option);
+
+#endif
