@@ -169,8 +169,3 @@ std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& star
 {
     return std::make_unique<Brent>(f, start.x, start.other);
 }
-
-SolverRun findBrent(const Function& f, double a, double b)
-{
-    return collect(Brent(f, a, b));
-}

@@ -18,8 +18,3 @@ std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodSta
 {
     return std::make_unique<ChordBracket<false>>(Method::FalsePosition, f, start.x, start.other);
 }
-
-SolverRun findFalsePosition(const Function& f, double a, double b)
-{
-    return collect(ChordBracket<false>(Method::FalsePosition, f, a, b));
-}

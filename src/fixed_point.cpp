@@ -40,8 +40,3 @@ std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart&
 {
     return std::make_unique<FixedPoint>(f, start.map != nullptr ? *start.map : cubicFixedPointMap, start.x);
 }
-
-SolverRun findFixedPoint(const Function& f, const Function& g, double x)
-{
-    return collect(FixedPoint(f, g, x));
-}

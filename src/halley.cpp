@@ -43,8 +43,3 @@ std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& sta
 {
     return std::make_unique<Halley>(f, start.x);
 }
-
-SolverRun findHalley(const Function& f, double x)
-{
-    return collect(Halley(f, x));
-}

@@ -13,8 +13,3 @@ std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& s
 {
     return std::make_unique<ChordBracket<true>>(Method::Illinois, f, start.x, start.other);
 }
-
-SolverRun findIllinois(const Function& f, double a, double b)
-{
-    return collect(ChordBracket<true>(Method::Illinois, f, a, b));
-}

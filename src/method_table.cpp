@@ -3,6 +3,14 @@
 #include <cstring>
 #include <limits>
 
+// The six further methods' runs, each defined in its own file.
+std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodStart& start);
+std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& start);
+std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start);
+std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start);
+std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start);
+std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start);
+
 namespace {
 
 // The golden ratio (1 + sqrt 5)/2 and 3^(1/3), each the double nearest.
@@ -13,36 +21,45 @@ constexpr double noSingleOrder = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 // The banners hold the name where roots' own hold theirs: centred on the 35
-// characters from the left, rounded to the left.
+// characters from the left, rounded to the left. On the cubic the bracket
+// methods start on [1, 2], where f goes from -2 to 6: on [-5, 5] false
+// position's first chord lands on the root -1 exactly and ends there. The
+// chord through x and x + f(x) starts at 2: from 10 its auxiliary point lies
+// beyond 1000, and its steps, about 1/x^3, take 2,887 lines to arrive.
+// clang-format off
 const MethodInfo methodTable[methodCount] = {
+    // method, name, summary name, key, option,
+    // banner, empty lines after it, start, needs a sign change, evaluations a step, what they are, order,
+    // start on the cubic, run
     {Method::Bisection, "bisection", "bisection", "bisection", "--bisection",
-     "------------- BISECTION -----------------------------------------", 1, StartKind::Interval, false, 1,
-     "f", 1, beginBisection},
+     "------------- BISECTION -----------------------------------------", 1, StartKind::Interval, false, 1, "f", 1,
+     {-5, 5}, beginBisection},
     {Method::Newton, "Newton", "newton", "newton", "--newton",
-     "-------------- NEWTON -------------------------------------------", 0, StartKind::Point, false, 2,
-     "f and f'", 2, beginNewton},
+     "-------------- NEWTON -------------------------------------------", 0, StartKind::Point, false, 2, "f and f'", 2,
+     {10}, beginNewton},
     {Method::Secant, "secant", "secant", "secant", "--secant",
      "-------------- SECANT -------------------------------------------", 0, StartKind::Point, false, 1, "f",
-     goldenRatio, beginSecant},
+     goldenRatio, {10}, beginSecant},
     {Method::FalsePosition, "false position", "false position", "falseposition", "--false-position",
-     "---------- FALSE POSITION ---------------------------------------", 0, StartKind::Interval, true, 1,
-     "f", 1, beginFalsePosition},
+     "---------- FALSE POSITION ---------------------------------------", 0, StartKind::Interval, true, 1, "f", 1,
+     {1, 2}, beginFalsePosition},
     {Method::Illinois, "Illinois", "illinois", "illinois", "--illinois",
-     "------------- ILLINOIS ------------------------------------------", 0, StartKind::Interval, true, 1,
-     "f", cubeRootOf3, beginIllinois},
+     "------------- ILLINOIS ------------------------------------------", 0, StartKind::Interval, true, 1, "f",
+     cubeRootOf3, {1, 2}, beginIllinois},
     {Method::FixedPoint, "fixed point", "fixed point", "fixedpoint", "--fixed-point",
-     "------------ FIXED POINT ----------------------------------------", 0, StartKind::PointAndMap, false, 1,
-     "g", 1, beginFixedPoint},
+     "------------ FIXED POINT ----------------------------------------", 0, StartKind::PointAndMap, false, 1, "g", 1,
+     {10}, beginFixedPoint},
     {Method::Steffensen, "Steffensen", "steffensen", "steffensen", "--steffensen",
      "------------ STEFFENSEN -----------------------------------------", 0, StartKind::Point, false, 2,
-     "f at x and at x + f(x)", 2, beginSteffensen},
+     "f at x and at x + f(x)", 2, {2}, beginSteffensen},
     {Method::Halley, "Halley", "halley", "halley", "--halley",
      "-------------- HALLEY -------------------------------------------", 0, StartKind::Point, false, 3,
-     "f, f' and f''", 3, beginHalley},
+     "f, f' and f''", 3, {10}, beginHalley},
     {Method::Brent, "Brent", "brent", "brent", "--brent",
-     "--------------- BRENT -------------------------------------------", 0, StartKind::Interval, true, 1,
-     "f", noSingleOrder, beginBrent},
+     "--------------- BRENT -------------------------------------------", 0, StartKind::Interval, true, 1, "f",
+     noSingleOrder, {1, 2}, beginBrent},
 };
+// clang-format on
 
 const MethodInfo& methodInfo(Method method)
 {

@@ -44,6 +44,10 @@ struct MethodInfo {
     // 0); a nan where no single order holds, as for Brent's, which varies
     // with the kind of step.
     double theoryOrder;
+    // Where it starts on roots' cubic: roots' own starting data for the
+    // three, and for the six starts from which each closes in on sqrt 2, as
+    // the three do (rootfind and the page offer them).
+    MethodStart cubicStart;
     // Its run, step by step.
     std::unique_ptr<Iteration> (*begin)(const Function& f, const MethodStart& start);
 };

@@ -13,21 +13,6 @@ struct StartingData {
     double bisectionTo = 5;
     double newton = 10;
     double secant = 10;
-    // The six further methods' starts on the cubic; roots' report runs the
-    // three above only. Each closes in on sqrt 2, as the three do. The
-    // brackets are [1, 2], where f goes from -2 to 6: on [-5, 5] false
-    // position's first chord lands on the root -1 exactly and ends there.
-    // Steffensen starts at 2: from 10 its auxiliary point x + f(x) lies
-    // beyond 1000, and its steps, about 1/x^3, take 2,887 lines to arrive.
-    double falsePositionFrom = 1;
-    double falsePositionTo = 2;
-    double illinoisFrom = 1;
-    double illinoisTo = 2;
-    double fixedPoint = 10;
-    double steffensen = 2;
-    double halley = 10;
-    double brentFrom = 1;
-    double brentTo = 2;
 };
 
 // A method's section: an empty line, its banner (and for bisection one more

@@ -71,35 +71,8 @@ SolverRun findSecant(const Function& f, double x, double other);
 SolverRun findSecant(const Function& f, double x);
 SolverRun findSecant(double x);
 
-// False position on [a, b] until two successive iterates lie within
-// tolerans or f is 0 at one; no step without a sign change.
-std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodStart& start);
-SolverRun findFalsePosition(const Function& f, double a, double b);
-
-// The Illinois method: false position halving the stored f of an end kept
-// twice in a row.
-std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& start);
-SolverRun findIllinois(const Function& f, double a, double b);
-
-// Fixed-point iteration x <- g(x) from x, the steps' residuals f(x), until
-// two successive iterates lie within tolerans.
-std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start);
-SolverRun findFixedPoint(const Function& f, const Function& g, double x);
-
-// Steffensen's method from x until two successive iterates lie within
-// tolerans.
-std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start);
-SolverRun findSteffensen(const Function& f, double x);
-
-// Halley's method from x, with f, f' and f'', until two successive iterates
-// lie within tolerans.
-std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start);
-SolverRun findHalley(const Function& f, double x);
-
-// Brent's method (his procedure zero) on [a, b] with t = tolerans; no step
-// without a sign change.
-std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start);
-SolverRun findBrent(const Function& f, double a, double b);
+// The six methods that rootfind and the page run beside the three are
+// reached through the table (method_table.h), each described in its file.
 
 // Any method by the table: begin's run, whole.
 std::unique_ptr<Iteration> beginMethod(Method method, const Function& f, const MethodStart& start);

@@ -43,8 +43,3 @@ std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart&
 {
     return std::make_unique<Steffensen>(f, start.x);
 }
-
-SolverRun findSteffensen(const Function& f, double x)
-{
-    return collect(Steffensen(f, x));
-}

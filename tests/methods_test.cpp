@@ -235,48 +235,48 @@ INSTANTIATE_TEST_SUITE_P(
         converges(
             "x^2 - 2 on [1, 2]", Rule::Bracket, square,
             [] {
-                return beginFalsePosition(square, {1, 2});
+                return beginMethod(Method::FalsePosition, square, {1, 2});
             },
             {"1.333333333333333", "1.400000000000000", "1.411764705882353"}, sqrt2, 1e-9),
         // 2 - 6 / 8 = 1.25; f(1.25) = -0.984375 replaces a.
         converges(
             "the cubic on [1, 2]", Rule::Bracket, cubic,
             [] {
-                return beginFalsePosition(cubic, {1, 2});
+                return beginMethod(Method::FalsePosition, cubic, {1, 2});
             },
             {"1.250000000000000"}, sqrt2, 1e-9),
         // 1 - (cos 1 - 1)(1 - 0) / (cos 1 - 1 - 1) = 1 / (2 - cos 1).
         converges(
             "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
             [] {
-                return beginFalsePosition(cosMinusX, {0, 1});
+                return beginMethod(Method::FalsePosition, cosMinusX, {0, 1});
             },
             {"0.685073357326045"}, 0.7390851332151607, 1e-9),
         // 5 - 138 * 10 / 230 = -1, the root, exactly: f(c) = 0 ends it.
         converges(
             "the cubic on [-5, 5]", Rule::Bracket, cubic,
             [] {
-                return beginFalsePosition(cubic, {-5, 5});
+                return beginMethod(Method::FalsePosition, cubic, {-5, 5});
             },
             {"-1.000000000000000"}, -1, 0),
         refuses(
             "no sign change",
             [] {
-                return beginFalsePosition(square, {2, 3});
+                return beginMethod(Method::FalsePosition, square, {2, 3});
             },
             "no steps: f(a) = 2.000000000000000 at a = 2.000000000000000 and f(b) = 7.000000000000000 at "
             "b = 3.000000000000000 are not of opposite signs\n"),
         refuses(
             "a double root has none",
             [] {
-                return beginFalsePosition(doubleRoot, {0, 3});
+                return beginMethod(Method::FalsePosition, doubleRoot, {0, 3});
             },
             "no steps: f(a) = 1.000000000000000 at a = 0.000000000000000 and f(b) = 4.000000000000000 at "
             "b = 3.000000000000000 are not of opposite signs\n"),
         refuses(
             "a root at an end",
             [] {
-                return beginFalsePosition(cubic, {0, -1});
+                return beginMethod(Method::FalsePosition, cubic, {0, -1});
             },
             "no steps: b = -1.000000000000000 is a root, f(b) = 0\n")),
     testName);
@@ -290,25 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
         converges(
             "x^2 - 2 on [1, 2]", Rule::Bracket, square,
             [] {
-                return beginIllinois(square, {1, 2});
+                return beginMethod(Method::Illinois, square, {1, 2});
             },
             {"1.333333333333333", "1.400000000000000", "1.423076923076923"}, sqrt2, 1e-12),
         converges(
             "the cubic on [1, 2]", Rule::Bracket, cubic,
             [] {
-                return beginIllinois(cubic, {1, 2});
+                return beginMethod(Method::Illinois, cubic, {1, 2});
             },
             {"1.250000000000000"}, sqrt2, 1e-12),
         converges(
             "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
             [] {
-                return beginIllinois(cosMinusX, {0, 1});
+                return beginMethod(Method::Illinois, cosMinusX, {0, 1});
             },
             {"0.685073357326045"}, 0.7390851332151607, 1e-12),
         refuses(
             "no sign change",
             [] {
-                return beginIllinois(square, {-3, -2});
+                return beginMethod(Method::Illinois, square, {-3, -2});
             },
             "no steps: f(a) = 7.000000000000000 at a = -3.000000000000000 and f(b) = 2.000000000000000 at "
             "b = -2.000000000000000 are not of opposite signs\n")),
@@ -320,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         // (20 + 2/10) / 3 = 101/15, then (2 (101/15) + 30/101) / 3 =
         // 20852/4545: the cubic's map from its default start.
         converges(
-            "the cubic's map from 10", Rule::Step, cubic, [] { return beginFixedPoint(cubic, {10}); },
+            "the cubic's map from 10", Rule::Step, cubic,
+            [] { return beginMethod(Method::FixedPoint, cubic, {10}); },
             {"6.733333333333333", "4.587898789878988"}, sqrt2, 1e-10),
         // cos as the map: its fixed point is the root of cos(x) - x; at the
         // rate |sin r| = 0.67 the last step leaves an error of about twice
@@ -328,21 +329,21 @@ INSTANTIATE_TEST_SUITE_P(
         converges(
             "cos(x) from 1", Rule::Step, cosMinusX,
             [] {
-                return beginFixedPoint(cosMinusX, {1, noValue, &cosX});
+                return beginMethod(Method::FixedPoint, cosMinusX, {1, noValue, &cosX});
             },
             {"0.540302305868140"}, 0.7390851332151607, 3e-10),
         // g = x: every x is a fixed point, and the first step has length 0.
         converges(
             "g = x stops at once, at no root", Rule::Step, square,
             [] {
-                return beginFixedPoint(square, {3, noValue, &identity});
+                return beginMethod(Method::FixedPoint, square, {3, noValue, &identity});
             },
             {"3.000000000000000"}, 3, 0),
         // x = 2/x swaps 1 and 2 for ever: state 3 (1) meets state 1.
         fails(
             "2/x from 1, a cycle", square,
             [] {
-                return beginFixedPoint(square, {1, noValue, &twoOverX});
+                return beginMethod(Method::FixedPoint, square, {1, noValue, &twoOverX});
             },
             {"2.000000000000000", "1.000000000000000", "2.000000000000000", "1.000000000000000"}, 4)),
     testName);
@@ -353,23 +354,25 @@ INSTANTIATE_TEST_SUITE_P(
         // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
         // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
         converges(
-            "x^2 - 2 from 2", Rule::Step, square, [] { return beginSteffensen(square, {2}); },
+            "x^2 - 2 from 2", Rule::Step, square, [] { return beginMethod(Method::Steffensen, square, {2}); },
             {"1.666666666666667", "1.477477477477477"}, sqrt2, 1e-15),
         // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
         converges(
-            "the cubic from 2", Rule::Step, cubic, [] { return beginSteffensen(cubic, {2}); },
+            "the cubic from 2", Rule::Step, cubic, [] { return beginMethod(Method::Steffensen, cubic, {2}); },
             {"1.934782608695652"}, sqrt2, 1e-15),
         converges(
-            "cos(x) - x from 1", Rule::Step, cosMinusX, [] { return beginSteffensen(cosMinusX, {1}); }, {},
-            0.7390851332151607, 1e-15),
+            "cos(x) - x from 1", Rule::Step, cosMinusX,
+            [] { return beginMethod(Method::Steffensen, cosMinusX, {1}); }, {}, 0.7390851332151607, 1e-15),
         // Linear at a double root until f, within 1e-5 of it, is so small
         // that x + f(x) and x give the same f: a level chord.
-        fails("a double root from 2", doubleRoot, [] { return beginSteffensen(doubleRoot, {2}); },
-              {"1.666666666666667"}, 0, {"-inf", "-nan"}),
+        fails("a double root from 2", doubleRoot,
+              [] { return beginMethod(Method::Steffensen, doubleRoot, {2}); }, {"1.666666666666667"}, 0,
+              {"-inf", "-nan"}),
         // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
         // infinite iterate, then nan.
         fails(
-            "a level chord", cubic, [] { return beginSteffensen(cubic, {0}); }, {"-inf", "-nan"}, 2)),
+            "a level chord", cubic, [] { return beginMethod(Method::Steffensen, cubic, {0}); },
+            {"-inf", "-nan"}, 2)),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,23 +381,24 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 - (2 * -1 * 2) / (2 * 2 * 2 - -1 * 2) = 7/5; then
         // 7/5 - 2 (-1/25)(14/5) / (2 (14/5)^2 + 2/25) = 1393/985.
         converges(
-            "x^2 - 2 from 1", Rule::Step, square, [] { return beginHalley(square, {1}); },
+            "x^2 - 2 from 1", Rule::Step, square, [] { return beginMethod(Method::Halley, square, {1}); },
             {"1.400000000000000", "1.414213197969543"}, sqrt2, 1e-15),
         // f(10) = 1078, f' = 318, f'' = 62: 10 - 685608 / 135412.
         converges(
-            "the cubic from 10", Rule::Step, cubic, [] { return beginHalley(cubic, {10}); },
+            "the cubic from 10", Rule::Step, cubic, [] { return beginMethod(Method::Halley, cubic, {10}); },
             {"4.936874132277789"}, sqrt2, 1e-15),
         converges(
-            "cos(x) - x from 1", Rule::Step, cosMinusX, [] { return beginHalley(cosMinusX, {1}); }, {},
-            0.7390851332151607, 1e-15),
+            "cos(x) - x from 1", Rule::Step, cosMinusX,
+            [] { return beginMethod(Method::Halley, cosMinusX, {1}); }, {}, 0.7390851332151607, 1e-15),
         converges(
-            "a double root from 2", Rule::Step, doubleRoot, [] { return beginHalley(doubleRoot, {2}); }, {},
-            1, 1e-7),
+            "a double root from 2", Rule::Step, doubleRoot,
+            [] { return beginMethod(Method::Halley, doubleRoot, {2}); }, {}, 1, 1e-7),
         // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
         // Halley stops at once where it is, far from a root (where Newton's
         // step would be infinite).
         fails(
-            "a flat tangent", square, [] { return beginHalley(square, {0}); }, {"0.000000000000000"}, 1)),
+            "a flat tangent", square, [] { return beginMethod(Method::Halley, square, {0}); },
+            {"0.000000000000000"}, 1)),
     testName);
 
 INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
@@ -405,27 +409,27 @@ INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
                              converges(
                                  "x^2 - 2 on [1, 2]", Rule::Brent, square,
                                  [] {
-                                     return beginBrent(square, {1, 2});
+                                     return beginMethod(Method::Brent, square, {1, 2});
                                  },
                                  {"1.333333333333333", "1.419047619047619"}, sqrt2, 2e-10),
                              // The secant through (1, -2) and (2, 6): 1.25.
                              converges(
                                  "the cubic on [1, 2]", Rule::Brent, cubic,
                                  [] {
-                                     return beginBrent(cubic, {1, 2});
+                                     return beginMethod(Method::Brent, cubic, {1, 2});
                                  },
                                  {"1.250000000000000"}, sqrt2, 2e-10),
                              converges(
                                  "cos(x) - x on [0, 1]", Rule::Brent, cosMinusX,
                                  [] {
-                                     return beginBrent(cosMinusX, {0, 1});
+                                     return beginMethod(Method::Brent, cosMinusX, {0, 1});
                                  },
                                  {}, 0.7390851332151607, 2e-10),
                              // Brent's procedure returns such an end at once.
                              refuses(
                                  "a root at an end",
                                  [] {
-                                     return beginBrent(cubic, {-1, 0});
+                                     return beginMethod(Method::Brent, cubic, {-1, 0});
                                  },
                                  "no steps: a = -1.000000000000000 is a root, f(a) = 0\n")),
                          testName);
@@ -460,7 +464,7 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
         EXPECT_EQ(StepKind::KeptB, run.steps[0].kind);
     }
 
-    const MethodRun steffensen = runSolver([] { return beginSteffensen(square, {2}); });
+    const MethodRun steffensen = runSolver([] { return beginMethod(Method::Steffensen, square, {2}); });
     for (const Step& s : steffensen.steps) {
         EXPECT_EQ(s.a, s.b);
         EXPECT_EQ(s.a + square(s.a), s.point);
@@ -470,7 +474,7 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
     EXPECT_EQ(4, steffensen.steps[0].point);
 
     // Fixed point, Halley: the point x_k that the step starts from.
-    const MethodRun fixed = runSolver([] { return beginFixedPoint(cubic, {10}); });
+    const MethodRun fixed = runSolver([] { return beginMethod(Method::FixedPoint, cubic, {10}); });
     for (std::size_t k = 0; k < fixed.steps.size(); k++) {
         EXPECT_EQ(k == 0 ? 10 : fixed.steps[k - 1].x, fixed.steps[k].a);
         EXPECT_EQ(cubicFixedPointMap(fixed.steps[k].a), fixed.steps[k].x);
@@ -552,7 +556,7 @@ TEST(BrentTest, HardCasesKeepTheBoundAndTheKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         const TypedFunction f = typed(c.f);
-        const MethodRun brent = runSolver([&] { return beginBrent(f, {c.a, c.b}); });
+        const MethodRun brent = runSolver([&] { return beginMethod(Method::Brent, f, {c.a, c.b}); });
         ASSERT_TRUE(brent.ended);
         ASSERT_FALSE(brent.steps.empty());
         checkBrentSteps(f, brent.steps);
@@ -563,7 +567,7 @@ TEST(BrentTest, HardCasesKeepTheBoundAndTheKinds)
     }
     // The kinds on the cubic from [1, 2]: the secant first (a = c), the
     // inverse quadratic once three points differ, a minimal step last.
-    const MethodRun cubicRun = runSolver([] { return beginBrent(cubic, {1, 2}); });
+    const MethodRun cubicRun = runSolver([] { return beginMethod(Method::Brent, cubic, {1, 2}); });
     checkBrentSteps(cubic, cubicRun.steps);
     EXPECT_EQ(StepKind::Secant, cubicRun.steps.front().kind);
     EXPECT_EQ(StepKind::InverseQuadratic, cubicRun.steps[1].kind);
@@ -603,7 +607,7 @@ TEST(HostileInputTest, EveryMethodEnds)
                 longest = std::max(longest, run.steps.size());
             }
             const MethodRun run = runSolver([&] {
-                return beginFixedPoint(*f, {x, noValue, &cubicFixedPointMap});
+                return beginMethod(Method::FixedPoint, *f, {x, noValue, &cubicFixedPointMap});
             });
             EXPECT_TRUE(run.ended) << x;
         }

@@ -33,22 +33,15 @@
 // intervals, fixed point's start, Steffensen's, Halley's, Brent's interval.
 ROOTS_EXPORT("roots_start") double rootsStart(int field)
 {
-    const StartingData start;
-    const double values[] = {start.bisectionFrom,
-                             start.bisectionTo,
-                             start.newton,
-                             start.secant,
-                             start.falsePositionFrom,
-                             start.falsePositionTo,
-                             start.illinoisFrom,
-                             start.illinoisTo,
-                             start.fixedPoint,
-                             start.steffensen,
-                             start.halley,
-                             start.brentFrom,
-                             start.brentTo};
-    constexpr int count = sizeof values / sizeof values[0];
-    return field >= 0 && field < count ? values[field] : 0;
+    int first = 0;
+    for (const MethodInfo& info : methodTable) {
+        const int count = info.start == StartKind::Interval ? 2 : 1;
+        if (field < first + count) {
+            return field < first ? 0 : field == first ? info.cubicStart.x : info.cubicStart.other;
+        }
+        first += count;
+    }
+    return 0;
 }
 
 namespace {
