@@ -34,6 +34,12 @@ void printIteration(int say, const Step& step)
 {
     // printf rather than a stream: "%.15f" gives the exact decimal digits of
     // the double, which is what a reader checks one method against another by.
+    // Straight into the one call where neither is a nan: a line is most of
+    // what roots costs beyond starting up.
+    if (!std::isnan(step.x) && !std::isnan(step.fx)) {
+        std::printf("%d\tx = %.15f\tf(x) = %.15f\n", say, step.x, step.fx);
+        return;
+    }
     std::printf("%d\tx = %s\tf(x) = %s\n", say, shown(step.x).text, shown(step.fx).text);
 }
 

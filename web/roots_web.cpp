@@ -588,6 +588,21 @@ ROOTS_EXPORT("roots_step_fields") int rootsStepFields()
     return stepFields;
 }
 
+// The names of a step's figures, in the order of StepField, a tab between:
+// the page reads each step by these names.
+ROOTS_EXPORT("roots_step_field_names") void rootsStepFieldNames()
+{
+    static const char* const names[stepFields] = {
+        "x",      "fx",           "p0",        "fp0",     "p1",      "fp1",    "slope", "kept0",
+        "kept1",  "bracketSigns", "keptSigns", "failure", "kind",    "used0",  "used1", "point",
+        "fpoint", "d1",           "d2",        "halved0", "halved1", "keptRun"};
+    for (int i = 0; i < stepFields; i++) {
+        std::printf(i == 0 ? "%s" : "\t%s", names[i]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 // A figure of a step, for the page's formula with its numbers substituted:
 // form 0 as the report's lines write x and f(x) ("%.15f", every nan as
 // "-nan"), so that a number of the formula is found in the report as it
