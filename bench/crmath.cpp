@@ -4,7 +4,7 @@
 //
 //   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -o crmath-bench bench/crmath.cpp
 //       expression/crmath.cpp expression/fixed.cpp expression/big.cpp
-//       expression/expression.cpp   (one line)
+//       expression/expression.cpp expression/parser.cpp expression/decimal.cpp   (one line)
 //   ./crmath-bench
 #include <chrono>
 #include <cmath>

@@ -1,15 +1,8 @@
 // A typed function's roots and values known far beyond a double's precision,
-// with proof: the expression evaluated in ball arithmetic (a value and a
-// bound on its error) on fixed-point numbers of 320 bits after the point,
-// with integers alone (big.h), so that every platform finds the same digits.
-// Every operation's error is bounded: truncations by one unit of 2^-320,
-// the functions' series by the bounds of their terms and tails (the
-// kernels of fixed.h, which the correctly rounded functions use too), and
-// the spread of an argument that is itself a ball by a bound on the
-// function's slope (or, for sqrt and cbrt at 0, its Hoelder bound). The radii are
-// doubles, each rounded so that it only grows (a factor 1 + 2^-50 after
-// every few operations), with IEEE's basic operations and the correctly
-// rounded functions of crmath.h: the same bits on every platform too.
+// with proof: the expression evaluated in ball arithmetic (ball.h: a value
+// and a bound on its error, on fixed-point numbers of 320 bits after the
+// point, with integers alone), so that every platform finds the same digits,
+// by the same walk of its program as the doubles' (evaluator.h).
 //
 // The convergence tool measures each run against the root found here: its
 // errors |x - r| are then exact to about 60 decimals, where the tables print

@@ -56,6 +56,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program.h"
+
 namespace expression {
 
 constexpr std::size_t kMaxCharacters = 1000;
@@ -82,41 +84,11 @@ public:
     // f(x), f'(x), ..., f^(order)(x).
     std::vector<double> derivatives(double x, int order) const;
 
-private:
-    enum class Op : unsigned char {
-        Number,
-        X,
-        Negate,
-        Add,
-        Subtract,
-        Multiply,
-        Divide,
-        Power,
-        Sqrt,
-        Cbrt,
-        Abs,
-        Exp,
-        Log,
-        Sin,
-        Cos,
-        Tan,
-        Asin,
-        Acos,
-        Atan,
-        Sinh,
-        Cosh,
-        Tanh,
-    };
-    struct Instruction {
-        Op op;
-        int exponent;  // Power
-        double value;  // Number
-    };
-    friend class Parser;
-    friend class Enclosures;  // enclosure.cpp
+    // The operations it compiled to, for the evaluator and the enclosures.
+    const Program& program() const { return program_; }
 
-    std::vector<Instruction> code_;  // postfix
-    std::size_t stackSize_ = 0;
+private:
+    Program program_;
 };
 
 // Starting data as the page's fields take it: the number form above, with an

@@ -2,7 +2,7 @@
 // elementary functions computed in it, each with a proven bound on its
 // error: the one implementation behind both the correctly rounded doubles
 // (crmath.cpp, at a precision that Ziv's strategy raises until the bound
-// decides the rounding) and the enclosures (enclosure.cpp, at 320 bits,
+// decides the rounding) and the balls of the enclosures (ball.cpp, at 320 bits,
 // where the bound becomes part of a ball's radius).
 //
 // A value is m * 2^-g, negated where `neg`, for the precision g that the

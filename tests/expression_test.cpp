@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "ball.h"
 #include "crmath.h"
+#include "evaluator.h"
+#include "series.h"
 #include "solvers.h"
 
 namespace {
@@ -302,6 +305,59 @@ TEST(ExpressionTest, HigherOrderTaylorCoefficients)
     const std::vector<double> corner = parsed("abs(x)").derivatives(0, 2);
     EXPECT_EQ(corner[0], 0);
     EXPECT_TRUE(std::isnan(corner[1]));
+}
+
+// The walk over balls is the walk over doubles: the balls' Taylor
+// coefficients, narrow, hold the doubles' (each within the doubles' own
+// roundings), every operation and function among them; abs at 0 has no
+// derivative in either.
+TEST(ExpressionTest, BallSeriesHoldTheDoubleSeries)
+{
+    using roots_ball::Ball;
+    const char* const texts[] = {
+        "x^3 + x^2 - 2x - 2",
+        "1/(1 - x) - x^-2 + x^0",
+        "-sqrt(x)",
+        "cbrt(x)",
+        "abs(x - 1) + abs(x + 1)",
+        "exp(2x)",
+        "log(x)",
+        "sin(x)",
+        "cos(x)",
+        "tan(x)",
+        "asin(x/2)",
+        "acos(x/2)",
+        "atan(x)",
+        "sinh(x)",
+        "cosh(x)",
+        "tanh(x)",
+        "x*exp(-x^2)/(2 + cos(x))",
+    };
+    const int order = 5;
+    for (const char* text : texts) {
+        const Expression e = parsed(text);
+        const bool positiveOnly = std::strstr(text, "sqrt") != nullptr || std::strstr(text, "log") != nullptr;
+        for (const double x : {-1.3, -0.4, 0.35, 0.9, 1.7}) {
+            if (positiveOnly && x < 0) {
+                continue;
+            }
+            const std::vector<double> d = e.taylor(x, order);
+            expression::Series<Ball> numbers(roots_ball::fromDouble(x), order);
+            const std::vector<Ball> b = expression::runProgram(e.program(), numbers);
+            ASSERT_EQ(b.size(), d.size());
+            for (std::size_t k = 0; k < b.size(); k++) {
+                ASSERT_TRUE(b[k].ok) << text << " order " << k << " at " << x;
+                EXPECT_LT(b[k].rad, 1e-80) << text << " order " << k << " at " << x;
+                EXPECT_NEAR(roots_ball::midpoint(b[k]), d[k], 1e-12 * (1 + std::fabs(d[k])))
+                    << text << " order " << k << " at " << x;
+            }
+        }
+    }
+    expression::Series<Ball> atZero(roots_ball::fromDouble(0), 2);
+    const std::vector<Ball> corner = expression::runProgram(parsed("abs(x)").program(), atZero);
+    EXPECT_EQ(roots_ball::signOf(corner[0]), 0);
+    EXPECT_FALSE(corner[1].ok);
+    EXPECT_FALSE(corner[2].ok);
 }
 
 // Numbers as the nearest double: every double printed with 17 digits reads
