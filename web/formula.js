@@ -1,7 +1,7 @@
 // The current step's formula beside the graph: the method's rule in symbols,
 // then the same with the numbers that the step was made from, then its
 // result, the iterate of the step's line. Every number is the module's: the
-// figures that the solver recorded for the step (stepper.js, roots_steps),
+// figures that the solver recorded for the step (step_model.js, roots_steps),
 // written by the module as the report writes x and f(x), or, for a figure
 // that the report does not print, with 17 significant digits. Nothing here
 // computes with them.
@@ -38,7 +38,7 @@ const BRENT = {
 // program's step number k (its name is x with k + offset, as the stepper
 // names it); symbols(n, here), the rule for the iterate x_n; numbers(v,
 // here), the same rule with v(name) for the step's figure of that name
-// (stepper.js, STEP_FIELDS), v(name, true) where it leads a term; and
+// (step_model.js, STEP_FIELDS), v(name, true) where it leads a term; and
 // digits17, the figures that the report does not print, written with 17
 // digits. here is the step's figures by name, for a method whose rule
 // depends on the kind of step. A figure is put in parentheses where it is

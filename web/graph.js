@@ -3,7 +3,7 @@
 // the buttons, the wheel, a dragging pointer and a pinch. f and the roots,
 // with their names, are the module's own (evaluate.f, evaluate.roots);
 // every point of the step, f there and the line's slope come from the
-// module too (see stepper.js).
+// module too (see step_model.js).
 import {clampWindow, followWindow, lerp, span} from './graph_geometry.js';
 import {paintStep} from './graph_paint.js';
 

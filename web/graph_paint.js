@@ -2,7 +2,7 @@
 // what the step was made from (bisection's bracket and the half it kept,
 // Newton's tangent, the secant's chord, the six further methods' figures)
 // meeting the axis at the iterate, each name then placed where it is clear
-// of the others. m, the step's model, is stepper.js's (and methods.js's).
+// of the others. m, the step's model, is step_model.js's (and methods.js's).
 import {niceStep, tickText} from './axes.js';
 import {extras, sampledCurves} from './graph_extras.js';
 import {clampWindow, clip, finite, lerp, span} from './graph_geometry.js';
