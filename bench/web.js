@@ -9,8 +9,11 @@
 //    (goal: at most 2.5 times that floor). The page marks the moment with
 //    performance.mark('roots-report-complete').
 //
-//   node bench/web.js [PAGE_DIR]      PAGE_DIR defaults to build/web/roots-web
+//   node bench/web.js [PAGE_DIR...]   PAGE_DIR defaults to build/web/roots-web
 //   RUNS=N (default 10), CHROMIUM=PATH (default /usr/bin/chromium)
+// With several folders (two builds of the page, before and after a change)
+// each run opens each of them in turn and then the floor, so that they are
+// measured side by side, under the same load.
 'use strict';
 
 const fs = require('fs');
@@ -21,8 +24,8 @@ const zlib = require('zlib');
 
 const root = path.join(__dirname, '..');
 const puppeteer = require(path.join(root, 'web', 'node_modules', 'puppeteer-core'));
-const pageDir = path.resolve(process.argv[2] || path.join(root, 'build', 'web', 'roots-web'));
-const pageUrl = url.pathToFileURL(path.join(pageDir, 'index.html')).href;
+const pageDirs = (process.argv.length > 2 ? process.argv.slice(2) : [path.join(root, 'build', 'web', 'roots-web')])
+    .map((dir) => path.resolve(dir));
 // The floor under that time on this machine: a page of one line that marks
 // the moment as soon as it runs, started the same way.
 const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'roots-bench-floor-'));
@@ -68,15 +71,13 @@ async function once(target, record) {
   }
 }
 
-async function main() {
-  const loaded = [];
-  const times = [];
-  const floor = [];
-  for (let i = 0; i < runs; i++) {
-    times.push(await once(pageUrl, i === 0 ? loaded : null));
-    floor.push(await once(floorUrl, null));
-  }
-  fs.rmSync(floorDir, {recursive: true, force: true});
+function median(list) {
+  const sorted = [...list].sort((a, b) => a - b);
+  const half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+}
+
+function reportWeight(loaded) {
   let total = 0;
   console.log('what the page loads (gzip -9):');
   for (const u of [...new Set(loaded)]) {
@@ -93,11 +94,9 @@ async function main() {
   const kb = total / 1024;
   console.log('total gzipped: ' + total + ' bytes (' + kb.toFixed(1) + ' KB; goal at most ' + SIZE_GOAL_KB + ' KB: ' +
       (kb <= SIZE_GOAL_KB ? 'met' : 'missed') + ')');
-  const median = (list) => {
-    const sorted = [...list].sort((a, b) => a - b);
-    const half = Math.floor(sorted.length / 2);
-    return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
-  };
+}
+
+function reportTimes(times, floor) {
   const listed = (list) => list.map((t) => t.toFixed(0)).join(', ');
   const m = median(times);
   const f = median(floor);
@@ -109,6 +108,26 @@ async function main() {
       (ratio <= TIME_GOAL_RATIO ? 'met' : 'missed') + '); run by run from ' +
       Math.min(...times.map((t, i) => t / floor[i])).toFixed(2) + ' to ' +
       Math.max(...times.map((t, i) => t / floor[i])).toFixed(2));
+}
+
+async function main() {
+  const pages = pageDirs.map((dir) => ({dir, url: url.pathToFileURL(path.join(dir, 'index.html')).href,
+    loaded: [], times: []}));
+  const floor = [];
+  for (let i = 0; i < runs; i++) {
+    for (const page of pages) {
+      page.times.push(await once(page.url, i === 0 ? page.loaded : null));
+    }
+    floor.push(await once(floorUrl, null));
+  }
+  fs.rmSync(floorDir, {recursive: true, force: true});
+  for (const page of pages) {
+    if (pages.length > 1) {
+      console.log('== ' + page.dir);
+    }
+    reportWeight(page.loaded);
+    reportTimes(page.times, floor);
+  }
 }
 
 main().catch((e) => {

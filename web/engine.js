@@ -1,9 +1,9 @@
 // The bridge to the WebAssembly module: the few WASI calls that its C library
 // makes, standard output and standard error collected as text, and the runs
 // that the page asks for. The whole function is also the source of the
-// worker that runs them off the main thread (see app.js), so it refers to
-// nothing outside itself.
-function rootsEngine(scope) {
+// worker that runs them off the main thread (see runs.js), so it refers to
+// nothing outside itself: not even to what this file could import.
+export function rootsEngine(scope) {
   'use strict';
 
   // A guard against a section that does not end: after this many of its

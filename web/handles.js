@@ -5,44 +5,38 @@
 // moves; a release or Enter runs the page, as leaving the field would. The
 // value is the x of the handle's pixel, written with the fewest digits that
 // still fall on that pixel: a place on the drawing, not arithmetic on f.
-function rootsHandles(container, graph) {
-  'use strict';
+import {FIELDS, NINE, fieldAt} from './fields.js';
+import {minusSign} from './writing.js';
 
-  // One row a method, in the stepper's order: its handles, each with its
-  // field, its name, the short label shown with its value while it has the
-  // focus,
-  // and where it stands: the value given to the run (a or b of the section),
-  // or where the solver's first step put it (a secant second start left
-  // empty, start + 1, is the first chord's older point).
-  const HANDLES = [
-    [
-      {field: 'bisection-from', name: 'Bisection interval, from', label: 'from', at: (s) => s.a},
-      {field: 'bisection-to', name: 'Bisection interval, to', label: 'to', at: (s) => s.b},
-    ],
-    [
-      {field: 'newton', name: 'Newton\u2019s method, start', label: 'start', at: (s) => s.a},
-    ],
-    [
-      {field: 'secant', name: 'Secant method, start', label: 'start', at: (s) => s.a},
-      {field: 'secant-second', name: 'Secant method, second start', label: 'and',
-        at: (s, first) => (Number.isNaN(s.b) ? (first ? first.p1 : NaN) : s.b)},
-    ],
-    // The six further methods (methods.js), from 3: their intervals' ends
-    // and their starts.
-    interval('falseposition', 'False position interval'),
-    interval('illinois', 'Illinois interval'),
-    [{field: 'fixedpoint', name: 'Fixed point, start', label: 'start', at: (s) => s.a}],
-    [{field: 'steffensen', name: 'Steffensen\u2019s method, start', label: 'start', at: (s) => s.a}],
-    [{field: 'halley', name: 'Halley\u2019s method, start', label: 'start', at: (s) => s.a}],
-    interval('brent', 'Brent\u2019s method interval'),
-  ];
+// Where a handle stands: the value given to the run (a or b of the
+// section), or where the solver's first step put it (a secant second start
+// left empty, start + 1, is the first chord's older point).
+const atA = (s) => s.a;
+const atB = (s) => s.b;
+const atSecond = (s, first) => (Number.isNaN(s.b) ? (first ? first.p1 : NaN) : s.b);
 
-  function interval(key, name) {
-    return [
-      {field: key + '-from', name: name + ', from', label: 'from', at: (s) => s.a},
-      {field: key + '-to', name: name + ', to', label: 'to', at: (s) => s.b},
-    ];
+// A field's name as the handle says it: the form's label, with the page's
+// apostrophe.
+function nameOf(field) {
+  return FIELDS[fieldAt(field)].label.replace('\'', '\u2019');
+}
+
+// A method's handles, one for each field of its starting data (fields.js,
+// NINE): its field, its name, the short label shown with its value while
+// it has the focus, and where it stands.
+function handlesOf(fields, m) {
+  if (fields.length === 1) {
+    return [{field: fields[0], name: nameOf(fields[0]), label: 'start', at: atA}];
   }
+  const secant = m === 2;
+  return [{field: fields[0], name: nameOf(fields[0]), label: secant ? 'start' : 'from', at: atA},
+    {field: fields[1], name: nameOf(fields[1]), label: secant ? 'and' : 'to', at: secant ? atSecond : atB}];
+}
+
+// container: the graph's element; graph: graph.js's graph drawn there.
+export function createHandles(container, graph) {
+  // One row a method, in the stepper's order: its handles (handlesOf).
+  const HANDLES = NINE.map((n, m) => handlesOf(n.starts, m));
 
   const layer = document.createElement('div');
   layer.className = 'handles keep';
@@ -124,8 +118,8 @@ function rootsHandles(container, graph) {
       h.left = Math.round(at.left);
       h.e.style.left = h.left + 'px';
       h.e.style.top = Math.round(at.top) + 'px';
-      h.label.textContent = h.def.label + ' = ' + h.text.replace(/^-/, '\u2212');
-      h.e.setAttribute('aria-valuetext', h.text.replace(/^-/, '\u2212'));
+      h.label.textContent = h.def.label + ' = ' + minusSign(h.text);
+      h.e.setAttribute('aria-valuetext', minusSign(h.text));
       h.e.setAttribute('aria-valuenow', String(h.value));
       const window = [graph.valueAt(edges[0]), graph.valueAt(edges[1])];
       h.e.setAttribute('aria-valuemin', String(window[0]));

@@ -4,65 +4,56 @@
 // present=1, so that a link opens the page presenting. It is a way of
 // showing, not a case: turning it on or off runs nothing again, and a case
 // chosen while presenting keeps it on.
-(function () {
-  'use strict';
+import {presentInAddress, viewKeys, withPresent} from './address.js';
+import {$} from './dom.js';
 
-  const KEY = /(^#|&)present=1(?=&|$)/;
-  let button = null;
+function presenting() {
+  return document.documentElement.classList.contains('present');
+}
 
-  function presenting() {
-    return document.documentElement.classList.contains('present');
+// The address with the key or without it, in place of the current entry:
+// the run it names stays as it is.
+function address(on) {
+  const next = withPresent(location.hash, on);
+  if (next !== location.hash) {
+    history.replaceState(history.state, '', next === '' || next === '#' ? location.pathname + location.search : next);
   }
+}
 
-  // The address with the key or without it, in place of the current entry:
-  // the run it names stays as it is.
-  function address(on) {
-    const hash = location.hash.replace(KEY, '$1').replace(/&&/, '&').replace(/^#&/, '#').replace(/&$/, '');
-    const next = on ? (hash === '' || hash === '#' ? '#present=1' : hash + '&present=1') : hash;
-    if (next !== location.hash) {
-      history.replaceState(history.state, '', next === '' || next === '#' ? location.pathname + location.search : next);
+function set(on) {
+  document.documentElement.classList.toggle('present', on);
+  $('present').setAttribute('aria-pressed', String(on));
+  // The graph and the plot are drawn for their box's width and text size.
+  window.dispatchEvent(new Event('resize'));
+}
+
+function toggle() {
+  const on = !presenting();
+  set(on);
+  address(on);
+  if (on) {
+    $('steps').scrollIntoView({block: 'start'});
+  }
+}
+
+function fromAddress() {
+  if (presentInAddress(location.hash)) {
+    if (!presenting()) {
+      set(true);
     }
+  } else if (presenting()) {
+    address(true);
   }
+}
 
-  function set(on) {
-    document.documentElement.classList.toggle('present', on);
-    button.setAttribute('aria-pressed', String(on));
-    // The graph and the plot are drawn for their box's width and text size.
-    window.dispatchEvent(new Event('resize'));
-  }
+// The keys that the fields' new address keeps from the way the page shows
+// a run (app.js).
+export function presentKeys() {
+  return viewKeys(presenting());
+}
 
-  function toggle() {
-    const on = !presenting();
-    set(on);
-    address(on);
-    if (on) {
-      document.getElementById('steps').scrollIntoView({block: 'start'});
-    }
-  }
-
-  function fromAddress() {
-    if (KEY.test(location.hash)) {
-      if (!presenting()) {
-        set(true);
-      }
-    } else if (presenting()) {
-      address(true);
-    }
-  }
-
-  function load() {
-    button = document.getElementById('present');
-    button.addEventListener('click', toggle);
-    window.addEventListener('hashchange', fromAddress);
-    fromAddress();
-  }
-
-  // The key that app.js adds when the fields make a new address.
-  window.rootsViewKeys = () => (presenting() ? '&present=1' : '');
-
-  if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', load);
-  } else {
-    load();
-  }
-})();
+export function loadPresent() {
+  $('present').addEventListener('click', toggle);
+  window.addEventListener('hashchange', fromAddress);
+  fromAddress();
+}

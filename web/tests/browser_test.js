@@ -818,13 +818,19 @@ function pageWorkers(mode) {
       Original.prototype.postMessage.call(worker, message);
     }
   };
+  // The Blobs behind the page's object URLs, by URL.
+  const blobs = new Map();
+  const createObjectURL = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const made = createObjectURL(blob);
+    blobs.set(made, blob);
+    return made;
+  };
   window.Worker = class extends Original {
-    // The page's worker source, made as the page makes it (a worker made
-    // from a Blob may not import another Blob from file://), after the
-    // prelude.
-    constructor() {
-      const source = preludes[mode] + '(' + rootsEngine.toString() + ')(self);\n';
-      super(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+    // The page's own worker source, the Blob it made, after the prelude (a
+    // worker made from a Blob may not import another Blob from file://).
+    constructor(source) {
+      super(createObjectURL(new Blob([preludes[mode], blobs.get(source)], {type: 'text/javascript'})));
       log.made++;
       this.addEventListener('message', (event) => {
         if (event.data.kind !== 'ready') {

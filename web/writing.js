@@ -1,0 +1,19 @@
+// How the page writes numbers in its own words: a minus sign where the
+// module writes a hyphen, and the digits of an iterate's subscript or of a
+// power.
+
+const SUBSCRIPTS = '\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089';
+const SUPERSCRIPTS = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079';
+
+// A number's text with its leading hyphen written as a minus sign.
+export function minusSign(text) {
+  return text.replace(/^-/, '\u2212');
+}
+
+export function subscript(n) {
+  return String(n).replace(/[0-9]/g, (d) => SUBSCRIPTS[Number(d)]);
+}
+
+export function superscript(n) {
+  return String(n).replace(/[0-9]/g, (d) => SUPERSCRIPTS[Number(d)]);
+}
