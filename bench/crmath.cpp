@@ -2,9 +2,9 @@
 // evaluating a typed expression, natively: nanoseconds per call over a
 // fixed set of arguments, beside the C library's function for scale.
 //
-//   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -o crmath-bench bench/crmath.cpp
-//       expression/crmath.cpp expression/fixed.cpp expression/big.cpp
-//       expression/expression.cpp expression/parser.cpp expression/decimal.cpp   (one line)
+//   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -Iexact -o crmath-bench bench/crmath.cpp
+//       expression/crmath.cpp expression/fixed.cpp expression/expression.cpp expression/parser.cpp
+//       expression/decimal_literal.cpp exact/big.cpp exact/nearest_double.cpp   (one line)
 //   ./crmath-bench
 #include <chrono>
 #include <cmath>

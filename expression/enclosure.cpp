@@ -8,6 +8,7 @@
 
 #include "ball.h"
 #include "big.h"
+#include "decimal.h"
 #include "evaluator.h"
 #include "plain.h"
 #include "series.h"
@@ -173,24 +174,7 @@ Ball covering(const Ball& lo, const Ball& hi)
 // The exact decimal digits of a ball's midpoint, cut to `decimals`.
 std::string decimalOf(const Ball& b, int decimals)
 {
-    // m * 2^-G = m * 5^G / 10^G.
-    Big n = b.m;
-    for (int i = 0; i < G; i++) {
-        n = n.multiplySmall(5);
-    }
-    std::string digits;
-    while (!n.isZero()) {
-        std::uint32_t r = 0;
-        n = n.divideSmall(10, &r);
-        digits.insert(digits.begin(), static_cast<char>('0' + r));
-    }
-    if (digits.size() <= static_cast<std::size_t>(G)) {
-        digits.insert(0, static_cast<std::size_t>(G) + 1 - digits.size(), '0');
-    }
-    const std::size_t point = digits.size() - G;
-    std::string text =
-        digits.substr(0, point) + "." + digits.substr(point, static_cast<std::size_t>(decimals));
-    return (b.neg ? "-" : "") + text;
+    return Decimal::ofBinary(b.m, G, b.neg).truncated(decimals).fixed(decimals);
 }
 
 // Looks for a sign change of f^(d) between x - h and x + h, h doubling from

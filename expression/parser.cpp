@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "decimal.h"
+#include "decimal_literal.h"
 
 namespace expression {
 

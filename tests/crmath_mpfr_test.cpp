@@ -12,28 +12,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "crmath.h"
+#include "support/double_bits.h"
 
 namespace {
-
-std::uint64_t bits(double x)
-{
-    std::uint64_t b = 0;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double fromBits(std::uint64_t b)
-{
-    double x = 0;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
 
 using Mpfr = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -20,6 +19,7 @@
 #include "evaluator.h"
 #include "series.h"
 #include "solvers.h"
+#include "support/double_bits.h"
 
 namespace {
 
@@ -32,20 +32,6 @@ Expression parsed(const std::string& text)
     ParseError error;
     EXPECT_TRUE(Expression::parse(text, e, error)) << text << ": " << error.message;
     return e;
-}
-
-std::uint64_t bits(double x)
-{
-    std::uint64_t b = 0;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double fromBits(std::uint64_t b)
-{
-    double x = 0;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
 }
 
 // Arguments of every kind: the specials, the extremes, subnormals, random

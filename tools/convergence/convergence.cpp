@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "crmath.h"
-#include "elementary.h"
 #include "enclosure.h"
 #include "expression.h"
 #include "solvers.h"
@@ -151,7 +150,7 @@ Root typedRoot(const MethodRun& run, double x)
             c = c / k;
         }
         const double rounding = expression::evaluationErrorBound(run.typed->f, r.value.toDouble());
-        const double floor = naturalExp(naturalLog(100 * rounding / c) / e.multiplicity);
+        const double floor = crmath::exp(crmath::log(100 * rounding / c) / e.multiplicity);
         if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
             char text[64];
             std::snprintf(text, sizeof text, "%.1e", floor);
@@ -358,13 +357,13 @@ void measureBisection(const MethodRun& run, Analysis& a)
     std::vector<std::pair<double, double>> points;  // (k, ln e[k])
     for (size_t k = 0; k < n; k++) {
         if (proven[k] && std::isfinite(rows[k].x) && clear(rows[k].error)) {
-            points.emplace_back(rows[k].step, naturalLog(rows[k].error.toDouble()));
+            points.emplace_back(rows[k].step, crmath::log(rows[k].error.toDouble()));
         }
     }
     if (points.size() >= 2) {
         const auto& [k0, first] = points.front();
         const auto& [k1, last] = points.back();
-        a.factor = naturalExp((last - first) / (k1 - k0));
+        a.factor = crmath::exp((last - first) / (k1 - k0));
         double meanK = 0;
         double meanLog = 0;
         for (const auto& [k, e] : points) {
@@ -379,7 +378,7 @@ void measureBisection(const MethodRun& run, Analysis& a)
             sxy += (k - meanK) * (e - meanLog);
             sxx += (k - meanK) * (k - meanK);
         }
-        a.fittedRate = naturalExp(sxy / sxx);
+        a.fittedRate = crmath::exp(sxy / sxx);
     }
     a.theoryOrder = 1;
     a.theoryFactor = 0.5;
@@ -449,7 +448,7 @@ void measureByErrors(const MethodRun& run, Analysis& a)
             const double e0 = rows[j - 2].error.toDouble();
             const double e1 = rows[j - 1].error.toDouble();
             const double e2 = rows[j].error.toDouble();
-            const double q = naturalLog(e2 / e1) / naturalLog(e1 / e0);
+            const double q = crmath::log(e2 / e1) / crmath::log(e1 / e0);
             if (q >= lowest && q <= highest) {
                 estimate = q;
                 // Newton's next error follows from the last alone, the
@@ -653,10 +652,10 @@ void measureFurther(const MethodRun& run, Analysis& a)
             const double e1 = rows[j - span + 1].error.toDouble();
             const double e2 = rows[j - 1].error.toDouble();
             const double e3 = rows[j].error.toDouble();
-            double q = naturalLog(e3 / e2) / naturalLog(e1 / e0);
+            double q = crmath::log(e3 / e2) / crmath::log(e1 / e0);
             if (span == 4) {
                 // Per step, from three: the logarithms' ratio grows by q^3.
-                q = q > 0 ? naturalExp(naturalLog(q) / 3) : q;
+                q = q > 0 ? crmath::exp(crmath::log(q) / 3) : q;
             }
             if (q >= lowest && q <= highest) {
                 estimate = q;
@@ -666,7 +665,7 @@ void measureFurther(const MethodRun& run, Analysis& a)
         }
         if (stage == 5) {
             rows[j].order = estimate;
-            a.meanLogOrder += naturalLog(*estimate);
+            a.meanLogOrder += crmath::log(*estimate);
             a.ordersShown++;
             a.lowestMeasured = std::min(a.lowestMeasured.value_or(*estimate), *estimate);
             a.highestMeasured = std::max(a.highestMeasured.value_or(*estimate), *estimate);
@@ -1074,7 +1073,7 @@ std::string capWords(const Analysis& a)
 // The geometric mean of the orders that a table shows.
 double meanOrder(const Analysis& a)
 {
-    return naturalExp(a.meanLogOrder / a.ordersShown);
+    return crmath::exp(a.meanLogOrder / a.ordersShown);
 }
 
 // A summary line of one of the six further methods that converged.
@@ -1530,11 +1529,11 @@ const char* evaluated(Method method)
     return "f";
 }
 
-// q^(1/n), from the logarithm and exponential of elementary.h, so that the
-// figure is the same on every platform.
+// q^(1/n), from the correctly rounded logarithm and exponential of crmath.h,
+// so that the figure is the same on every platform.
 double efficiency(double order, int evaluations)
 {
-    return evaluations == 1 ? order : naturalExp(naturalLog(order) / evaluations);
+    return evaluations == 1 ? order : crmath::exp(crmath::log(order) / evaluations);
 }
 
 }  // namespace

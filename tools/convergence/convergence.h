@@ -15,7 +15,7 @@
 // rest), the bound and the step length. They are printed rounded to the
 // digits shown, an exact tie to the even digit. Orders, constants and ratios
 // are computed from them rounded to doubles, with IEEE arithmetic and the
-// logarithm of elementary.h: the same bits on every platform.
+// correctly rounded logarithm of crmath.h: the same bits on every platform.
 struct Row {
     int step = 0;
     double x = 0;    // as printed, as the nearest double: an infinity or a nan too

@@ -16,6 +16,19 @@ double fromBits(std::uint64_t bits)
 
 const double kInf = std::numeric_limits<double>::infinity();
 
+// Decimal digits go nine at a time, the most that a 32-bit limb holds.
+constexpr int kChunkDigits = 9;
+constexpr std::uint32_t kChunk = 1000000000;
+
+std::uint32_t tenTo(int exponent)
+{
+    std::uint32_t p = 1;
+    for (int i = 0; i < exponent; i++) {
+        p *= 10;
+    }
+    return p;
+}
+
 }  // namespace
 
 void Big::require(int size)
@@ -65,6 +78,49 @@ Big Big::powerOfTwo(int exponent)
     r.limbs_[limb] = std::uint32_t{1} << (exponent % 32);
     r.size_ = limb + 1;
     return r;
+}
+
+Big Big::powerOfTen(int exponent)
+{
+    Big r = fromU64(1);
+    for (; exponent >= kChunkDigits; exponent -= kChunkDigits) {
+        r = r.multiplySmall(kChunk);
+    }
+    return r.multiplySmall(tenTo(exponent));
+}
+
+Big Big::fromDigits(std::string_view digits)
+{
+    Big r;
+    std::size_t from = 0;
+    // A first chunk that leaves whole chunks after it.
+    std::size_t chunk = digits.size() % kChunkDigits;
+    for (chunk = chunk == 0 ? kChunkDigits : chunk; from < digits.size(); chunk = kChunkDigits) {
+        std::uint32_t value = 0;
+        for (const char c : digits.substr(from, chunk)) {
+            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        r = add(r.multiplySmall(tenTo(static_cast<int>(chunk))), fromU64(value));
+        from += chunk;
+    }
+    return r;
+}
+
+std::string Big::digits() const
+{
+    std::string text;
+    Big rest = *this;
+    while (!rest.isZero()) {
+        std::uint32_t chunk = 0;
+        rest = rest.divideSmall(kChunk, &chunk);
+        for (int i = 0; i < kChunkDigits; i++, chunk /= 10) {
+            text += static_cast<char>('0' + chunk % 10);
+        }
+    }
+    while (text.size() > 1 && text.back() == '0') {
+        text.pop_back();
+    }
+    return text.empty() ? "0" : std::string(text.rbegin(), text.rend());
 }
 
 int Big::bitLength() const

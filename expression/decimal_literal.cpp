@@ -1,74 +1,21 @@
-#include "decimal.h"
+#include "decimal_literal.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 #include <string>
 #include <string_view>
 
-#include "big.h"
 #include "expression.h"
+#include "nearest_double.h"
 
 namespace expression {
 
-using roots_big::Big;
-
-// digits * 10^exponent (digits without leading zeros) as the nearest double;
-// false where it overflows to infinity. Exact: a decimal with more than 780
-// significant digits is cut there, with a sticky bit for what was cut, which
-// cannot change the rounding, since every number halfway between two doubles
-// has at most 767 significant digits.
+// digits * 10^exponent as the nearest double (nearest_double.h); false
+// where it overflows to infinity.
 bool decimalToDouble(std::string_view digits, long exponent, double& out)
 {
-    while (!digits.empty() && digits.front() == '0') {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) {
-        out = 0;
-        return true;
-    }
-    bool sticky = false;
-    const std::size_t kept = 780;
-    if (digits.size() > kept) {
-        sticky = digits.find_first_not_of('0', kept) != std::string_view::npos;
-        exponent += static_cast<long>(digits.size() - kept);
-        digits = digits.substr(0, kept);
-    }
-    const long magnitude = static_cast<long>(digits.size()) + exponent;  // value < 10^magnitude
-    if (magnitude > 310) {
-        return false;  // at least 10^309
-    }
-    if (magnitude < -324) {
-        out = 0;  // below 10^-324, under half the smallest subnormal
-        return true;
-    }
-    Big d;
-    for (const char c : digits) {
-        d = Big::add(d.multiplySmall(10), Big::fromU64(static_cast<std::uint64_t>(c - '0')));
-    }
-    // Twice the cut value, plus one for what was cut: strictly between the
-    // same halfway points as the whole value.
-    d = Big::add(d.shiftLeft(1), Big::fromU64(sticky ? 1 : 0));
-    if (exponent >= 0) {
-        for (long i = 0; i < exponent; i++) {
-            d = d.multiplySmall(10);
-        }
-        out = roots_big::roundToDouble(d, -1, false);
-    } else {
-        Big power = Big::fromU64(1);
-        for (long i = 0; i < -exponent; i++) {
-            power = power.multiplySmall(10);
-        }
-        // A quotient of at least 56 bits, and whether it is exact.
-        int shift = 56 + power.bitLength() - d.bitLength();
-        if (shift < 0) {
-            shift = 0;
-        }
-        Big rest;
-        const Big q = Big::divide(d.shiftLeft(shift), power, &rest);
-        out = roots_big::roundToDouble(Big::add(q.shiftLeft(1), Big::fromU64(rest.isZero() ? 0 : 1)),
-                                       -shift - 2, false);
-    }
-    return out <= 1.7976931348623157e308;
+    out = roots_big::nearestDouble(digits, exponent, false);
+    return !std::isinf(out);
 }
 
 bool parseNumber(std::string_view text, double& out, std::string& error)

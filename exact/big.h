@@ -1,18 +1,23 @@
-// Unsigned integers of up to 4,096 bits, on the stack, for the fixed point
-// of the elementary functions (fixed.cpp, for crmath.cpp and enclosure.cpp)
-// and the reading of decimal numbers (expression.cpp). Only what those need: sums, differences, products,
-// shifts, and quotients, square roots and cube roots rounded down, all exact.
-// 32-bit limbs, so that the same code is as quick on the 32-bit targets and
-// in WebAssembly as it is on 64-bit ones.
+// Unsigned integers of up to 4,096 bits, on the stack: the project's one
+// exact arithmetic, under the fixed point of the elementary functions
+// (expression/fixed.cpp, for crmath.cpp and enclosure.cpp), the reading of
+// decimal numbers to the nearest double (nearest_double.h) and the exact
+// decimals of decimal.h. Only what those need: sums, differences, products,
+// shifts, and quotients, square roots and cube roots rounded down, all exact,
+// and the number's decimal digits both ways. 32-bit limbs, so that the same
+// code is as quick on the 32-bit targets and in WebAssembly as it is on
+// 64-bit ones.
 //
 // The sizes that the callers reach are bounded (the working precision has a
 // ceiling, and a decimal number's digits are cut as described where it is
 // read); a size beyond the capacity is a fault of the caller and aborts.
-#ifndef ROOTS_EXPRESSION_BIG_H
-#define ROOTS_EXPRESSION_BIG_H
+#ifndef ROOTS_EXACT_BIG_H
+#define ROOTS_EXACT_BIG_H
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace roots_big {
 
@@ -36,6 +41,16 @@ public:
     // The number whose 32-bit digits, most significant first, are words[0..count).
     static Big fromWords(const std::uint32_t* words, int count);
     static Big powerOfTwo(int exponent);
+    static Big powerOfTen(int exponent);
+    // The number that decimal digits ('0' to '9' only) write, leading zeros
+    // allowed; "" is 0.
+    static Big fromDigits(std::string_view digits);
+    // Its decimal digits, without leading zeros; "0" for 0.
+    std::string digits() const;
+
+    // Its 32-bit digits: size() of them, limb(0) the least significant.
+    int size() const { return size_; }
+    std::uint32_t limb(int index) const { return limbs_[index]; }
 
     bool isZero() const { return size_ == 0; }
     int bitLength() const;

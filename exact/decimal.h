@@ -1,30 +1,42 @@
 // Exact decimal numbers for the convergence analysis: the printed iterates,
 // their differences and their errors against the roots, computed without
 // rounding, so that every figure printed from them is the same on every
-// platform and is the exact value rounded to the digits shown.
+// platform and is the exact value rounded to the digits shown; and the
+// digits of the roots that the enclosures prove.
 //
-// Written for the project: a machine with only a compiler, make and CMake
-// (all that the build needs) has no big-number library, and the project
-// takes none from the network for a program that users build.
-#ifndef ROOTS_CONVERGENCE_DECIMAL_H
-#define ROOTS_CONVERGENCE_DECIMAL_H
+// The arithmetic is big.h's: a Decimal only keeps the sign and the place of
+// the point, and its magnitude packed between operations, so that the many
+// values of a long report take the memory their digits need.
+#ifndef ROOTS_EXACT_DECIMAL_H
+#define ROOTS_EXACT_DECIMAL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A decimal of any size: an integer magnitude and a sign, times 10^-scale.
-// Sums, differences, products and halves are exact.
+#include "big.h"
+
+// A decimal: an integer magnitude and a sign, times 10^-scale. Sums,
+// differences, products and halves are exact. A Big holds some 1,200
+// digits, and parse takes at most kMostDigits, so that the sum or the
+// product of any two parsed values fits; a result beyond a Big is a fault
+// of the caller and aborts, as in big.h.
 class Decimal {
 public:
+    static constexpr std::size_t kMostDigits = 600;
+
     Decimal() = default;
 
     // "[-]digits[.digits]", as printf's %f writes a finite number; false for
-    // anything else (no exponent, no spaces, at least one digit each side).
+    // anything else (no exponent, no spaces, at least one digit each side)
+    // and for more than kMostDigits digits.
     static bool parse(std::string_view text, Decimal& out);
+    // m * 2^-bits exactly, negated where `negative`.
+    static Decimal ofBinary(const roots_big::Big& m, int bits, bool negative);
 
-    bool isZero() const { return magnitude_.empty(); }
+    bool isZero() const { return words_.empty(); }
     bool negative() const { return negative_ && !isZero(); }
 
     Decimal abs() const;
@@ -33,6 +45,9 @@ public:
     Decimal operator-(const Decimal& other) const;
     Decimal operator*(const Decimal& other) const;
     Decimal half() const;
+    // Cut towards zero to `decimals` after the point; the sign stays, also
+    // where the cut leaves zero.
+    Decimal truncated(int decimals) const;
 
     // -1, 0 or 1 as this is below, equal to or above other.
     int compare(const Decimal& other) const;
@@ -42,9 +57,8 @@ public:
     bool operator>=(const Decimal& other) const { return compare(other) >= 0; }
     bool operator==(const Decimal& other) const { return compare(other) == 0; }
 
-    // The nearest double, an exact tie to the even one; beyond the largest
-    // double, an infinity of the sign. Values below 2^-1022 (never met here:
-    // the printed values have 15 decimals) lose bits as subnormals do.
+    // The nearest double, as nearest_double.h reads every decimal; a
+    // negative zero for a zero with a minus sign.
     double toDouble() const;
 
     // As printf's "%.Ne" and "%.Nf" would print the exact value, an exact tie
@@ -54,20 +68,20 @@ public:
     std::string fixed(int decimals) const;
 
 private:
-    using Limbs = std::vector<std::uint32_t>;  // base 10^9, least significant first
+    using Big = roots_big::Big;
 
-    static int compareMagnitudes(const Limbs& a, const Limbs& b);
+    Decimal(const Big& magnitude, int scale, bool negative);
+    Big magnitude() const;
     // The magnitude times 10^decimals.
-    Limbs raised(int decimals) const;
-    // The magnitude's decimal digits, "0" for zero.
-    std::string digits() const;
+    Big raised(int decimals) const;
     // Rounds digits (a magnitude times 10^-scale) to keep `decimals` after
     // the point; returns the kept digits. Ties to even.
-    static std::string rounded(const std::string& digits, size_t keep);
+    static std::string rounded(const std::string& digits, std::size_t keep);
 
     bool negative_ = false;
     int scale_ = 0;
-    Limbs magnitude_;  // no leading zero limbs; empty for zero
+    // The magnitude's 32-bit digits, the most significant first; none for 0.
+    std::vector<std::uint32_t> words_;
 };
 
 #endif

@@ -1,8 +1,8 @@
 // Decimal numbers as people type them, read as the nearest double: the
 // expressions' literals (parser.cpp) and the page's fields (parseNumber in
 // expression.h).
-#ifndef ROOTS_EXPRESSION_DECIMAL_H
-#define ROOTS_EXPRESSION_DECIMAL_H
+#ifndef ROOTS_EXPRESSION_DECIMAL_LITERAL_H
+#define ROOTS_EXPRESSION_DECIMAL_LITERAL_H
 
 #include <string_view>
 
