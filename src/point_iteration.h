@@ -1,8 +1,9 @@
-// What Newton's method, fixed point, Steffensen's and Halley's method share:
-// a map of one point x to the next, run until a step is no longer than
-// tolerans (or a nan step length fails the test), or until an x comes back
-// (no_progress.h), after the step that shows it. The start itself is no
-// step: the first one shows the first new iterate.
+// What the methods that map one point to the next share, Newton's and those
+// that follow its loop (each naming this file): a map of one point x to the
+// next, run until a step is no longer than tolerans (or a nan step length
+// fails the test), or until an x comes back (no_progress.h), after the step
+// that shows it. The start itself is no step: the first one shows the
+// first new iterate.
 #ifndef ROOTS_POINT_ITERATION_H
 #define ROOTS_POINT_ITERATION_H
 

@@ -14,8 +14,8 @@
 
 // Which kind of step a method took, for a drawing of it.
 enum class StepKind {
-    // The method's one kind of step: bisection, Newton, the secant method,
-    // fixed point, Steffensen, Halley; and a step of false position or
+    // The method's one kind of step, as every method but false position,
+    // Illinois and Brent has; and a step of false position or
     // Illinois whose f(x) is 0 or nan, after which the run ends.
     Plain,
     // False position and Illinois: the chord's x replaced b and the bracket
@@ -42,26 +42,26 @@ struct Step {
     double fx = noValue;
     StepKind kind = StepKind::Plain;
     // The two points the step was made from: the bracket [a, b] that
-    // bisection keeps after halving; the point a = b of Newton's tangent, and
-    // likewise of fixed point (the cobweb's x, whose g is the iterate),
-    // Steffensen and Halley; the two points of the secant's chord, the newer
-    // one a; the two ends of false position's and Illinois' chord before the
-    // step; Brent's b (the best point so far) and c (the other end of his
-    // bracket) before the step.
+    // bisection keeps after halving; the point a = b that a point method
+    // (point_iteration.h) mapped to x, such as Newton's tangent point or the
+    // cobweb's x of fixed point; the two points of the secant's chord, the
+    // newer one a; the two ends of false position's and Illinois' chord
+    // before the step; Brent's b (the best point so far) and c (the other
+    // end of his bracket) before the step.
     double a = noValue;
     double b = noValue;
     // The values the step used at a and b: false position's f(a) and f(b),
     // Illinois' too but where one of them is halved (the point that its
-    // chord really runs through), Steffensen's f(x) (twice), Brent's f(b)
-    // and f(c).
+    // chord really runs through), f(x) twice for the chord through x and
+    // x + f(x), Brent's f(b) and f(c).
     double fa = noValue;
     double fb = noValue;
-    // A third point and the value used there: Steffensen's x + f(x), through
-    // which its chord runs; Brent's a, the older point of his secant and
-    // inverse quadratic.
+    // A third point and the value used there: x + f(x), through which that
+    // chord runs; Brent's a, the older point of his secant and inverse
+    // quadratic.
     double point = noValue;
     double fpoint = noValue;
-    // The derivatives the step used at a: Newton's f'; Halley's f' and f''.
+    // Halley's f' and f'' at a, from which his hyperbola is drawn.
     double slope = noValue;
     double curvature = noValue;
 };
