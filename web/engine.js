@@ -20,6 +20,9 @@ export function rootsEngine(scope) {
   // to its end and writes no pause's prompt), and holds any of the sections.
   const WHOLE = 1;
   const ANY_SECTIONS = 2;
+  // How a section ended where the line cap stopped it (run.h's
+  // Ending::LineCap, as roots_section returns it).
+  const ENDING_LINE_CAP = 5;
 
   const WASI_ESUCCESS = 0;
   const WASI_EBADF = 8;
@@ -139,14 +142,28 @@ export function rootsEngine(scope) {
       return decoder.decode(all);
     }
 
-    // What the graph draws for each step of the latest section, a fixed
-    // number of figures a step (see roots_web.cpp's StepField).
+    // Each step of the latest section as a record, its figures by the
+    // module's names: what the graph draws for it and where its line stands
+    // in the section's text.
     function takeSteps() {
-      const size = instance.exports.roots_step_count() * instance.exports.roots_step_fields();
-      return new Float64Array(memory().buffer, instance.exports.roots_steps(), size).slice();
+      const flat = new Float64Array(memory().buffer, instance.exports.roots_steps(),
+          instance.exports.roots_step_count() * names.length);
+      const steps = [];
+      for (let at = 0; at < flat.length; at += names.length) {
+        const step = {};
+        names.forEach((name, i) => {
+          step[name] = flat[at + i];
+        });
+        steps.push(step);
+      }
+      return steps;
     }
 
     make();
+    // The names of a step's figures, in the module's order (roots_web.cpp's
+    // StepField); nothing is in out before them.
+    instance.exports.roots_step_field_names();
+    const names = take(out).trim().split('\t');
 
     return {
       start: (field) => instance.exports.roots_start(field),
@@ -201,18 +218,22 @@ export function rootsEngine(scope) {
         });
       },
 
-      // One section of the report: { text, capped, steps, end }, end its
-      // last iterate (NaN if it has none). Ends it at the line cap, or at
-      // fewer lines if asked.
+      // One section of the report: { text, capped, steps, end, ending,
+      // words }, end its last iterate (NaN if it has none), ending how it
+      // ended (run.h's Ending, as a number; -1 for a method that did not
+      // run), words where its line of words stands in its text ({start,
+      // end}) if it took no step for want of a sign change, or null. Ends it
+      // at the line cap, or at fewer lines if asked.
       section(method, a, b, fewer) {
         out = [];
         err = [];
         const limit = fewer ? Math.min(fewer, cap) : cap;
-        const capped = instance.exports.roots_section(method, a, b, limit) === 1;
+        const ending = instance.exports.roots_section(method, a, b, limit);
         const steps = takeSteps();
-        const fields = instance.exports.roots_step_fields();
-        const end = steps.length >= fields ? steps[steps.length - fields] : NaN;
-        return {text: take(out), capped, steps, end};
+        const text = take(out);
+        const wordsStart = instance.exports.roots_words_start();
+        return {text, capped: ending === ENDING_LINE_CAP, steps, end: steps.length ? steps[steps.length - 1].x : NaN,
+          ending, words: wordsStart < 0 ? null : {start: wordsStart, end: text.length - 1}};
       },
 
       // What `convergence` (form 0, or false), `convergence --gnuplot` (1,
@@ -249,8 +270,7 @@ export function rootsEngine(scope) {
         analysed += result.text;
         whole++;
       }
-      return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: result.capped,
-        steps: result.steps, end: result.end};
+      return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, ...result};
     });
     let tables = null;
     list.push(() => {

@@ -38,7 +38,7 @@ const BRENT = {
 // program's step number k (its name is x with k + offset, as the stepper
 // names it); symbols(n, here), the rule for the iterate x_n; numbers(v,
 // here), the same rule with v(name) for the step's figure of that name
-// (step_model.js, STEP_FIELDS), v(name, true) where it leads a term; and
+// (the module's names, engine.js), v(name, true) where it leads a term; and
 // digits17, the figures that the report does not print, written with 17
 // digits. here is the step's figures by name, for a method whose rule
 // depends on the kind of step. A figure is put in parentheses where it is

@@ -104,14 +104,14 @@ function chordModel(result, here) {
 // The cobweb: up or down from (x_k, x_k) on y = x to (x_k, g(x_k)) on
 // y = g(x), across to (g(x_k), g(x_k)) on y = x. g(x_k) is the step's x.
 // The steps before, faint, make the web.
-function cobwebModel(result, here, k, at, xk) {
+function cobwebModel(result, here, k, steps, xk) {
   result.map = true;
   result.iterateHeight = here.x;
   result.used = [here.p0, here.x];
   result.points = [[here.p0, here.x, 'g(' + xk + ')']];
   result.segments = [];
   for (let j = Math.max(0, k - 12); j <= k; j++) {
-    const step = at(j);
+    const step = steps[j];
     result.segments.push({cls: j === k ? 'cobweb' : 'cobweb before',
       points: [[step.p0, step.p0], [step.p0, step.x], [step.x, step.x]]});
   }
@@ -151,16 +151,16 @@ function brentModel(result, here) {
   }
 }
 
-// What the graph draws for step k of method m (section s), from here (the
-// step's record by name) and at (the record of another step). name is the
-// iterate's name.
-export function model(m, s, k, here, at, name) {
+// What the graph draws for step k of method m (section s, whose steps are
+// records by name). name is the iterate's name.
+export function model(m, s, k, name) {
+  const here = s.steps[k];
   const result = {x: here.x, name, printed: s.lines[k].x, points: [], used: [], marks: []};
   const xk = k === 0 ? 'x\u2080' : 'x' + subscript(k);
   if (m === FALSE_POSITION || m === ILLINOIS) {
     chordModel(result, here);
   } else if (m === FIXED_POINT) {
-    cobwebModel(result, here, k, at, xk);
+    cobwebModel(result, here, k, s.steps, xk);
   } else if (m === STEFFENSEN) {
     steffensenModel(result, here, xk);
   } else if (m === HALLEY) {

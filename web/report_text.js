@@ -1,45 +1,8 @@
-// The report's and the tables' text as the module writes them, read back
-// where the page needs their parts: a section's iteration lines, how many
-// there are, a method's table and a step's row in it, and the plot's data
-// from `convergence --gnuplot`. Every regular expression that reads that
-// text is here, and nothing else.
-
-// An iteration line: the step's number, x and f(x), set apart by tabs.
-const ITERATION_LINE = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/;
-
-// A section's iteration lines, each with where it stands in the report
-// (the section begins at offset there) and its x and f(x) as printed.
-export function iterationLines(text, offset) {
-  const lines = [];
-  let at = 0;
-  for (const line of text.split('\n')) {
-    const m = ITERATION_LINE.exec(line);
-    if (m) {
-      lines.push({start: offset + at, end: offset + at + line.length, x: m[2], fx: m[3]});
-    }
-    at += line.length + 1;
-  }
-  return lines;
-}
-
-// The line of words that a bracket method without a sign change writes in
-// place of its steps (roots' own words, "no steps: ..."), or null.
-export function noStepsWords(text) {
-  const words = /^no steps: .*$/m.exec(text);
-  return words && words[0];
-}
-
-// How many iteration lines a text holds: each begins with its step's
-// number and a tab.
-export function countLines(text) {
-  let n = 0;
-  for (const line of text.split('\n')) {
-    if (/^[0-9]+\t/.test(line)) {
-      n++;
-    }
-  }
-  return n;
-}
+// The tables' text as the module writes it, read back where the page
+// needs its parts: a method's table and a step's row in it, and the plot's
+// data from `convergence --gnuplot`. Every regular expression that reads
+// that text is here, and nothing else. (A section's lines are not read
+// back: the module says where each stands, engine.js.)
 
 // The block of the tables that belongs to a method: from its heading
 // ("newton, against ...") to the empty line after it, and where it begins

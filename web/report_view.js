@@ -5,7 +5,6 @@ import {$} from './dom.js';
 import {NINE} from './fields.js';
 import {drawPlot} from './plot.js';
 import {lineCap} from './program.js';
-import {countLines} from './report_text.js';
 
 // The run's sections for the status, 'Newton 6 lines', and what it says of
 // a section stopped at the line cap.
@@ -53,7 +52,7 @@ export function showSection(run, message) {
   }
   report.append(message.text);
   const name = NINE[message.method].status;
-  const n = countLines(message.text);
+  const n = message.steps.length;
   ran.push(name + ' ' + grouped(n) + (n === 1 ? ' line' : ' lines'));
   if (message.capped) {
     notes.push('The ' + name + ' run was stopped at the page\u2019s limit of ' + grouped(lineCap) +

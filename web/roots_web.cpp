@@ -251,6 +251,15 @@ enum StepField {
     // False position and Illinois: for how many steps in a row, this one
     // included, the end kept has been kept: the stagnating end.
     stepKeptRun,
+    // Where the step's line stands in the section's text as roots_section
+    // writes it: the line (without its newline), then x and f(x) as printed
+    // in it, each from its first character to just after its last.
+    stepLineStart,
+    stepLineEnd,
+    stepXStart,
+    stepXEnd,
+    stepFxStart,
+    stepFxEnd,
     stepFields
 };
 
@@ -519,6 +528,39 @@ void keepStep(const Function& f, const Step& detail)
     steps.insert(steps.end(), record, record + stepFields);
 }
 
+// Where the latest section's line of words begins, if it took no step for
+// want of a sign change; -1 if not.
+double wordsStart = -1;
+
+// The characters of a figure in a step's line: "%.15f", every nan as "-nan"
+// (iteration_line.cpp).
+int printedWidth(double v)
+{
+    return std::isnan(v) ? 4 : std::snprintf(nullptr, 0, "%.15f", v);
+}
+
+// The characters of a section's banner with its empty lines (heading.h),
+// where the section's first line begins.
+double bannerLength(int method)
+{
+    const MethodInfo& info = methodTable[method];
+    return 2.0 + static_cast<double>(std::strlen(info.banner)) + info.emptyLinesAfterBanner;
+}
+
+// Where step k's line stands in the section, counted as printIteration
+// writes it from at: "k\tx = X\tf(x) = F\n". Returns where the next begins.
+double placeLine(std::size_t k, const Step& step, double at)
+{
+    double* record = &steps[steps.size() - stepFields];
+    record[stepLineStart] = at;
+    record[stepXStart] = at + std::snprintf(nullptr, 0, "%zu\tx = ", k);
+    record[stepXEnd] = record[stepXStart] + printedWidth(step.x);
+    record[stepFxStart] = record[stepXEnd] + static_cast<double>(std::strlen("\tf(x) = "));
+    record[stepFxEnd] = record[stepFxStart] + printedWidth(step.fx);
+    record[stepLineEnd] = record[stepFxEnd];
+    return record[stepLineEnd] + 1;
+}
+
 }  // namespace
 
 // One section of the report, 0 bisection (on [a, b]), 1 Newton (from a),
@@ -526,16 +568,18 @@ void keepStep(const Function& f, const Step& detail)
 // report has it); the six further methods as rootfind writes them: 3 false
 // position and 4 Illinois on [a, b], 5 fixed point from a with the map set
 // by roots_function, 6 Steffensen and 7 Halley from a, 8 Brent on [a, b].
-// Stopped after lineCap steps if it has not ended by then; returns 1 where
-// it was, and 0 where it ended by itself. Flushed. Afterwards roots_steps
-// and roots_step_count give what the graph draws for each of its steps (see
-// StepField).
+// Stopped after lineCap steps if it has not ended by then. Returns how it
+// ended, an Ending of run.h as a number (LineCap where it was stopped), or
+// -1 for no section. Flushed. Afterwards roots_steps and roots_step_count
+// give what the graph draws for each of its steps and where its line stands
+// (see StepField), and roots_words_start its line of words.
 ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, int lineCap)
 {
     steps.clear();
+    wordsStart = -1;
     if (method < 0 || method >= static_cast<int>(methodCount) || lineCap < 1 ||
         (method == fixedPointMethod && !map)) {
-        return 0;
+        return -1;
     }
     stepMethod = method;
     lastKept = StepKind::Plain;
@@ -546,11 +590,17 @@ ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, i
     const SolverRun run = findMethod(methodTable[method].method, f, MethodStart{a, b, map ? &*map : nullptr},
                                      static_cast<std::size_t>(lineCap));
     writeSection(run);
-    for (const Step& step : run.steps) {
-        keepStep(f, step);
+    // Its lines, or its line of words, begin after its banner.
+    double at = bannerLength(method);
+    if (run.ending == Ending::NoSignChange) {
+        wordsStart = at;
+    }
+    for (std::size_t k = 0; k < run.steps.size(); k++) {
+        keepStep(f, run.steps[k]);
+        at = placeLine(k, run.steps[k], at);
     }
     std::fflush(stdout);
-    return run.ending == Ending::LineCap ? 1 : 0;
+    return static_cast<int>(run.ending);
 }
 
 // Halley's osculating hyperbola at x0, where f, f' and f'' are f0, d1 and
@@ -583,23 +633,38 @@ ROOTS_EXPORT("roots_step_count") std::size_t rootsStepCount()
     return steps.size() / stepFields;
 }
 
-ROOTS_EXPORT("roots_step_fields") int rootsStepFields()
+// Where the latest section's line of words begins (printNoSignChange's),
+// which runs to the section's end, its newline the section's last
+// character; -1 where it has none.
+ROOTS_EXPORT("roots_words_start") double rootsWordsStart()
 {
-    return stepFields;
+    return wordsStart;
 }
+
+namespace {
 
 // The names of a step's figures, in the order of StepField, a tab between:
 // the page reads each step by these names.
+constexpr char stepFieldNames[] =
+    "x\tfx\tp0\tfp0\tp1\tfp1\tslope\tkept0\tkept1\tbracketSigns\tkeptSigns\tfailure\tkind\tused0\tused1\t"
+    "point\tfpoint\td1\td2\thalved0\thalved1\tkeptRun\tlineStart\tlineEnd\txStart\txEnd\tfxStart\tfxEnd";
+
+constexpr int namesIn(const char* list)
+{
+    int count = 1;
+    for (; *list != 0; list++) {
+        count += *list == '\t' ? 1 : 0;
+    }
+    return count;
+}
+static_assert(namesIn(stepFieldNames) == stepFields, "a name for each of a step's figures");
+
+}  // namespace
+
+// The names of a step's figures (stepFieldNames), on a line.
 ROOTS_EXPORT("roots_step_field_names") void rootsStepFieldNames()
 {
-    static const char* const names[stepFields] = {
-        "x",      "fx",           "p0",        "fp0",     "p1",      "fp1",    "slope", "kept0",
-        "kept1",  "bracketSigns", "keptSigns", "failure", "kind",    "used0",  "used1", "point",
-        "fpoint", "d1",           "d2",        "halved0", "halved1", "keptRun"};
-    for (int i = 0; i < stepFields; i++) {
-        std::printf(i == 0 ? "%s" : "\t%s", names[i]);
-    }
-    std::printf("\n");
+    std::puts(stepFieldNames);
     std::fflush(stdout);
 }
 

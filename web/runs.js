@@ -4,7 +4,6 @@
 // handed to the page's views through the handlers that app.js sets.
 import {rootsEngine} from './engine.js';
 import {compiledModule, engineApi, lineCap, mainEngine} from './program.js';
-import {countLines} from './report_text.js';
 
 // Runs of the cubic start on this thread, which shows the report without
 // waiting for a worker to start: a section of up to this many lines takes
@@ -36,8 +35,9 @@ export function setViews(handlers) {
   views = handlers;
 }
 
-// The run shown: {id, sections, fn, typed, report, analysed, ends, marks,
-// texts, hash}; null before the first.
+// The run shown: {id, sections, fn, typed, report, analysed, analysedLines,
+// ends, marks, texts, hash}, analysedLines the steps of the sections in
+// analysed; null before the first.
 export function currentRun() {
   return current;
 }
@@ -127,6 +127,7 @@ async function runHereFirst(request) {
     return;
   }
   let report = request.heading;
+  let lines = 0;
   let i = 0;
   const done = [];
   for (; i < request.sections.length && !request.heading; i++) {
@@ -136,11 +137,11 @@ async function runHereFirst(request) {
       break;
     }
     report += result.text;
-    done.push({id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, text: result.text, capped: false,
-      steps: result.steps, end: result.end});
+    lines += result.steps.length;
+    done.push({id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, ...result});
   }
   done.forEach(receive);
-  if (i < request.sections.length || countLines(report) > mainThreadAnalysisLines) {
+  if (i < request.sections.length || lines > mainThreadAnalysisLines) {
     toWorker({id: request.id, sections: request.sections.slice(i), prefix: report, before: i, fn: request.fn});
     return;
   }
@@ -155,8 +156,8 @@ export function startRun({sections, fn, heading, texts, hash, chosen}) {
   runId++;
   // The text that the tables are made from (analysed): the function's
   // lines and the sections that ended by themselves (engine.js, pieces).
-  current = {id: runId, sections, fn, typed: heading !== '', report: heading, analysed: heading, ends: [], marks: [],
-    received: 0, texts, hash};
+  current = {id: runId, sections, fn, typed: heading !== '', report: heading, analysed: heading, analysedLines: 0,
+    ends: [], marks: [], received: 0, texts, hash};
   views.started(current, chosen);
   if (worker && workerBusy) {
     // The previous run is still going: it is not wanted any more.
@@ -171,7 +172,7 @@ export function startRun({sections, fn, heading, texts, hash, chosen}) {
 // text that the tables were made from: here for a report short enough that
 // its tables were made here, in the worker otherwise; handed to views.csv.
 export function requestCsv() {
-  const long = countLines(current.analysed) > mainThreadAnalysisLines;
+  const long = current.analysedLines > mainThreadAnalysisLines;
   if (long && !worker) {
     worker = startWorker();
   }
@@ -188,6 +189,7 @@ function takeSection(message) {
   current.report += message.text;
   if (!message.capped) {
     current.analysed += message.text;
+    current.analysedLines += message.steps.length;
   }
   current.ends.push(message.end);
   if (++current.received === current.sections.length) {

@@ -28,9 +28,6 @@ export const NUMBERING = [
   'The program numbers its lines from 0: its step k, line k + 1 of the section, shows x\u2096\u208a\u2082; ' +
       'the start is x\u2081 and the second point of the first chord x\u2080.',
 ];
-// The figures of a step in the module's order (roots_web.cpp, StepField).
-export const STEP_FIELDS = ['x', 'fx', 'p0', 'fp0', 'p1', 'fp1', 'slope', 'kept0', 'kept1', 'bracketSigns', 'keptSigns',
-  'failure', 'kind', 'used0', 'used1', 'point', 'fpoint', 'd1', 'd2', 'halved0', 'halved1', 'keptRun'];
 // How f's signs at two ends stand, by the module's Signs: 0 a sign change.
 const SIGNS = {
   1: 'have the same sign',
@@ -58,27 +55,19 @@ Object.assign(WHY, methods.WHY);
 Object.assign(LEGENDS, methods.LEGENDS);
 Object.assign(NUMBERING, methods.NUMBERING);
 
-// Step k's figures from the module, by name; s is a section as the
-// stepper keeps it: {a, b, lines, steps, words}.
-export function figures(s, k) {
-  const here = {};
-  STEP_FIELDS.forEach((name, i) => {
-    here[name] = s.steps[STEP_FIELDS.length * k + i];
-  });
-  return here;
-}
-
 // What the graph draws for step k of method m: the module's points, f
-// there and the line's slope.
+// there and the line's slope. s is a section as the stepper keeps it:
+// {a, b, lines, steps, words}, each step a record of the module's figures
+// by name (engine.js), each line its text's place and x and f(x) as printed.
 export function model(m, s, k) {
-  const here = figures(s, k);
+  const here = s.steps[k];
   const line = s.lines[k];
   // Named as a textbook numbers them (NUMBERING): the program's step k
   // draws x_{k+1}, or for the secant method, started from two points,
   // x_{k+2}.
   const next = k + (m === 2 ? 2 : 1);
   if (m > 2) {
-    return methods.model(m, s, k, here, (j) => figures(s, j), 'x' + subscript(next));
+    return methods.model(m, s, k, 'x' + subscript(next));
   }
   const result = {x: here.x, name: 'x' + subscript(next), printed: line.x, points: [], used: []};
   if (m === 0) {
@@ -105,7 +94,7 @@ export function model(m, s, k) {
 // leaves the number line where it does.
 export function saying(m, s, k) {
   const line = s.lines[k];
-  const here = figures(s, k);
+  const here = s.steps[k];
   const kind = methods.kind(m, here);
   const head = NAMES[m] + ', step ' + k + (kind ? ' (' + kind + ')' : '') + ': x = ' + line.x;
   if (WHY[here.failure]) {
@@ -131,7 +120,7 @@ export function signWarning(s) {
   if (!s || !s.lines.length) {
     return '';
   }
-  const first = figures(s, 0);
+  const first = s.steps[0];
   if (first.bracketSigns === 0) {
     return '';
   }

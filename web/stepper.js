@@ -14,11 +14,10 @@ import {clear as clearFormula, show as showFormula} from './formula.js';
 import {createGraph} from './graph.js';
 import {createHandles} from './handles.js';
 import {f, g} from './program.js';
-import {iterationLines, noStepsWords} from './report_text.js';
 import {currentMarks} from './runs.js';
 import {showStepDetail} from './step_detail.js';
 import {markPlot, markTables, markText, unmark} from './step_marks.js';
-import {NAMES, NUMBERING, STEP_FIELDS, TABLE_NAMES, figures, legend, model, saying, signWarning} from './step_model.js';
+import {NAMES, NUMBERING, TABLE_NAMES, legend, model, saying, signWarning} from './step_model.js';
 
 let graph = null;
 let handles = null;
@@ -47,12 +46,15 @@ export function takeSection(id, message, offset) {
     newRun(id);
     ready = false;
   }
-  const lines = iterationLines(message.text, offset);
-  const count = Math.min(lines.length, message.steps ? message.steps.length / STEP_FIELDS.length : 0);
-  // A bracket method without a sign change writes a line of words in place
-  // of its steps, which is said here.
-  sections[message.method] = {a: message.a, b: message.b, lines: lines.slice(0, count), steps: message.steps,
-    words: noStepsWords(message.text)};
+  // Each step's line as the module placed it in the section's text: where
+  // it stands in the report, and x and f(x) as printed. A bracket method
+  // without a sign change writes a line of words in place of its steps,
+  // which is said here.
+  const {text, words} = message;
+  sections[message.method] = {a: message.a, b: message.b, steps: message.steps,
+    lines: message.steps.map((step) => ({start: offset + step.lineStart, end: offset + step.lineEnd,
+      x: text.slice(step.xStart, step.xEnd), fx: text.slice(step.fxStart, step.fxEnd)})),
+    words: words && text.slice(words.start, words.end)};
   if (message.method === 0) {
     warn();
   }
@@ -160,13 +162,13 @@ function showStep(s, k, follow) {
   const m = model(method, s, k);
   m.title = 'Graph of f with ' + saying(method, s, k);
   // The starting data's handles, where the first step began.
-  handles.set(method, s, figures(s, 0));
+  handles.set(method, s, s.steps[0]);
   graph.show(m);
   markText($('report'), s.lines[k].start, s.lines[k].end, follow);
   markTables($('tables'), TABLE_NAMES[method], k, follow);
   markPlot(TABLE_NAMES[method], k);
   $('step-says').textContent = saying(method, s, k);
-  showFormula($('step-formula'), method, k, figures(s, k));
+  showFormula($('step-formula'), method, k, s.steps[k]);
   $('graph-legend').textContent = legend(method, m);
   showStepDetail({line: s.lines[k], k, table: TABLE_NAMES[method]}, Boolean(follow));
 }

@@ -193,6 +193,19 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     await page.close();
   });
 
+  test('report: each method\'s last step, numbered in two digits or one, marks its whole line, and its x and f(x) are said as printed', async (browser) => {
+    const report = '#bisection=-5,5&newton=10&secant=10';
+    for (const [key, k, banner] of [['bisection', 36, '- BISECTION'], ['newton', 9, '- NEWTON'], ['secant', 13, '- SECANT']]) {
+      const page = await openPage(browser, report + '&step=' + key + ',' + k);
+      const view = await stepView(page);
+      const line = printed(expectedReport, banner)[k];
+      assert.equal(view.mark, k + '\tx = ' + line.x + '\tf(x) = ' + line.fx, key);
+      assert.ok((await page.$eval('#step-says', (e) => e.textContent)).endsWith('x = ' + line.x + ', f(x) = ' + line.fx), key);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  });
+
   test('address: the method and step shown are in the address, restored from a link and by back and forward; the report unchanged', async (browser) => {
     const report = '#bisection=-5,5&newton=10&secant=10';
     const page = await openPage(browser, report + '&step=secant,4');
