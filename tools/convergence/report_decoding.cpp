@@ -1,0 +1,175 @@
+#include "report_decoding.h"
+
+#include <initializer_list>
+
+std::string DecodedInput::start()
+{
+    unsigned char b[4] = {};
+    size_t n = 0;
+    for (int c = 0; n < 4 && (c = byte()) != endOfInput; n++) {
+        b[n] = static_cast<unsigned char>(c);
+    }
+    const auto startsWith = [&](std::initializer_list<unsigned> mark) {
+        size_t i = 0;
+        for (const unsigned m : mark) {
+            if (i >= n || b[i] != m) {
+                return false;
+            }
+            i++;
+        }
+        return true;
+    };
+    size_t mark = 0;
+    if (startsWith({0xef, 0xbb, 0xbf})) {
+        mark = 3;
+    } else if (startsWith({0xff, 0xfe, 0, 0})) {
+        return "UTF-32 (little-endian)";
+    } else if (startsWith({0, 0, 0xfe, 0xff})) {
+        return "UTF-32 (big-endian)";
+    } else if (startsWith({0xff, 0xfe})) {
+        mode_ = Mode::Utf16LittleEndian;
+        mark = 2;
+    } else if (startsWith({0xfe, 0xff})) {
+        mode_ = Mode::Utf16BigEndian;
+        mark = 2;
+    } else if (startsWith({'+', '/', 'v'})) {
+        return "UTF-7";
+    } else if (startsWith({0xf7, 0x64, 0x4c})) {
+        return "UTF-1";
+    } else if (startsWith({0xdd, 0x73, 0x66, 0x73})) {
+        return "UTF-EBCDIC";
+    } else if (startsWith({0x0e, 0xfe, 0xff})) {
+        return "SCSU";
+    } else if (startsWith({0xfb, 0xee, 0x28})) {
+        return "BOCU-1";
+    } else if (startsWith({0x84, 0x31, 0x95, 0x33})) {
+        return "GB 18030";
+    } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+        return "UTF-32 (little-endian) without its byte-order mark";
+    } else if (n == 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) {
+        return "UTF-32 (big-endian) without its byte-order mark";
+    } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) {
+        return "UTF-16 (little-endian) without its byte-order mark";
+    } else if (n == 4 && b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0) {
+        return "UTF-16 (big-endian) without its byte-order mark";
+    } else if ((startsWith({0x25, 0x60}) || startsWith({0x15, 0x60}) || startsWith({0x0d, 0x25, 0x60}))) {
+        // A report begins with a line end and a banner's hyphen.
+        return "EBCDIC";
+    }
+    ahead_.assign(reinterpret_cast<const char*>(b) + mark, n - mark);
+    return "";
+}
+
+int DecodedInput::peek()
+{
+    if (mode_ == Mode::Bytes) {
+        if (aheadAt_ == ahead_.size()) {
+            // One byte of look-ahead, taken from the source only now.
+            const int c = byte();
+            if (c == endOfInput) {
+                return endOfInput;
+            }
+            ahead_.assign(1, static_cast<char>(c));
+            aheadAt_ = 0;
+        }
+        return static_cast<unsigned char>(ahead_[aheadAt_]);
+    }
+    if (decodedAt_ == decoded_.size()) {
+        decode();
+    }
+    return decodedAt_ < decoded_.size() ? static_cast<unsigned char>(decoded_[decodedAt_]) : endOfInput;
+}
+
+int DecodedInput::get()
+{
+    const int c = peek();
+    if (c != endOfInput) {
+        if (mode_ != Mode::Bytes) {
+            decodedAt_++;
+        } else {
+            aheadAt_++;
+        }
+    }
+    return c;
+}
+
+int DecodedInput::byte()
+{
+    if (aheadAt_ < ahead_.size()) {
+        return static_cast<unsigned char>(ahead_[aheadAt_++]);
+    }
+    // A terminal would wait for more after its end of input (Ctrl-D).
+    if (!ended_) {
+        const int c = bytes_.next();
+        ended_ = c == endOfInput;
+        return c;
+    }
+    return endOfInput;
+}
+
+// The next UTF-16 code unit; false at the end of input.
+bool DecodedInput::unit(unsigned& u)
+{
+    if (holding_) {
+        u = held_;
+        holding_ = false;
+        return true;
+    }
+    const int first = byte();
+    if (first == endOfInput) {
+        return false;
+    }
+    const int second = byte();
+    if (second == endOfInput) {
+        cut_ = true;
+        return false;
+    }
+    const auto a = static_cast<unsigned>(first);
+    const auto b = static_cast<unsigned>(second);
+    u = mode_ == Mode::Utf16LittleEndian ? a | b << 8 : a << 8 | b;
+    return true;
+}
+
+// Decodes one character into decoded_ as UTF-8; a lone surrogate becomes
+// U+FFFD, as it can stand only in the pause's prompt.
+void DecodedInput::decode()
+{
+    decoded_.clear();
+    decodedAt_ = 0;
+    unsigned u = 0;
+    if (!unit(u)) {
+        return;
+    }
+    unsigned long c = u;
+    if (u >= 0xd800 && u < 0xdc00) {
+        unsigned low = 0;
+        if (!unit(low)) {
+            cut_ = true;
+            return;
+        }
+        if (low >= 0xdc00 && low < 0xe000) {
+            c = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
+        } else {
+            c = 0xfffd;
+            held_ = low;
+            holding_ = true;
+        }
+    } else if (u >= 0xdc00 && u < 0xe000) {
+        c = 0xfffd;
+    }
+    if (c < 0x80) {
+        decoded_ += static_cast<char>(c);
+    } else if (c < 0x800) {
+        decoded_ += static_cast<char>(0xc0 | c >> 6);
+        decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        decoded_ += static_cast<char>(0xe0 | c >> 12);
+        decoded_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        decoded_ += static_cast<char>(0xf0 | c >> 18);
+        decoded_ += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+        decoded_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        decoded_ += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
