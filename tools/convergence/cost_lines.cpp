@@ -5,50 +5,10 @@
 
 #include "crmath.h"
 #include "measurement.h"
+#include "method_table.h"
 #include "number_text.h"
 
-int evaluationsPerStep(Method method)
-{
-    switch (method) {
-        case Method::Newton:
-        case Method::Steffensen:
-            return 2;
-        case Method::Halley:
-            return 3;
-        case Method::Bisection:
-        case Method::Secant:
-        case Method::FalsePosition:
-        case Method::Illinois:
-        case Method::FixedPoint:
-        case Method::Brent:
-            break;
-    }
-    return 1;
-}
-
 namespace {
-
-// What a method evaluates at each step.
-const char* evaluated(Method method)
-{
-    switch (method) {
-        case Method::Newton:
-            return "f and f'";
-        case Method::Steffensen:
-            return "f at x and at x + f(x)";
-        case Method::Halley:
-            return "f, f' and f''";
-        case Method::FixedPoint:
-            return "g";
-        case Method::Bisection:
-        case Method::Secant:
-        case Method::FalsePosition:
-        case Method::Illinois:
-        case Method::Brent:
-            break;
-    }
-    return "f";
-}
 
 // q^(1/n), from the correctly rounded logarithm and exponential of crmath.h,
 // so that the figure is the same on every platform.
@@ -96,10 +56,11 @@ std::string theoryIndex(const MethodRun& run, const Analysis& a, int n)
 
 std::string costLine(const MethodRun& run, const Analysis& a)
 {
-    const int n = evaluationsPerStep(run.method);
+    const MethodInfo& info = methodInfo(run.method);
+    const int n = info.evaluationsPerStep;
     const std::string power = n == 1 ? "order" : "order^(1/" + std::to_string(n) + ")";
     return run.name + ": " + std::to_string(n) + (n == 1 ? " evaluation" : " evaluations") + " a step (" +
-           evaluated(run.method) + "), efficiency index " + power + ": " + measuredIndex(run, a, n) +
+           info.evaluated + "), efficiency index " + power + ": " + measuredIndex(run, a, n) +
            theoryIndex(run, a, n) + "\n";
 }
 

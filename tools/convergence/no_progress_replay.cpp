@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "method_table.h"
 #include "no_progress.h"
 #include "solvers.h"
 
@@ -207,7 +208,7 @@ NoProgress noProgress(const MethodRun& run)
         }
         return end;
     }
-    if (needsSignChange(run.method)) {
+    if (methodInfo(run.method).needsSignChange) {
         // Their state, the bracket, is not printed.
         return end;
     }

@@ -2,37 +2,17 @@
 #define ROOTS_CONVERGENCE_REPORT_LINES_H
 
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "report_run.h"
 
 // The lines of a report as roots, rootfind and the page write them: the
-// banners and their sections, the lines that name the function, and the
-// iteration lines, told apart one line at a time.
+// banners (the methods' own, method_table.h) and their sections, the lines
+// that name the function, and the iteration lines, told apart one line at a
+// time.
 
-struct Section {
-    Method method;
-    const char* banner;
-    const char* name;
-};
-
-// roots' three, then the six that rootfind and the page may run after them.
-inline constexpr Section sections[] = {
-    {Method::Bisection, "------------- BISECTION -----------------------------------------", "bisection"},
-    {Method::Newton, "-------------- NEWTON -------------------------------------------", "newton"},
-    {Method::Secant, "-------------- SECANT -------------------------------------------", "secant"},
-    {Method::FalsePosition, "---------- FALSE POSITION ---------------------------------------",
-     "false position"},
-    {Method::Illinois, "------------- ILLINOIS ------------------------------------------", "illinois"},
-    {Method::FixedPoint, "------------ FIXED POINT ----------------------------------------", "fixed point"},
-    {Method::Steffensen, "------------ STEFFENSEN -----------------------------------------", "steffensen"},
-    {Method::Halley, "-------------- HALLEY -------------------------------------------", "halley"},
-    {Method::Brent, "--------------- BRENT -------------------------------------------", "brent"},
-};
-constexpr std::size_t allSections = std::size(sections);
-// roots' own report holds the first three, all of them.
+// roots' own report holds the method table's first three, all of them.
 constexpr std::size_t rootsSections = 3;
 
 // The words that begin the first lines of a report that names its function,

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "method_table.h"
 #include "report_decoding.h"
 #include "report_lines.h"
 #include "stop_rules.h"
@@ -77,7 +78,7 @@ private:
 
     // The sections that a report may hold: roots' three, or with
     // anySections the nine.
-    size_t sectionCount() const { return options_.anySections ? allSections : rootsSections; }
+    size_t sectionCount() const { return options_.anySections ? methodCount : rootsSections; }
 
     std::string expectedBanner() const
     {
@@ -86,12 +87,12 @@ private:
             return "nothing after the secant section but the pause's prompt";
         }
         if (!options_.anySections || next_ + 1 == sectionCount) {
-            return std::string("the ") + sections[next_].name + " banner " +
-                   shownLine(sections[next_].banner);
+            return std::string("the ") + methodTable[next_].summaryName + " banner " +
+                   shownLine(methodTable[next_].banner);
         }
-        std::string names = sections[next_].name;
+        std::string names = methodTable[next_].summaryName;
         for (size_t i = next_ + 1; i < sectionCount; i++) {
-            names += std::string(i + 1 == sectionCount ? " or " : ", ") + sections[i].name;
+            names += std::string(i + 1 == sectionCount ? " or " : ", ") + methodTable[i].summaryName;
         }
         return "the " + names + " banner";
     }
@@ -108,8 +109,8 @@ private:
     const char* bannerBegunBy(const std::string& line) const
     {
         for (size_t i = next_; i < lastPossible(); i++) {
-            if (std::string(sections[i].banner).rfind(line, 0) == 0) {
-                return sections[i].name;
+            if (std::string(methodTable[i].banner).rfind(line, 0) == 0) {
+                return methodTable[i].summaryName;
             }
         }
         return nullptr;
@@ -152,7 +153,7 @@ private:
             prompt(line, false);
         } else if (result_.methods.empty()) {
             fail("expected " + expectedBanner() + ", found " + shownLine(line));
-        } else if (line.rfind(noStepsWords, 0) == 0 && needsSignChange(current().method) &&
+        } else if (line.rfind(noStepsWords, 0) == 0 && methodInfo(current().method).needsSignChange &&
                    current().iterates.empty() && current().noSteps.empty()) {
             noSteps(line);
         } else if (const char* begun = complete_ ? nullptr : bannerBegunBy(line)) {
@@ -239,13 +240,13 @@ private:
 
     void banner(const std::string& line)
     {
-        if (next_ > 0 && line == sections[0].banner) {
+        if (next_ > 0 && line == methodTable[0].banner) {
             // roots writes an empty line before its first banner.
             secondReport(blankLine_ != 0 ? blankLine_ : lineNumber_);
             return;
         }
         size_t at = next_;
-        while (at < lastPossible() && line != sections[at].banner) {
+        while (at < lastPossible() && line != methodTable[at].banner) {
             at++;
         }
         if (at == lastPossible()) {
@@ -255,13 +256,14 @@ private:
         if (!sectionMayEnd()) {
             return;
         }
-        if (sections[at].method == Method::FixedPoint && f_ && !g_) {
+        if (methodTable[at].method == Method::FixedPoint && f_ && !g_) {
             fail(
                 "the fixed point section needs its map g, named on a line \"g(x) = EXPR\" after f(x)'s, "
                 "as rootfind writes it");
             return;
         }
-        result_.methods.push_back({sections[at].method, sections[at].name, {}, typedReport(), false, {}});
+        result_.methods.push_back(
+            {methodTable[at].method, methodTable[at].summaryName, {}, typedReport(), false, {}});
         next_ = at + 1;
         blankLine_ = 0;
     }
@@ -290,7 +292,7 @@ private:
     {
         if (line.empty() && blankAfterPrompt_ == 0) {
             blankAfterPrompt_ = lineNumber_;
-        } else if (blankAfterPrompt_ != 0 && line == sections[0].banner) {
+        } else if (blankAfterPrompt_ != 0 && line == methodTable[0].banner) {
             secondReport(blankAfterPrompt_);
         } else {
             nothingAfterPrompt(line);

@@ -9,11 +9,6 @@ bool isFurtherMethod(Method method)
     return method != Method::Bisection && method != Method::Newton && method != Method::Secant;
 }
 
-bool needsSignChange(Method method)
-{
-    return method == Method::FalsePosition || method == Method::Illinois || method == Method::Brent;
-}
-
 const Function& functionOf(const MethodRun& run)
 {
     return run.typed ? static_cast<const Function&>(run.typed->function) : cubic;

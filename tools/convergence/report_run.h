@@ -26,11 +26,6 @@ struct Iterate {
 // Whether a method is one of the six that follow roots' three.
 bool isFurtherMethod(Method method);
 
-// False position, Illinois and Brent: the methods that need f of opposite
-// signs at the ends of their interval, and say in a line of words why they
-// take no step without it.
-bool needsSignChange(Method method);
-
 // The function of a report whose first line names one, "f(x) = EXPR" (and
 // whose second may name its derivative, "f'(x) = EXPR", and the next the map
 // of fixed-point iteration, "g(x) = EXPR"), as rootfind and the page write

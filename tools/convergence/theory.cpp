@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "crmath.h"
+#include "method_table.h"
 #include "number_text.h"
 #include "solvers.h"
 
@@ -70,7 +70,7 @@ ErrorRule rootsTheory(const MethodRun& run, Analysis& a)
     rule.figure = newton ? ErrorRule::Figure::NewtonsConstant : ErrorRule::Figure::SecantsConstant;
     rule.lowest = lowestOrder;
     rule.highest = highestOrder;
-    a.theoryOrder = newton ? 2 : (1 + std::sqrt(5.0)) / 2;
+    a.theoryOrder = methodInfo(run.method).theoryOrder;
     a.theoryFactor = errorConstant(run, a.root.value);
     return rule;
 }
@@ -175,7 +175,6 @@ void steffensenOrHalleyTheory(const MethodRun& run, Analysis& a, ErrorRule& rule
     const std::vector<double> d = expressionOf(run).derivatives(a.root.value.toDouble(), 3);
     rule.power = halley ? 3 : 2;
     superlinear(rule, halley ? 4 : highestOrder);
-    a.theoryOrder = rule.power;
     const double c = d[2] / (2 * d[1]);
     a.theoryFactor = halley ? std::fabs(d[3] / (6 * d[1]) - c * c) : std::fabs(c * (1 + d[1]));
     a.theoryWords = halley ? " = |f'''/(6f') - (f''/(2f'))^2|" : " = |f''/(2f')*(1 + f'(r))|";
@@ -198,7 +197,9 @@ ErrorRule furtherTheory(const MethodRun& run, Analysis& a)
 {
     const Method method = run.method;
     ErrorRule rule;
-    a.theoryOrder = 1;
+    // The table's order holds at a simple root; at a multiple one all six
+    // are linear.
+    a.theoryOrder = a.root.multiplicity == 1 ? methodInfo(method).theoryOrder : 1;
     a.theoryFactor = nan;
     if (method == Method::FixedPoint) {
         fixedPointTheory(run, a, rule);
@@ -209,7 +210,6 @@ ErrorRule furtherTheory(const MethodRun& run, Analysis& a)
     } else if (method == Method::Illinois || method == Method::Brent) {
         rule.overThreeSteps = method == Method::Illinois;
         superlinear(rule);
-        a.theoryOrder = method == Method::Illinois ? crmath::cbrt(3.0) : nan;
     } else {
         steffensenOrHalleyTheory(run, a, rule);
     }

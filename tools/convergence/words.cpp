@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "crmath.h"
+#include "method_table.h"
 #include "no_progress_replay.h"
 #include "number_text.h"
 
@@ -281,7 +282,7 @@ std::string notARoot(const MethodRun& run)
     const Iterate& last = run.iterates.back();
     const std::string where = "f(x) = " + scientificText(last.fx) + " at the last x, " +
                               aboutText(last.exactX) + ", and " + noRootWithin + "it";
-    if (run.method != Method::Bisection && !needsSignChange(run.method)) {
+    if (run.method != Method::Bisection && !methodInfo(run.method).needsSignChange) {
         return ", stopped by the step test where f is not small: " + where + " (not a root)";
     }
     // Bisection's bracket also closes where a midpoint's f was exactly 0.
