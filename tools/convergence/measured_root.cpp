@@ -53,6 +53,55 @@ Root nearestCubicRoot(const Decimal& x)
     return *nearest;
 }
 
+namespace {
+
+// A distance beyond every error these reports print.
+const char* const unbounded = "1000000000000000000000000000000";
+
+// Near a root of multiplicity m, f is c (x - r)^m, and where that is within
+// a hundredfold of f's rounding the iterates follow the rounding, not the
+// method: their errors count only above that level, to two digits. Zero
+// where it lies outside 5e-14 to 1e-3.
+Decimal roundingFloor(const MethodRun& run, double x, int multiplicity, const Decimal& root)
+{
+    const std::vector<double> d = run.typed->f.derivatives(x, multiplicity);
+    double c = std::fabs(d[static_cast<size_t>(multiplicity)]);
+    for (int k = 2; k <= multiplicity; k++) {
+        c = c / k;
+    }
+    const double rounding = expression::evaluationErrorBound(run.typed->f, root.toDouble());
+    const double floor = crmath::exp(crmath::log(100 * rounding / c) / multiplicity);
+    Decimal level;
+    if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1e", floor);
+        // "3.3e-07" as a plain decimal.
+        double rounded = 0;
+        std::string unused;
+        expression::parseNumber(text, rounded, unused);
+        std::snprintf(text, sizeof text, "%.20f", rounded);
+        Decimal::parse(text, level);
+    }
+    return level;
+}
+
+// 1/(2C) for Newton's constant C at a simple root, to 6 decimals: within
+// it the quadratic term at most halves the error. Unbounded where C is 0
+// or beyond the doubles.
+Decimal quadraticReach(const MethodRun& run, const Decimal& root)
+{
+    Decimal reach = decimalOf(unbounded);
+    const double c = errorConstant(run, root);
+    if (c > 0 && c < 1e300 && 0.5 / c < 1e30) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", 0.5 / c);
+        Decimal::parse(text, reach);
+    }
+    return reach;
+}
+
+}  // namespace
+
 Root typedRoot(const MethodRun& run, double x)
 {
     Root r;
@@ -74,37 +123,9 @@ Root typedRoot(const MethodRun& run, double x)
         r.decimals--;
     }
     r.name = "r = " + r.value.fixed(15);
-    // Unbounded, as far as these errors go.
-    r.near = decimalOf("1000000000000000000000000000000");
+    r.near = e.multiplicity == 1 ? quadraticReach(run, r.value) : decimalOf(unbounded);
     if (e.multiplicity > 1) {
-        // Near a root of multiplicity m, f is c (x - r)^m, and where that is
-        // within a hundredfold of f's rounding the iterates follow the
-        // rounding, not the method: their errors count only above that.
-        const std::vector<double> d = run.typed->f.derivatives(x, e.multiplicity);
-        double c = std::fabs(d[static_cast<size_t>(e.multiplicity)]);
-        for (int k = 2; k <= e.multiplicity; k++) {
-            c = c / k;
-        }
-        const double rounding = expression::evaluationErrorBound(run.typed->f, r.value.toDouble());
-        const double floor = crmath::exp(crmath::log(100 * rounding / c) / e.multiplicity);
-        if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.1e", floor);
-            // "3.3e-07" as a plain decimal.
-            double rounded = 0;
-            std::string unused;
-            expression::parseNumber(text, rounded, unused);
-            std::snprintf(text, sizeof text, "%.20f", rounded);
-            Decimal::parse(text, r.hiddenBelow);
-        }
-    }
-    if (e.multiplicity == 1) {
-        const double c = errorConstant(run, r.value);
-        if (c > 0 && c < 1e300 && 0.5 / c < 1e30) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.6f", 0.5 / c);
-            Decimal::parse(text, r.near);
-        }
+        r.hiddenBelow = roundingFloor(run, x, e.multiplicity, r.value);
     }
     return r;
 }

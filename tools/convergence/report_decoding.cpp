@@ -1,7 +1,67 @@
 #include "report_decoding.h"
 
-#include <initializer_list>
+#include <algorithm>
 
+namespace {
+
+// The byte-order marks and signatures of encodings that the reader
+// recognises and refuses by name.
+struct Signature {
+    unsigned char bytes[4];
+    size_t size;
+    const char* name;
+};
+
+const Signature refused[] = {
+    {{0xff, 0xfe, 0, 0}, 4, "UTF-32 (little-endian)"},
+    {{0, 0, 0xfe, 0xff}, 4, "UTF-32 (big-endian)"},
+    {{'+', '/', 'v'}, 3, "UTF-7"},
+    {{0xf7, 0x64, 0x4c}, 3, "UTF-1"},
+    {{0xdd, 0x73, 0x66, 0x73}, 4, "UTF-EBCDIC"},
+    {{0x0e, 0xfe, 0xff}, 3, "SCSU"},
+    {{0xfb, 0xee, 0x28}, 3, "BOCU-1"},
+    {{0x84, 0x31, 0x95, 0x33}, 4, "GB 18030"},
+    // A report begins with a line end and a banner's hyphen.
+    {{0x25, 0x60}, 2, "EBCDIC"},
+    {{0x15, 0x60}, 2, "EBCDIC"},
+    {{0x0d, 0x25, 0x60}, 3, "EBCDIC"},
+};
+
+const Signature utf8Mark = {{0xef, 0xbb, 0xbf}, 3, "UTF-8"};
+const Signature utf16LittleEndianMark = {{0xff, 0xfe}, 2, "UTF-16 (little-endian)"};
+const Signature utf16BigEndianMark = {{0xfe, 0xff}, 2, "UTF-16 (big-endian)"};
+
+bool startsWith(const unsigned char* b, size_t n, const Signature& signature)
+{
+    return n >= signature.size && std::equal(b, b + signature.size, signature.bytes);
+}
+
+// UTF-32 or UTF-16 without a byte-order mark, told by the zero bytes beside
+// a report's first characters, which are ASCII; nullptr for neither.
+const char* wideWithoutMark(const unsigned char* b, size_t n)
+{
+    if (n < 4) {
+        return nullptr;
+    }
+    if (b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+        return "UTF-32 (little-endian) without its byte-order mark";
+    }
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) {
+        return "UTF-32 (big-endian) without its byte-order mark";
+    }
+    if (b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) {
+        return "UTF-16 (little-endian) without its byte-order mark";
+    }
+    if (b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0) {
+        return "UTF-16 (big-endian) without its byte-order mark";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The refused signatures and UTF-16's marks do not begin one another, but
+// UTF-32's little-endian mark begins with UTF-16's: it is looked for first.
 std::string DecodedInput::start()
 {
     unsigned char b[4] = {};
@@ -9,52 +69,23 @@ std::string DecodedInput::start()
     for (int c = 0; n < 4 && (c = byte()) != endOfInput; n++) {
         b[n] = static_cast<unsigned char>(c);
     }
-    const auto startsWith = [&](std::initializer_list<unsigned> mark) {
-        size_t i = 0;
-        for (const unsigned m : mark) {
-            if (i >= n || b[i] != m) {
-                return false;
-            }
-            i++;
+    for (const Signature& signature : refused) {
+        if (startsWith(b, n, signature)) {
+            return signature.name;
         }
-        return true;
-    };
+    }
+    if (const char* wide = wideWithoutMark(b, n)) {
+        return wide;
+    }
     size_t mark = 0;
-    if (startsWith({0xef, 0xbb, 0xbf})) {
-        mark = 3;
-    } else if (startsWith({0xff, 0xfe, 0, 0})) {
-        return "UTF-32 (little-endian)";
-    } else if (startsWith({0, 0, 0xfe, 0xff})) {
-        return "UTF-32 (big-endian)";
-    } else if (startsWith({0xff, 0xfe})) {
+    if (startsWith(b, n, utf8Mark)) {
+        mark = utf8Mark.size;
+    } else if (startsWith(b, n, utf16LittleEndianMark)) {
         mode_ = Mode::Utf16LittleEndian;
-        mark = 2;
-    } else if (startsWith({0xfe, 0xff})) {
+        mark = utf16LittleEndianMark.size;
+    } else if (startsWith(b, n, utf16BigEndianMark)) {
         mode_ = Mode::Utf16BigEndian;
-        mark = 2;
-    } else if (startsWith({'+', '/', 'v'})) {
-        return "UTF-7";
-    } else if (startsWith({0xf7, 0x64, 0x4c})) {
-        return "UTF-1";
-    } else if (startsWith({0xdd, 0x73, 0x66, 0x73})) {
-        return "UTF-EBCDIC";
-    } else if (startsWith({0x0e, 0xfe, 0xff})) {
-        return "SCSU";
-    } else if (startsWith({0xfb, 0xee, 0x28})) {
-        return "BOCU-1";
-    } else if (startsWith({0x84, 0x31, 0x95, 0x33})) {
-        return "GB 18030";
-    } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
-        return "UTF-32 (little-endian) without its byte-order mark";
-    } else if (n == 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) {
-        return "UTF-32 (big-endian) without its byte-order mark";
-    } else if (n == 4 && b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) {
-        return "UTF-16 (little-endian) without its byte-order mark";
-    } else if (n == 4 && b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0) {
-        return "UTF-16 (big-endian) without its byte-order mark";
-    } else if ((startsWith({0x25, 0x60}) || startsWith({0x15, 0x60}) || startsWith({0x0d, 0x25, 0x60}))) {
-        // A report begins with a line end and a banner's hyphen.
-        return "EBCDIC";
+        mark = utf16BigEndianMark.size;
     }
     ahead_.assign(reinterpret_cast<const char*>(b) + mark, n - mark);
     return "";

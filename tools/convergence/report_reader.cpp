@@ -13,6 +13,9 @@
 
 namespace {
 
+// One report, read a line at a time: each line taken for what may come next
+// (a line naming the function, a banner, an iteration line, the prompt), each
+// section held to its method's stop rule as it goes and at its end.
 class Reader {
 public:
     Reader(ByteSource& in, const ReadOptions& options) : input_(in), options_(options) {}

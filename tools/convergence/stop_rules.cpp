@@ -215,6 +215,49 @@ Verdict byBrentBracket(const std::vector<Iterate>& iterates)
     return {Stop::Either};
 }
 
+// A section without steps.
+Verdict emptyVerdict(const MethodRun& run)
+{
+    if (!run.noSteps.empty()) {
+        return {Stop::Stops, "it took no steps"};
+    }
+    if (run.method == Method::FalsePosition || run.method == Method::Illinois) {
+        // With a sign change the first chord's line is always printed.
+        return {Stop::Goes, "it has neither a step nor the line of words that says why it took none"};
+    }
+    if (run.method == Method::Brent) {
+        // A bracket no wider than 2 tol ends before the first step; from
+        // one of opposite signs, the words are missing.
+        return {Stop::Either};
+    }
+    return {Stop::Stops, "no steps"};
+}
+
+// Bisection after a midpoint that is a number.
+Verdict bisectionVerdict(const MethodRun& run)
+{
+    const std::vector<Iterate>& iterates = run.iterates;
+    const Iterate& last = iterates.back();
+    // A midpoint of inf moves x1 there, leaving a width of -inf or nan; one
+    // of -inf moves x1 to -inf, and the next midpoint, -inf again, is an end.
+    if (std::isinf(last.x)) {
+        return last.x > 0
+                   ? Verdict{Stop::Stops, "its midpoint is inf"}
+                   : Verdict{Stop::Stops, "its midpoint is -inf, and the next one, -inf again, is an end"};
+    }
+    if (iterates.size() == 1) {
+        // The first bracket's width is not printed.
+        return {Stop::Either};
+    }
+    if (const Verdict exact = byBracket(functionOf(run), iterates); exact.stop != Stop::Either) {
+        return exact;
+    }
+    const Iterate& before = iterates[iterates.size() - 2];
+    // The next midpoint lies half the new bracket's width away: the width
+    // after this step is the distance between the last two midpoints.
+    return byStep(run.method, distance(last, before), last.x, before.x);
+}
+
 }  // namespace
 
 Verdict verdict(const MethodRun& run)
@@ -222,19 +265,7 @@ Verdict verdict(const MethodRun& run)
     const Method method = run.method;
     const std::vector<Iterate>& iterates = run.iterates;
     if (iterates.empty()) {
-        if (!run.noSteps.empty()) {
-            return {Stop::Stops, "it took no steps"};
-        }
-        if (method == Method::FalsePosition || method == Method::Illinois) {
-            // With a sign change the first chord's line is always printed.
-            return {Stop::Goes, "it has neither a step nor the line of words that says why it took none"};
-        }
-        if (method == Method::Brent) {
-            // A bracket no wider than 2 tol ends before the first step; from
-            // one of opposite signs, the words are missing.
-            return {Stop::Either};
-        }
-        return {Stop::Stops, "no steps"};
+        return emptyVerdict(run);
     }
     if (method == Method::FalsePosition || method == Method::Illinois) {
         return byChord(iterates);
@@ -247,25 +278,7 @@ Verdict verdict(const MethodRun& run)
         return {Stop::Stops, "x is ", true, last.x};
     }
     if (method == Method::Bisection) {
-        // A midpoint of inf moves x1 there, leaving a width of -inf or nan;
-        // one of -inf moves x1 to -inf, and the next midpoint, -inf again, is
-        // an end.
-        if (std::isinf(last.x)) {
-            return last.x > 0 ? Verdict{Stop::Stops, "its midpoint is inf"}
-                              : Verdict{Stop::Stops,
-                                        "its midpoint is -inf, and the next one, -inf again, is an end"};
-        }
-        if (iterates.size() == 1) {
-            // The first bracket's width is not printed.
-            return {Stop::Either};
-        }
-        if (const Verdict exact = byBracket(functionOf(run), iterates); exact.stop != Stop::Either) {
-            return exact;
-        }
-        const Iterate& before = iterates[iterates.size() - 2];
-        // The next midpoint lies half the new bracket's width away: the width
-        // after this step is the distance between the last two midpoints.
-        return byStep(method, distance(last, before), last.x, before.x);
+        return bisectionVerdict(run);
     }
     if (std::isinf(last.x) &&
         (method == Method::Newton || method == Method::Secant || iterates.size() == 1)) {
