@@ -45,7 +45,7 @@ ALLOWED = {
     "sanitize": [
         (r"web_(chromium|firefox)", "the sanitize preset builds no page (ROOTS_WEB OFF); " + BROWSER_ONCE),
     ],
-    # convergence_test starts the tool through the emulator there: it must run.
+    # convergence_command_test starts the tool through the emulator there: it must run.
     "linux-x86": [],
     "linux-arm64": [],
     "linux-armhf": [],

@@ -85,7 +85,7 @@ def check_bisection(where, rows, root, converged, summary):
     n = len(rows)
     steps = [abs(xs[k + 1] - xs[k]) if k + 1 < n and xs[k] is not None and xs[k + 1] is not None else None
              for k in range(n)]
-    # Which brackets are known to hold a sign change (see convergence.cpp).
+    # Which brackets are known to hold a sign change (see measurement.cpp).
     proven = [True] * n
     ends_known = n >= 2 and xs[0] is not None and xs[1] is not None and xs[0] != xs[1]
     if ends_known:
