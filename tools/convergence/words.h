@@ -8,9 +8,10 @@
 #include "report_run.h"
 
 // The tool's words for why a run ended and why a figure is missing, each
-// reason worded here once: the summaries, the tables' headings, the plot's
-// titles and the reader's refusals all take them from here, in the
-// terminal and on the page alike.
+// reason worded here once: the summaries, the tables' headings and the
+// plot's titles take them from here, in the terminal and on the page alike,
+// and so do the reader's refusals for a cycle. (The reader's other reasons,
+// what the printed values show of a stop rule, are stop_rules.cpp's.)
 
 // A run's outcome in a word or two: "diverged", "not converged" (a run
 // stopped for no progress too), "no bracket", "stopped at the line cap",
