@@ -3,8 +3,9 @@
 // written out exactly here from the doubles themselves, go to the even one,
 // and the least step above or below one decides it; so too where the digits
 // run far past those that can matter; with subnormals, at the largest double
-// and beyond the range. strtod, correctly rounded in glibc, musl and
-// mingw-w64, is asked as well.
+// and beyond the range. strtod is asked as well where the C library rounds
+// correctly (glibc, musl): mingw-w64's reads a subnormal halfway point of
+// 750 digits as the least normal double.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,12 @@ Written halfwayAbove(double x)
     return w;
 }
 
+#ifdef _WIN32
+constexpr bool strtodRoundsCorrectly = false;
+#else
+constexpr bool strtodRoundsCorrectly = true;
+#endif
+
 double viaStrtod(const Written& w)
 {
     return std::strtod((w.digits + "e" + std::to_string(w.exponent)).c_str(), nullptr);
@@ -126,7 +133,10 @@ TEST(NearestDoubleTest, HalfwayPointsGoToTheEvenDoubleAndTheLeastStepDecides)
             EXPECT_EQ(bits(c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, false)))
                 << c.text.digits << "e" << c.text.exponent;
             EXPECT_EQ(bits(-c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, true)));
-            EXPECT_EQ(bits(c.nearest), bits(viaStrtod(c.text))) << c.text.digits << "e" << c.text.exponent;
+            if constexpr (strtodRoundsCorrectly) {
+                EXPECT_EQ(bits(c.nearest), bits(viaStrtod(c.text)))
+                    << c.text.digits << "e" << c.text.exponent;
+            }
         }
     }
 }
