@@ -43,14 +43,23 @@ void printIteration(int say, const Step& step)
     std::printf("%d\tx = %s\tf(x) = %s\n", say, shown(step.x).text, shown(step.fx).text);
 }
 
-void printNoSignChange(const Ends& ends)
+std::string shownValue(double v)
+{
+    return shown(v).text;
+}
+
+std::string noSignChangeWords(const Ends& ends)
 {
     if (ends.fa == 0 || ends.fb == 0) {
         const bool atA = ends.fa == 0;
-        std::printf("no steps: %s = %s is a root, f(%s) = 0\n", atA ? "a" : "b",
-                    shown(atA ? ends.a : ends.b).text, atA ? "a" : "b");
-        return;
+        const std::string end = atA ? "a" : "b";
+        return end + " = " + shown(atA ? ends.a : ends.b).text + " is a root, f(" + end + ") = 0";
     }
-    std::printf("no steps: f(a) = %s at a = %s and f(b) = %s at b = %s are not of opposite signs\n",
-                shown(ends.fa).text, shown(ends.a).text, shown(ends.fb).text, shown(ends.b).text);
+    return std::string("f(a) = ") + shown(ends.fa).text + " at a = " + shown(ends.a).text + " and f(b) = " +
+           shown(ends.fb).text + " at b = " + shown(ends.b).text + " are not of opposite signs";
+}
+
+void printNoSignChange(const Ends& ends)
+{
+    std::printf("no steps: %s\n", noSignChangeWords(ends).c_str());
 }

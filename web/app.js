@@ -12,7 +12,7 @@ import {loadProgram, mainEngine} from './program.js';
 import {fragmentFromTexts, stepFromFragment, textsFromFragment, withStep, withoutStep} from './address.js';
 import {showAlerts, showCommas, showStepRefused} from './alerts.js';
 import {$} from './dom.js';
-import {disableDownloads, enableDownloads, loadDownloads, saveCsv} from './downloads.js';
+import {disableDownloads, enableDownloads, loadDownloads} from './downloads.js';
 import {FIELDS, defaultTexts, fieldTexts, showChosen} from './fields.js';
 import {loadLayout} from './layout.js';
 import {loadPresent, presentKeys} from './present.js';
@@ -107,7 +107,7 @@ function commit() {
 // takes tens of milliseconds.
 function finished(current, message) {
   showTables(current, message);
-  enableDownloads(Boolean(message.tables && message.tables.status === 0));
+  enableDownloads(Boolean(message.analysis));
   setTimeout(() => {
     if (currentRun() !== current) {
       return;
@@ -130,7 +130,6 @@ setViews({
   },
   finished,
   failed: showFailed,
-  csv: saveCsv,
 });
 
 function listenToFields() {

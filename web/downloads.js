@@ -3,7 +3,7 @@
 // says it has nothing to do while the run is not done (aria-disabled, not
 // disabled: a focused button that is disabled drops the focus).
 import {$} from './dom.js';
-import {currentRun, requestCsv} from './runs.js';
+import {currentRun} from './runs.js';
 
 function available(button) {
   return button.getAttribute('aria-disabled') !== 'true';
@@ -26,18 +26,10 @@ function downloadReport() {
   }
 }
 
+// The tables as CSV as the module wrote them (engine.js, analysis).
 function downloadCsv() {
-  if (currentRun() && available($('download-csv'))) {
-    requestCsv();
-  }
-}
-
-// The tables as CSV as the module wrote them (engine.js, convergence).
-export function saveCsv(result) {
-  if (result.status === 0) {
-    saveFile(result.out, 'text/csv', 'roots-tables.csv');
-  } else {
-    $('status').textContent = 'The tables could not be written as CSV: ' + result.err.trim();
+  if (currentRun() && currentRun().analysis && available($('download-csv'))) {
+    saveFile(currentRun().analysis.csv, 'text/csv', 'roots-tables.csv');
   }
 }
 

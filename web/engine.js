@@ -16,10 +16,6 @@ export function rootsEngine(scope) {
   // this many lines keep each of the page's tasks under 100 ms.
   const LINE_CAP = 2000;
 
-  // convergence_run's flags: the page's report is whole (it ran each section
-  // to its end and writes no pause's prompt), and holds any of the sections.
-  const WHOLE = 1;
-  const ANY_SECTIONS = 2;
   // How a section ended where the line cap stopped it (run.h's
   // Ending::LineCap, as roots_section returns it).
   const ENDING_LINE_CAP = 5;
@@ -105,7 +101,7 @@ export function rootsEngine(scope) {
       }
     }
 
-    // A text in the module's memory, for a call that frees it.
+    // A text in the module's memory, for roots_function, which frees it.
     function handOver(text) {
       const bytes = new TextEncoder().encode(text);
       const at = instance.exports.roots_alloc(bytes.length);
@@ -200,7 +196,8 @@ export function rootsEngine(scope) {
       number(value, form) {
         out = [];
         instance.exports.roots_number(value, form);
-        return take(out).replace(/\n$/, '');
+        const text = take(out);
+        return text.endsWith('\n') ? text.slice(0, -1) : text;
       },
       // The roots that the graph marks, least first, each {x, name}: the
       // cubic's, or a typed function's found near these points, where the
@@ -236,51 +233,44 @@ export function rootsEngine(scope) {
           ending, words: wordsStart < 0 ? null : {start: wordsStart, end: text.length - 1}};
       },
 
-      // What `convergence` (form 0, or false), `convergence --gnuplot` (1,
-      // or true) or `convergence --csv` (2) prints for this text of the
-      // page's, whole and of any sections: { status, out, err }.
-      convergence(text, form) {
+      // The sections that ended by themselves since clearRuns, analysed:
+      // {tables, csv, methods: [{name, heading, heads, rows: [{step, start,
+      // end, cells}]}], series: [{name, title, colour, bound, steps,
+      // values}]} (analysis_records.cpp); null where there are none.
+      analysis() {
         out = [];
-        err = [];
-        const status = instance.exports.convergence_run(...handOver(text), Number(form), WHOLE | ANY_SECTIONS);
-        return {status, out: take(out), err: take(err)};
+        instance.exports.roots_analysis();
+        const made = JSON.parse(take(out));
+        return made.methods.length ? made : null;
       },
+      clearRuns: () => instance.exports.roots_runs_clear(),
     };
   }
 
   // A run, as pieces: its function set (request.fn, the texts of f and f';
-  // a worker's instance has not seen them), the sections asked for, each
+  // a worker's instance has not seen them), the sections that ran on the
+  // page's thread before (request.earlier) run again unseen, so that this
+  // instance's tables hold them too, then the sections asked for, each
   // making a message as soon as it is done, then the convergence tables and
-  // the plot's data for the text of the sections that ended by themselves
-  // (after request.prefix, the function's lines and the request.before
-  // sections that came before), in two pieces that make one message; none
-  // if there are no such sections. A section ended by the line cap is not whole, and is
-  // left out. A worker runs the pieces one after another; the main thread
-  // yields to the browser between them, and a piece that makes no message
-  // returns null.
+  // the plot's data of the sections that ended by themselves: a section
+  // ended by the line cap is not whole, and is left out. A worker runs the
+  // pieces one after another; the main thread yields to the browser between
+  // them, and a piece that makes no message returns null.
   function pieces(engine, request) {
     if (request.fn) {
       engine.setFunction(request.fn.f, request.fn.fp, request.fn.g, request.fn.others);
     }
-    let analysed = request.prefix || '';
-    let whole = request.before || 0;
+    if (request.earlier) {
+      engine.clearRuns();
+      for (const s of request.earlier) {
+        engine.section(s.method, s.a, s.b);
+      }
+    }
     const list = request.sections.map((s) => () => {
       const result = engine.section(s.method, s.a, s.b);
-      if (!result.capped) {
-        analysed += result.text;
-        whole++;
-      }
       return {id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, ...result};
     });
-    let tables = null;
-    list.push(() => {
-      tables = whole === 0 ? null : engine.convergence(analysed, false);
-      return null;
-    });
-    list.push(() => {
-      const plot = tables && tables.status === 0 ? engine.convergence(analysed, true) : null;
-      return {id: request.id, kind: 'convergence', tables, plot};
-    });
+    list.push(() => ({id: request.id, kind: 'convergence', analysis: engine.analysis()}));
     return list;
   }
 
@@ -294,10 +284,6 @@ export function rootsEngine(scope) {
       if (message.module) {
         engine = Instance(message.module, message.lineCap);
         scope.postMessage({kind: 'ready'});
-      } else if (message.csv !== undefined) {
-        // The tables as CSV, for the download, of a report too long to
-        // analyse on the page's thread.
-        scope.postMessage({id: message.id, kind: 'csv', result: engine.convergence(message.csv, 2)});
       } else {
         try {
           for (const piece of pieces(engine, message)) {

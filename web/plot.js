@@ -1,11 +1,11 @@
 // The error plot: each method's |x - r| against its step on a logarithmic
-// axis, drawn as SVG from the data that `convergence --gnuplot` writes,
+// axis, drawn as SVG from the series that the module makes (the data that
+// `convergence --gnuplot` writes),
 // with a legend that names each series' colour, dashes and marker shape.
 import {niceStep} from './axes.js';
-import {readGnuplot} from './report_text.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
-// The markers: the method's name in convergence's titles, the shape and
+// The markers: the method's name as the tables give it, the shape and
 // its name in the legend.
 const MARKERS = [['bisection', 'circle', 'circles'], ['newton', 'square', 'squares'], ['secant', 'triangle', 'triangles'],
   // The six further methods' markers: a path about the point, drawn from
@@ -113,10 +113,11 @@ function drawMarker(g, shape, x, y, step) {
 // are told apart by colour alone. Returns its marker, or undefined.
 function drawSeries(svg, s, {px, py}) {
   const points = s.data.map(([step, value]) => px(step).toFixed(1) + ',' + py(value).toFixed(1)).join(' ');
-  const shape = MARKERS.find(([name]) => s.title.startsWith(name + ' ('));
-  const own = MARKERS.findIndex(([name]) => s.title.startsWith(name + ' '));
+  const own = MARKERS.findIndex(([name]) => name === s.name);
+  const shape = s.points ? MARKERS[own] : undefined;
   s.colour = own >= 0 ? own + 1 : s.colour;
-  const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title}, svg);
+  const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title,
+    'data-name': s.name}, svg);
   svgElement('polyline', {points}, g);
   if (s.points) {
     for (const [step, value] of s.data) {
@@ -137,9 +138,12 @@ function legendItem(s, shape) {
   return item;
 }
 
-// The plot of this script's data, in place of what container held.
-export function drawPlot(container, script) {
-  const series = readGnuplot(script).filter((s) => s.data.length > 0);
+// The plot's lines as the module made them (engine.js, analysis: series),
+// each a run's errors with a marker at each step, or bisection's bracket
+// bound dashed; in place of what container held.
+export function drawPlot(container, lines) {
+  const series = lines.map((s) => ({name: s.name, title: s.title, colour: s.colour, dashed: s.bound, points: !s.bound,
+    data: s.steps.map((step, i) => [step, s.values[i]])}));
   container.textContent = '';
   if (series.length === 0) {
     return;

@@ -37,7 +37,6 @@ export function beginRun(run) {
   report.setAttribute('aria-busy', 'true');
   report.dataset.state = 'running';
   tables.textContent = '';
-  $('convergence-error').textContent = '';
   $('plot').textContent = '';
   $('status').textContent = 'Running\u2026';
 }
@@ -62,20 +61,14 @@ export function showSection(run, message) {
 }
 
 // The status, the tables and the plot, once the run's sections are all
-// in (message: engine.js, pieces' convergence message).
+// in (message: engine.js, pieces' convergence message), if any section
+// ended by itself.
 export function showTables(run, message) {
   const said = ran.length ? 'Done: ' + ran.join(', ') + '.' : 'No method ran.';
   $('status').textContent = [said].concat(notes).join(' ');
-  if (!message.tables) {
-    // No section to analyse.
-  } else if (message.tables.status === 0) {
-    $('tables').textContent = message.tables.out;
-    drawPlot($('plot'), message.plot.out);
-  } else {
-    // The analysis says why it cannot read the report; of a typed
-    // function's, plainly that there are no tables for it.
-    $('convergence-error').textContent = (run.typed ? 'The convergence tables are not available for this function: ' : '') +
-        message.tables.err.trim();
+  if (message.analysis) {
+    $('tables').textContent = message.analysis.tables;
+    drawPlot($('plot'), message.analysis.series);
   }
 }
 

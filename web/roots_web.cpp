@@ -1,5 +1,5 @@
-// What the page calls in WebAssembly: roots' own report sections and the
-// convergence tool's reader and tables, each behind a C name that JavaScript
+// What the page calls in WebAssembly: roots' own report sections (and the
+// convergence tables of them, analysis_records.cpp), each behind a C name that JavaScript
 // can find, and every figure that the step graph draws or words. The
 // sections run on the program's cubic or on a function that the user types
 // (the expression library, as rootfind runs it). The page's JavaScript
@@ -12,17 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "convergence.h"
 #include "expression.h"
 #include "method_table.h"
 #include "page_function.h"
 #include "report.h"
-#include "report_reader.h"
 #include "solvers.h"
 #include "typed_function.h"
 
@@ -60,6 +59,8 @@ constexpr const char* cubicMapText = "(2*x + 2/x)/3";
 std::optional<TypedFunction> typed;
 std::string typedText;
 std::optional<std::string> typedDerivativeText;
+// The same as the report names it, for the analysis.
+std::shared_ptr<const TypedReport> typedNamed;
 
 // Fixed point's map, where fixed point runs, as rootfind takes --g.
 std::optional<TypedFunction> map;
@@ -70,6 +71,11 @@ std::string mapText;
 const TypedFunction* typedFunction()
 {
     return typed ? &*typed : nullptr;
+}
+
+std::shared_ptr<const TypedReport> typedReport()
+{
+    return typedNamed;
 }
 
 namespace {
@@ -140,11 +146,12 @@ int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize, char
     const std::string fpText = trimmed(fpTyped);
     typed.reset();
     typedDerivativeText.reset();
+    typedNamed.reset();
     map.reset();
     int status = 0;
     expression::ParseError error;
+    expression::Expression parsedMap;
     if ((flags & 1) != 0) {
-        expression::Expression parsedMap;
         if (expression::Expression::parse(gTyped, parsedMap, error)) {
             map.emplace(parsedMap);
             mapText = trimmed(gTyped);
@@ -178,6 +185,10 @@ int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize, char
         if (derivative) {
             typedDerivativeText = fpText;
         }
+        typedNamed = std::make_shared<const TypedReport>(
+            typedText, parsed, derivative ? fpText : std::string(), derivative,
+            map ? mapText : std::string(),
+            map ? std::optional<expression::Expression>(parsedMap) : std::optional<expression::Expression>());
     }
     std::fflush(stderr);
     return status;
@@ -578,7 +589,8 @@ double placeLine(std::size_t k, const Step& step, double at)
 // by roots_function, 6 Steffensen and 7 Halley from a, 8 Brent on [a, b].
 // Stopped after lineCap steps if it has not ended by then. Returns how it
 // ended, an Ending of run.h as a number (LineCap where it was stopped), or
-// -1 for no section. Flushed. Afterwards roots_steps and roots_step_count
+// -1 for no section. Flushed. A section that ended by itself is kept for
+// the convergence tables (roots_analysis). Afterwards roots_steps and roots_step_count
 // give what the graph draws for each of its steps and where its line stands
 // (see StepField), and roots_words_start its line of words.
 ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, int lineCap)
@@ -598,6 +610,9 @@ ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, i
     const SolverRun run = findMethod(methodTable[method].method, f, MethodStart{a, b, map ? &*map : nullptr},
                                      static_cast<std::size_t>(lineCap));
     writeSection(run);
+    if (run.ending != Ending::LineCap) {
+        keepRun(run);
+    }
     // Its lines, or its line of words, begin after its banner.
     double at = bannerLength(method);
     if (run.ending == Ending::NoSignChange) {
@@ -662,34 +677,8 @@ ROOTS_EXPORT("roots_f") double rootsF(double x)
     return function()(x);
 }
 
-// Space for a report that JavaScript hands to convergence_run; freed by it.
+// Space for a text that JavaScript hands to roots_function; freed by it.
 ROOTS_EXPORT("roots_alloc") char* rootsAlloc(std::size_t size)
 {
     return static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-}
-
-// What `convergence` (form 0), `convergence --gnuplot` (form 1) or
-// `convergence --csv` (form 2) does with this text on standard input, with
-// its exit status. flags: 1 the text
-// is whole (the page ran each section to its end and writes no prompt), 2 it
-// may hold any of the sections (the page leaves out a method it refused).
-ROOTS_EXPORT("convergence_run") int convergenceRun(char* text, std::size_t size, int form, int flags)
-{
-    const ReadResult report =
-        readReport(std::string_view(text, size), ReadOptions{(flags & 1) != 0, (flags & 2) != 0});
-    std::free(text);
-    int status = 0;
-    if (!report.error.empty()) {
-        const std::string message = "convergence: not a roots report: " + report.error + "\n";
-        std::fwrite(message.data(), 1, message.size(), stderr);
-        status = 2;
-    } else {
-        const std::string out = form == 1   ? formatGnuplot(report.methods)
-                                : form == 2 ? formatCsv(report.methods)
-                                            : formatTables(report.methods);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return status;
 }

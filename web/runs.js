@@ -14,8 +14,8 @@ import {compiledModule, engineApi, lineCap, mainEngine} from './program.js';
 // set fewer before the page loads.
 const mainThreadLines = window.ROOTS_MAIN_THREAD_LINES || 2000;
 // The convergence tables of a report of up to this many lines are made
-// here too, each of their two pieces in a task of its own: they take
-// about 0.1 ms a line, so a longer report's go to the worker.
+// here too, in a task of their own: they take about 0.1 ms a line, so a
+// longer report's are made in the worker.
 const mainThreadAnalysisLines = 400;
 
 let worker = null;
@@ -24,20 +24,18 @@ let workerBusy = false;
 let workerRequest = null;
 let runId = 0;
 let current = null;
-// The run whose tables the worker is writing as CSV, for the download.
-let csvWanted = null;
 // What the views do with a run (app.js): started(run, chosen), section(run,
 // message) before the run takes the section in, finished(run, message),
-// failed(message), csv(result).
+// failed(message).
 let views = null;
 
 export function setViews(handlers) {
   views = handlers;
 }
 
-// The run shown: {id, sections, fn, typed, report, analysed, analysedLines,
-// ends, marks, texts, hash}, analysedLines the steps of the sections in
-// analysed; null before the first.
+// The run shown: {id, sections, fn, typed, report, analysis, ends, marks,
+// texts, hash}, analysis its tables once made (engine.js, analysis); null
+// before the first.
 export function currentRun() {
   return current;
 }
@@ -73,10 +71,6 @@ function startWorker() {
       workerBusy = false;
       if (workerRequest && current && workerRequest.id === current.id) {
         runOnMainThread(workerRequest);
-      }
-      if (csvWanted !== null && current && csvWanted === current.id) {
-        csvWanted = null;
-        views.csv(mainEngine().convergence(current.analysed, 2));
       }
       workerRequest = null;
     };
@@ -126,26 +120,25 @@ async function runHereFirst(request) {
   if (request.id !== runId) {
     return;
   }
-  let report = request.heading;
   let lines = 0;
   let i = 0;
   const done = [];
+  mainEngine().clearRuns();
   for (; i < request.sections.length && !request.heading; i++) {
     const s = request.sections[i];
     const result = mainEngine().section(s.method, s.a, s.b, mainThreadLines);
     if (result.capped) {
       break;
     }
-    report += result.text;
     lines += result.steps.length;
     done.push({id: request.id, kind: 'section', method: s.method, a: s.a, b: s.b, ...result});
   }
   done.forEach(receive);
   if (i < request.sections.length || lines > mainThreadAnalysisLines) {
-    toWorker({id: request.id, sections: request.sections.slice(i), prefix: report, before: i, fn: request.fn});
+    toWorker({id: request.id, earlier: request.sections.slice(0, i), sections: request.sections.slice(i), fn: request.fn});
     return;
   }
-  runOnMainThread({id: request.id, sections: [], prefix: report, before: i});
+  runOnMainThread({id: request.id, sections: []});
 }
 
 // A new run, which the page shows from now: its sections ({method, a, b}),
@@ -154,9 +147,7 @@ async function runHereFirst(request) {
 // fields' texts and the address it was made for, and the methods chosen.
 export function startRun({sections, fn, heading, texts, hash, chosen}) {
   runId++;
-  // The text that the tables are made from (analysed): the function's
-  // lines and the sections that ended by themselves (engine.js, pieces).
-  current = {id: runId, sections, fn, typed: heading !== '', report: heading, analysed: heading, analysedLines: 0,
+  current = {id: runId, sections, fn, typed: heading !== '', report: heading, analysis: null,
     ends: [], marks: [], received: 0, texts, hash};
   views.started(current, chosen);
   if (worker && workerBusy) {
@@ -168,29 +159,9 @@ export function startRun({sections, fn, heading, texts, hash, chosen}) {
   runHereFirst({id: current.id, sections, fn, heading});
 }
 
-// The current run's tables as `convergence --csv` writes them, from the
-// text that the tables were made from: here for a report short enough that
-// its tables were made here, in the worker otherwise; handed to views.csv.
-export function requestCsv() {
-  const long = current.analysedLines > mainThreadAnalysisLines;
-  if (long && !worker) {
-    worker = startWorker();
-  }
-  if (long && worker) {
-    csvWanted = current.id;
-    worker.postMessage({id: current.id, csv: current.analysed});
-  } else {
-    views.csv(mainEngine().convergence(current.analysed, 2));
-  }
-}
-
 function takeSection(message) {
   views.section(current, message);
   current.report += message.text;
-  if (!message.capped) {
-    current.analysed += message.text;
-    current.analysedLines += message.steps.length;
-  }
   current.ends.push(message.end);
   if (++current.received === current.sections.length) {
     performance.mark('roots-report-complete');
@@ -204,13 +175,9 @@ function receive(message) {
   if (message.kind === 'section') {
     takeSection(message);
   } else if (message.kind === 'convergence') {
+    current.analysis = message.analysis;
     current.marks = mainEngine().marks(current.ends);
     views.finished(current, message);
-  } else if (message.kind === 'csv') {
-    if (csvWanted === message.id) {
-      csvWanted = null;
-      views.csv(message.result);
-    }
   } else if (message.kind === 'failed') {
     views.failed(message);
   }

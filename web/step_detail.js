@@ -1,8 +1,8 @@
 // Beside the graph, the shown step's line of the report and its row of the
-// convergence tables, each taken from the text the module wrote, the row's
+// convergence tables, each as the module wrote it, the row's
 // columns described by the glossary's entries.
 import {$} from './dom.js';
-import {tableRow} from './report_text.js';
+import {tableRow} from './step_marks.js';
 
 // Whether the stepper has moved since the run (layout.js brings its marks
 // into view when their box opens).
@@ -36,7 +36,7 @@ function showRow(step) {
   if (old) {
     old.remove();
   }
-  const row = step && tableRow($('tables').textContent, step.table, step.k);
+  const row = step && tableRow(step.table, step.k);
   table.hidden = !row;
   $('step-row-none').textContent = step && !row ? 'The convergence tables have no row for this step.' : '';
   if (!row) {
@@ -45,13 +45,13 @@ function showRow(step) {
   const caption = document.createElement('caption');
   caption.textContent = row.heading;
   table.prepend(caption);
-  for (const [name, value] of row.cells) {
+  row.heads.forEach((name, i) => {
     const tr = document.createElement('tr');
     const td = document.createElement('td');
-    td.textContent = value;
+    td.textContent = row.cells[i];
     tr.append(columnHeader(name), td);
     body.appendChild(tr);
-  }
+  });
 }
 
 // The step shown (stepper.js): {line, k, table}, its line's place in the

@@ -1,6 +1,6 @@
 // The shown step marked elsewhere on the page: its line in the report, its
 // row in the convergence tables and its point in the error plot.
-import {tableRowSpan} from './report_text.js';
+import {currentRun} from './runs.js';
 
 // A part of a box's text in a span of its own, the line ends at either end
 // left outside it, where their empty boxes do not stand above or below the
@@ -55,11 +55,21 @@ export function unmark(element) {
   }
 }
 
-// Step k's row in the table named name (convergence's name of the method).
+// Step k's row of a method's table, {heading, heads, cells, start, end}
+// (engine.js, analysis); null where the tables have none. name: the
+// tables' name of the method.
+export function tableRow(name, k) {
+  const analysis = currentRun() && currentRun().analysis;
+  const table = analysis && analysis.methods.find((m) => m.name === name);
+  const row = table && table.rows.find((r) => r.step === k);
+  return row ? {heading: table.heading, heads: table.heads, ...row} : null;
+}
+
+// Step k's row in the table named name (the tables' name of the method).
 export function markTables(tables, name, k, follow) {
-  const row = tableRowSpan(tables.textContent, name, k);
+  const row = tableRow(name, k);
   if (row) {
-    markText(tables, row[0], row[1], follow);
+    markText(tables, row.start, row.end, follow);
   } else {
     unmark(tables);
   }
@@ -71,7 +81,7 @@ export function markPlot(name, k) {
   for (const c of document.querySelectorAll('#plot .current')) {
     c.classList.remove('current');
   }
-  const point = document.querySelector('#plot g.series[data-title^="' + name + ' ("] [data-step="' + k + '"]');
+  const point = document.querySelector('#plot g.series:not(.dashed)[data-name="' + name + '"] [data-step="' + k + '"]');
   if (point) {
     point.classList.add('current');
   }

@@ -122,3 +122,13 @@ Analysis analyse(const MethodRun& run)
     }
     return a;
 }
+
+std::vector<Analysis> analyseAll(const std::vector<MethodRun>& runs)
+{
+    std::vector<Analysis> analyses;
+    analyses.reserve(runs.size());
+    for (const MethodRun& run : runs) {
+        analyses.push_back(analyse(run));
+    }
+    return analyses;
+}

@@ -158,4 +158,7 @@ const Decimal& exactConvergedWithin();
 // against, how the run ended, and what its errors show beside theory.
 Analysis analyse(const MethodRun& run);
 
+// Each run's, in order: the formats below take them made once.
+std::vector<Analysis> analyseAll(const std::vector<MethodRun>& runs);
+
 #endif

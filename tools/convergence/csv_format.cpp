@@ -1,6 +1,7 @@
 #include "csv_format.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "analysis.h"
 #include "table_format.h"
@@ -25,6 +26,11 @@ std::string csvField(const std::string& text)
 
 std::string formatCsv(const std::vector<MethodRun>& methods)
 {
+    return formatCsv(methods, analyseAll(methods));
+}
+
+std::string formatCsv(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses)
+{
     // Every table's columns, in the order in which they first come, after
     // the method's name; a row leaves a column of another table empty.
     std::vector<std::string> columns;
@@ -34,8 +40,9 @@ std::string formatCsv(const std::vector<MethodRun>& methods)
         std::vector<std::string> cells;
     };
     std::vector<Line> lines;
-    for (const MethodRun& run : methods) {
-        const Analysis a = analyse(run);
+    for (std::size_t i = 0; i < methods.size(); i++) {
+        const MethodRun& run = methods[i];
+        const Analysis& a = analyses[i];
         const std::vector<std::string> heads = tableHeads(run, a);
         for (const std::string& head : heads) {
             if (std::find(columns.begin(), columns.end(), head) == columns.end()) {

@@ -38,33 +38,6 @@ std::string preamble(const std::vector<MethodRun>& methods)
            "set key top right\n";
 }
 
-using Points = std::vector<std::pair<int, Decimal>>;
-
-// The script as it grows: its text so far (the datablocks), the lines that
-// the plot command will draw, and what the plot cannot show, to be said on
-// the plot itself.
-struct Script {
-    std::string text;
-    std::vector<std::string> series;
-    std::vector<std::string> notes;
-
-    // One datablock per line; a line without points is left out, since
-    // gnuplot refuses a plot in which nothing can be drawn.
-    void data(const std::string& block, const std::string& style, const std::string& title,
-              const Points& points)
-    {
-        if (points.empty()) {
-            return;
-        }
-        text += "$" + block + " << EOD\n";
-        for (const auto& [step, value] : points) {
-            text += std::to_string(step) + " " + value.scientific(6) + "\n";
-        }
-        text += "EOD\n";
-        series.push_back("$" + block + " using 1:2 with " + style + " title '" + title + "'");
-    }
-};
-
 // What a run's line cannot show: no steps at all, or iterates that are
 // not finite and have no error to draw. Empty where it shows everything.
 std::string leftOutNote(const MethodRun& run, const Analysis& a)
@@ -107,36 +80,57 @@ std::string titleOf(const MethodRun& run, const Analysis& a)
     return run.name + " (" + outcomeWords(a.outcome) + ")";
 }
 
-// A run's errors, and bisection's bound dashed, in the i-th colour.
-void addRun(Script& script, const MethodRun& run, size_t i)
+// A datablock's name is one word: "false position" becomes false_position.
+std::string blockName(const std::string& name)
 {
-    const Analysis a = analyse(run);
-    const std::string colour = " linecolor " + std::to_string(i + 1);
-    Points errors;
-    Points bounds;
+    std::string block = name;
+    for (char& c : block) {
+        c = c == ' ' ? '_' : c;
+    }
+    return block;
+}
+
+// A run's errors, and bisection's bound, each a line where it has points.
+void addRun(std::vector<PlotSeries>& series, const MethodRun& run, const Analysis& a, std::size_t i)
+{
+    PlotSeries errors{i, false, titleOf(run, a), {}};
+    PlotSeries bounds{i, true, run.name + " bracket bound", {}};
     for (const Row& r : a.rows) {
         if (!std::isfinite(r.x)) {
             continue;
         }
         // Errors below the printed resolution are rounding, not data.
         if (a.root.known && r.error >= exactPrintedResolution()) {
-            errors.emplace_back(r.step, r.error);
+            errors.points.emplace_back(r.step, r.error);
         }
         if (r.bound) {
-            bounds.emplace_back(r.step, *r.bound);
+            bounds.points.emplace_back(r.step, *r.bound);
         }
     }
-    const std::string note = leftOutNote(run, a);
-    if (!note.empty()) {
-        script.notes.push_back(note);
+    // gnuplot refuses a plot in which nothing can be drawn.
+    for (PlotSeries* line : {&errors, &bounds}) {
+        if (!line->points.empty()) {
+            series.push_back(std::move(*line));
+        }
     }
-    // A datablock's name is one word: "false position" becomes false_position.
-    std::string block = run.name;
-    for (char& c : block) {
-        c = c == ' ' ? '_' : c;
+}
+
+// A line's datablock, and its part of the plot command.
+std::string datablock(const std::vector<MethodRun>& methods, const PlotSeries& line)
+{
+    const std::string block = blockName(methods[line.method].name) + (line.bound ? "_bound" : "");
+    std::string text = "$" + block + " << EOD\n";
+    for (const auto& [step, value] : line.points) {
+        text += std::to_string(step) + " " + value.scientific(6) + "\n";
     }
-    script.data(block, "linespoints" + colour, titleOf(run, a), errors);
-    script.data(block + "_bound", "lines dashtype 2" + colour, run.name + " bracket bound", bounds);
+    return text + "EOD\n";
+}
+
+std::string plotted(const std::vector<MethodRun>& methods, const PlotSeries& line)
+{
+    const std::string block = blockName(methods[line.method].name) + (line.bound ? "_bound" : "");
+    return "$" + block + " using 1:2 with " + (line.bound ? "lines dashtype 2" : "linespoints") +
+           " linecolor " + std::to_string(line.method + 1) + " title '" + line.title + "'";
 }
 
 std::string labels(const std::vector<std::string>& notes)
@@ -152,7 +146,7 @@ std::string labels(const std::vector<std::string>& notes)
     return out;
 }
 
-std::string plotCommand(const std::vector<std::string>& series)
+std::string plotCommand(const std::vector<MethodRun>& methods, const std::vector<PlotSeries>& series)
 {
     if (series.empty()) {
         // Nothing to draw: an empty frame with the notes, which gnuplot
@@ -162,19 +156,39 @@ std::string plotCommand(const std::vector<std::string>& series)
     }
     std::string out = "plot ";
     for (size_t i = 0; i < series.size(); i++) {
-        out += (i > 0 ? ", \\\n     " : "") + series[i];
+        out += (i > 0 ? ", \\\n     " : "") + plotted(methods, series[i]);
     }
     return out + "\n";
 }
 
 }  // namespace
 
+std::vector<PlotSeries> plotSeries(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses,
+                                   std::vector<std::string>& notes)
+{
+    std::vector<PlotSeries> series;
+    for (size_t i = 0; i < methods.size(); i++) {
+        const std::string note = leftOutNote(methods[i], analyses[i]);
+        if (!note.empty()) {
+            notes.push_back(note);
+        }
+        addRun(series, methods[i], analyses[i], i);
+    }
+    return series;
+}
+
+std::string formatGnuplot(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses)
+{
+    std::vector<std::string> notes;
+    const std::vector<PlotSeries> series = plotSeries(methods, analyses, notes);
+    std::string text = preamble(methods);
+    for (const PlotSeries& line : series) {
+        text += datablock(methods, line);
+    }
+    return text + labels(notes) + plotCommand(methods, series);
+}
+
 std::string formatGnuplot(const std::vector<MethodRun>& methods)
 {
-    Script script;
-    script.text = preamble(methods);
-    for (size_t i = 0; i < methods.size(); i++) {
-        addRun(script, methods[i], i);
-    }
-    return script.text + labels(script.notes) + plotCommand(script.series);
+    return formatGnuplot(methods, analyseAll(methods));
 }

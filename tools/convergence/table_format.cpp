@@ -51,26 +51,26 @@ std::string errorsAgainst(const Analysis& a, const char* which)
 std::string convergedHeading(const MethodRun& run, const Analysis& a)
 {
     if (!a.root.typed) {
-        return run.name + ", against the root " + a.root.name + " = " + a.root.value.fixed(15) + "\n";
+        return run.name + ", against the root " + a.root.name + " = " + a.root.value.fixed(15);
     }
     const int decimals = a.root.decimals;
     return run.name + ", against the root r = " + a.root.value.fixed(decimals) + " (to " +
            std::to_string(decimals) + " decimals)" +
-           (a.root.multiplicity == 1 ? "" : ", of " + multiplicityWords(a.root.multiplicity)) + "\n";
+           (a.root.multiplicity == 1 ? "" : ", of " + multiplicityWords(a.root.multiplicity));
 }
 
-// The line above a method's table: the root its errors are measured
-// against, or how the run ended.
-std::string heading(const MethodRun& run, const Analysis& a)
+}  // namespace
+
+std::string tableHeading(const MethodRun& run, const Analysis& a)
 {
     const std::string ended = run.name + ", " + outcomeWords(a.outcome);
     switch (a.outcome) {
         case Outcome::Converged:
             return convergedHeading(run, a);
         case Outcome::NoSteps:
-            return ended + "\n";
+            return ended;
         case Outcome::Diverged:
-            return ended + (a.firstNonFinite > 0 && a.root.known ? errorsAgainst(a, "finite x") : "") + "\n";
+            return ended + (a.firstNonFinite > 0 && a.root.known ? errorsAgainst(a, "finite x") : "");
         case Outcome::NotConverged:
         case Outcome::NoProgress:
         case Outcome::NoBracket:
@@ -79,8 +79,10 @@ std::string heading(const MethodRun& run, const Analysis& a)
     }
     // A typed f's root is named by its value; where none lies within 1e-6
     // of the last x, the errors are not shown.
-    return ended + (a.root.known ? errorsAgainst(a, "x") : "; no root of f within 1e-6 of its last x") + "\n";
+    return ended + (a.root.known ? errorsAgainst(a, "x") : "; no root of f within 1e-6 of its last x");
 }
+
+namespace {
 
 // Right-aligned in a column of at least this width.
 std::string cell(const std::string& text, size_t width)
@@ -97,29 +99,38 @@ std::string tableLine(const std::vector<std::string>& cells, const std::vector<s
     return line + "\n";
 }
 
-std::string table(const MethodRun& run, const Analysis& a)
+void appendTable(std::string& out, const MethodRun& run, const Analysis& a, std::size_t method,
+                 std::vector<RowPlace>* rows)
 {
     const std::vector<size_t> widths = run.method == Method::Bisection
                                            ? std::vector<size_t>{5, 18, 16, 6, 10, 11, 6}
                                            : std::vector<size_t>{5, 18, 16, 6, 6, 8};
-    std::string out = heading(run, a) + tableLine(tableHeads(run, a), widths);
+    out += tableHeading(run, a) + "\n" + tableLine(tableHeads(run, a), widths);
     for (const Row& r : a.rows) {
+        const std::size_t start = out.size();
         out += tableLine(tableCells(run, a, r), widths);
+        if (rows != nullptr) {
+            rows->push_back({method, r.step, start, out.size() - 1});
+        }
     }
-    return out + "\n";
+    out += "\n";
 }
 
 }  // namespace
 
-std::string formatTables(const std::vector<MethodRun>& methods)
+std::string formatTables(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses,
+                         std::vector<RowPlace>* rows)
 {
     std::string out;
     std::string summary;
-    std::vector<Analysis> analyses;
-    for (const MethodRun& run : methods) {
-        analyses.push_back(analyse(run));
-        out += table(run, analyses.back());
-        summary += summaryLine(run, analyses.back()) + "\n";
+    for (std::size_t i = 0; i < methods.size(); i++) {
+        appendTable(out, methods[i], analyses[i], i, rows);
+        summary += summaryLine(methods[i], analyses[i]) + "\n";
     }
     return out + summary + costLines(methods, analyses);
+}
+
+std::string formatTables(const std::vector<MethodRun>& methods)
+{
+    return formatTables(methods, analyseAll(methods));
 }

@@ -216,7 +216,6 @@ async function shown(page) {
   return page.evaluate(() => ({
     report: document.getElementById('report').textContent,
     tables: document.getElementById('tables').textContent,
-    convergenceError: document.getElementById('convergence-error').textContent,
     status: document.getElementById('status').textContent,
     alerts: document.getElementById('alerts').textContent,
     fields: ['bisection-from', 'bisection-to', 'newton', 'secant'].map((id) => document.getElementById(id).value),
@@ -253,23 +252,13 @@ function assertTablesMatchNative(view, report, what) {
   const ran = Object.keys(sections);
   if (ran.length === 0) {
     assert.equal(view.tables, '', what + ': no tables without sections');
-    assert.equal(view.convergenceError, '', what + ': nothing to refuse without sections');
     return;
   }
   const filled = Object.assign(sectionsOf(expectedReport), sections);
   const whole = filled.bisection + filled.newton + filled.secant + 'Press any key to continue . . . \n';
   const native = nativeConvergence(whole);
-  if (native.status === 0) {
-    assertSameTables(view.tables, ran.length === 3 ? native.out : tablesOfMethods(native.out, ran), what);
-    assert.equal(view.convergenceError, '', what);
-  } else {
-    assert.equal(native.status, 2, what + ': native convergence: ' + native.err);
-    assert.notEqual(view.convergenceError, '', what + ': native convergence refuses the report: ' + native.err);
-    if (ran.length === 3) {
-      assert.equal(view.convergenceError, native.err.trim(), what + ': the refusal differs from native convergence');
-    }
-    assert.equal(view.tables, '', what);
-  }
+  assert.equal(native.status, 0, what + ': native convergence refuses the report: ' + native.err);
+  assertSameTables(view.tables, ran.length === 3 ? native.out : tablesOfMethods(native.out, ran), what);
 }
 
 // The methods whose tables the page shows.
@@ -436,7 +425,6 @@ test('bad input names the field and what was typed, as text, and that method doe
     assert.equal(await page.$eval('#newton', (e) => e.getAttribute('aria-describedby')), 'newton-error');
     // The methods that ran are analysed; only the refused one is missing.
     assert.deepEqual(tableMethods(view.tables), ['bisection', 'secant'], typed);
-    assert.equal(view.convergenceError, '', typed);
   }
   assertTablesMatchNative(await shown(page), nativeReport('-5', '5', '-', '10'), 'Newton refused');
   // A link with markup in it: shown as those characters, nothing run.
@@ -454,7 +442,7 @@ test('bad input names the field and what was typed, as text, and that method doe
   const none = await shown(page);
   assert.equal(none.report, '');
   assert.equal(none.status, 'No method ran.');
-  assert.deepEqual([none.tables, none.convergenceError], ['', '']);
+  assert.equal(none.tables, '');
   assert.deepEqual(none.invalid, ['bisection-from', 'bisection-to', 'newton', 'secant']);
   // Put right, the alert goes.
   await setFragment(page, '#newton=10');
@@ -956,7 +944,6 @@ async function assertRunsEndByThemselves(browser, worst) {
     assert.doesNotMatch(view.status, /stopped/, c.fragment + ': ' + view.status);
     assert.deepEqual(view.invalid, [], c.fragment);
     assert.equal(view.report, nativeReport(...c.native), c.fragment + ': the report differs from the native one');
-    assert.equal(view.convergenceError, '', c.fragment);
     assertTablesMatchNative(view, view.report, c.fragment);
     const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
     const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'

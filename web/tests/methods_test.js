@@ -50,7 +50,6 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     return page.evaluate(() => ({
       report: document.getElementById('report').textContent,
       tables: document.getElementById('tables').textContent,
-      convergenceError: document.getElementById('convergence-error').textContent,
       alerts: [...document.querySelectorAll('#alerts p')].map((p) => p.textContent),
       invalid: [...document.querySelectorAll('input[aria-invalid="true"]')].map((e) => e.id),
       hash: location.hash,
@@ -66,7 +65,6 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     const native = nativeConvergence(Buffer.from(shown.report, 'utf8').toString('latin1'));
     assert.equal(native.status, 0, what + ': ' + native.err);
     assertSameTables(shown.tables, Buffer.from(native.out, 'latin1').toString('utf8'), what);
-    assert.equal(shown.convergenceError, '', what);
   }
 
   const CASES = [

@@ -62,22 +62,18 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
   const ALL = NAMED.concat(FUNCTIONS);
   const PROMPT = 'Press any key to continue . . . \n';
 
-  // The analysis of a whole typed report: native convergence's tables, or,
-  // while it refuses the report, a refusal in words at the same line and no
-  // table. (The page reads its report as whole and of any sections, which
-  // the native tool, given a prompt after it, cannot be told: the messages
-  // may differ in what was expected.)
+  // The analysis of a whole typed report: native convergence's tables. The
+  // page analyses its runs, not its report's text; where native convergence
+  // refuses the report's text, the page still has tables, one a section.
   function assertTypedAnalysis(view, report, what) {
     const native = nativeConvergence(Buffer.from(report, 'utf8').toString('latin1') + PROMPT);
     if (native.status === 0) {
       assertSameTables(view.tables, Buffer.from(native.out, 'latin1').toString('utf8'), what);
-      assert.equal(view.convergenceError, '', what);
     } else {
-      assert.equal(view.tables, '', what + ': no tables');
-      const line = /^convergence: not a roots report: line [0-9]+: /.exec(native.err);
-      assert.ok(line, what + ': ' + native.err);
-      assert.ok(view.convergenceError.startsWith('The convergence tables are not available for this function: ' + line[0]),
-          what + ': ' + view.convergenceError);
+      const banners = report.split('\n').filter((l) => /^-+ [A-Z][A-Z ]* -+$/.test(l)).length;
+      const tables = view.tables.split('\n').filter((l) => /^[a-z][a-z ]*, /.test(l)).length;
+      assert.ok(banners > 0 && tables === banners, what + ': a table a section, where native convergence says ' +
+          native.err);
     }
   }
 
@@ -166,7 +162,7 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
       assert.deepEqual(seen.pre, [[text + '\n' + m.caret, 'true']], text);
       assert.equal(seen.img, 0);
       assert.deepEqual(view.invalid, ['f'], text);
-      assert.deepEqual([view.report, view.tables, view.convergenceError, view.status], ['', '', '', 'No method ran.'], text);
+      assert.deepEqual([view.report, view.tables, view.status], ['', '', 'No method ran.'], text);
       assert.equal(await page.$eval('#f', (e) => e.getAttribute('aria-describedby')), 'f-error');
     }
     // A bad f' leaves out Newton's method alone, which is all that asks for
