@@ -5,7 +5,9 @@
 // numbers. The scripts read no table or plot text.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.h"
@@ -120,9 +122,9 @@ std::string seriesRecord(const PlotSeries& line)
 
 }  // namespace
 
-void keepRun(const SolverRun& run)
+void keepRun(const SolverRun& run, std::shared_ptr<const TypedReport> typed)
 {
-    kept.push_back(methodRunOf(run, typedReport()));
+    kept.push_back(methodRunOf(run, std::move(typed)));
 }
 
 // A new run of the page: no sections kept.

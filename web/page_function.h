@@ -16,11 +16,9 @@
 // where they run on roots' cubic.
 const TypedFunction* typedFunction();
 
-// That function as the report's first lines name it, which the analysis
-// measures against; null for the cubic, whose report names none.
-std::shared_ptr<const TypedReport> typedReport();
-
-// A section that ended by itself, kept for the tables (analysis_records.cpp).
-void keepRun(const SolverRun& run);
+// A section that ended by itself, kept for the tables (analysis_records.cpp),
+// with the function it ran on as the report's first lines name it: null for
+// the cubic, whose report names none.
+void keepRun(const SolverRun& run, std::shared_ptr<const TypedReport> typed);
 
 #endif

@@ -73,10 +73,6 @@ const TypedFunction* typedFunction()
     return typed ? &*typed : nullptr;
 }
 
-std::shared_ptr<const TypedReport> typedReport()
-{
-    return typedNamed;
-}
 
 namespace {
 
@@ -126,7 +122,8 @@ ROOTS_EXPORT("roots_map_text") const char* rootsMapText()
 // The six further methods' sections are rootfind's: where any of them runs
 // the report is rootfind's whole, its function named even for the cubic's
 // own text (parsed, which gives the cubic's digits), so that `convergence`
-// reads the report that the page shows and downloads. flags: 1 fixed point
+// reads the report that the page shows and downloads as the page's tables
+// do. flags: 1 fixed point
 // runs, with g's text (its map) handed over too; 2 another of the six runs.
 // g refused adds 4 to the status (which 3 on standard error), and fixed
 // point does not run; the function is then named only for the others.
@@ -611,7 +608,7 @@ ROOTS_EXPORT("roots_section") int rootsSection(int method, double a, double b, i
                                      static_cast<std::size_t>(lineCap));
     writeSection(run);
     if (run.ending != Ending::LineCap) {
-        keepRun(run);
+        keepRun(run, typedNamed);
     }
     // Its lines, or its line of words, begin after its banner.
     double at = bannerLength(method);
