@@ -56,7 +56,7 @@ function parseNumber(text) {
   if (text.length > MAX_FIELD) {
     return {error: 'is longer than ' + MAX_FIELD + ' characters, more than any number needs'};
   }
-  let t = text.trim().replace(/\u2212/g, '-');
+  let t = text.trim().replaceAll('\u2212', '-');
   if (t === '') {
     return {error: 'is empty'};
   }
