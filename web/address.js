@@ -3,7 +3,7 @@
 // further methods' keys, skip=), the step shown (step=newton,3) and the
 // presentation mode (present=1). Only reading and writing them: the page
 // decides when.
-import {CHOSEN, F, FIELDS, FIXED_POINT, FP, G, NINE, SECOND, STARTS, fieldAt, fieldMax} from './fields.js';
+import {CHOSEN, F, FIELDS, FP, G, NINE, SECOND, STARTS, fieldAt, fieldMax} from './fields.js';
 
 // An encoded character takes at most 9 characters in the address
 // (%E2%88%92 is the minus sign), so this many hold more than a field may.
@@ -130,7 +130,7 @@ function sixFragment(texts, e) {
   for (let m = 3; m < NINE.length; m++) {
     if (texts[CHOSEN + m] !== '') {
       out += '&' + NINE[m].key + '=' + NINE[m].starts.map((id) => e(fieldAt(id))).join(',') +
-          (m === FIXED_POINT ? '&g=' + e(G) : '');
+          (NINE[m].uses === 'g' ? '&g=' + e(G) : '');
     }
   }
   return out;
