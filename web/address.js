@@ -3,7 +3,7 @@
 // further methods' keys, skip=), the step shown (step=newton,3) and the
 // presentation mode (present=1). Only reading and writing them: the page
 // decides when.
-import {CHOSEN, F, FIELDS, FIXED_POINT, FP, G, NINE, SECOND, STARTS, fieldAt, fieldMax} from './fields.js';
+import {CHOSEN, F, FIELDS, FP, G, NINE, SECOND, STARTS, fieldAt, fieldMax} from './fields.js';
 
 // An encoded character takes at most 9 characters in the address
 // (%E2%88%92 is the minus sign), so this many hold more than a field may.
@@ -11,7 +11,7 @@ const maxEncoded = (max) => 9 * max + 12;
 
 function decodeOrKeep(text) {
   try {
-    return decodeURIComponent(text.replace(/\+/g, ' '));
+    return decodeURIComponent(text.replaceAll('+', ' '));
   } catch (e) {
     return null;
   }
@@ -130,7 +130,7 @@ function sixFragment(texts, e) {
   for (let m = 3; m < NINE.length; m++) {
     if (texts[CHOSEN + m] !== '') {
       out += '&' + NINE[m].key + '=' + NINE[m].starts.map((id) => e(fieldAt(id))).join(',') +
-          (m === FIXED_POINT ? '&g=' + e(G) : '');
+          (NINE[m].uses === 'g' ? '&g=' + e(G) : '');
     }
   }
   return out;
@@ -168,13 +168,32 @@ export function stepFromFragment(hash) {
 
 // A step's text, 'newton,3': the method's key, as the key of its starting
 // data, and the program's step number; null where the text is not one.
+// White space may stand around either.
 export function stepParts(text) {
-  const m = /^\s*([a-z]+)\s*,\s*([0-9]{1,9})\s*$/.exec(text);
-  return m ? {key: m[1], k: Number(m[2])} : null;
+  const comma = text.indexOf(',');
+  if (comma < 0) {
+    return null;
+  }
+  const key = text.slice(0, comma).trim();
+  const k = text.slice(comma + 1).trim();
+  const all = (t, from, to) => t !== '' && [...t].every((c) => c >= from && c <= to);
+  return all(key, 'a', 'z') && k.length <= 9 && all(k, '0', '9') ? {key, k: Number(k)} : null;
 }
 
+// The address without its step: every part step=..., the first only where
+// it follows the #.
 export function withoutStep(hash) {
-  return hash.replace(/(^#|&)step=[^&]*/g, (part, lead) => (lead === '#' ? '#' : '')).replace(/^#&/, '#');
+  const lead = hash.startsWith('#') ? '#' : '';
+  const [first, ...rest] = hash.slice(lead.length).split('&');
+  const isStep = (part) => part.startsWith(STEP_KEY + '=');
+  const out = lead + (lead !== '' && isStep(first) ? '' : first) +
+      rest.filter((part) => !isStep(part)).map((part) => '&' + part).join('');
+  return dropLeadingAmpersand(out);
+}
+
+// '#&a' as '#a': the & of the part after one taken from the front.
+function dropLeadingAmpersand(hash) {
+  return hash.startsWith('#&') ? '#' + hash.slice(2) : hash;
 }
 
 // An address without a step (withoutStep) with step k of the method
@@ -185,15 +204,31 @@ export function withStep(hash, key, k) {
 
 // ---- the presentation mode ----
 
-const PRESENT_KEY = /(^#|&)present=1(?=&|$)/;
+const PRESENT_KEY = 'present=1';
+
+// Where the key stands in the address as a part of its own (after the #
+// that opens it or after an &, and up to an & or the end): where the first
+// such begins, or -1.
+function presentAt(hash) {
+  for (let at = hash.indexOf(PRESENT_KEY); at >= 0; at = hash.indexOf(PRESENT_KEY, at + 1)) {
+    const after = at + PRESENT_KEY.length;
+    if ((hash[at - 1] === '&' || (at === 1 && hash[0] === '#')) && (after === hash.length || hash[after] === '&')) {
+      return at;
+    }
+  }
+  return -1;
+}
 
 export function presentInAddress(hash) {
-  return PRESENT_KEY.test(hash);
+  return presentAt(hash) >= 0;
 }
 
 // The address with the key or without it.
 export function withPresent(hash, on) {
-  const without = hash.replace(PRESENT_KEY, '$1').replace(/&&/, '&').replace(/^#&/, '#').replace(/&$/, '');
+  const at = presentAt(hash);
+  let without = at < 0 ? hash : hash.slice(0, at) + hash.slice(at + PRESENT_KEY.length);
+  without = dropLeadingAmpersand(without.replace('&&', '&'));
+  without = without.endsWith('&') ? without.slice(0, -1) : without;
   return on ? (without === '' || without === '#' ? '#present=1' : without + '&present=1') : without;
 }
 

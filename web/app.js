@@ -13,7 +13,7 @@ import {fragmentFromTexts, stepFromFragment, textsFromFragment, withStep, withou
 import {showAlerts, showCommas, showStepRefused} from './alerts.js';
 import {$} from './dom.js';
 import {disableDownloads, enableDownloads, loadDownloads} from './downloads.js';
-import {FIELDS, defaultTexts, fieldTexts, showChosen} from './fields.js';
+import {FIELDS, defaultTexts, fieldTexts, readFields, showChosen} from './fields.js';
 import {loadLayout} from './layout.js';
 import {loadPresent, presentKeys} from './present.js';
 import {beginRun, showDone, showFailed, showSection, showTables} from './report_view.js';
@@ -28,7 +28,7 @@ let defaults = null;
 // address does not overwrite it: the hashchange of an earlier commit can
 // come after keys typed into the next field, while a run keeps this
 // thread busy.
-let fieldsTaken = FIELDS.map(() => '');
+let fieldsTaken = [];
 // The address's step where it names none of a method's steps, for the
 // alert; null otherwise.
 let stepRefused = null;
@@ -159,6 +159,9 @@ function listenToFields() {
 }
 
 async function load() {
+  // The fields and the methods are the page's (fields.js).
+  readFields();
+  fieldsTaken = FIELDS.map(() => '');
   loadDownloads();
   listenToFields();
   // Before the presentation mode's, which may put its key back into the

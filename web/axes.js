@@ -24,9 +24,8 @@ export function tickText(value, step) {
   // the very large and the very small take an exponent. Near the doubles'
   // limit a tick cannot stand at a round decimal: it stands at a double,
   // which it names in full.
-  let text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7
+  const text = Math.abs(value) >= 1e-4 && Math.abs(value) < 1e7
     ? (step < Math.abs(value) * 1e-12 ? String(value) : value.toFixed(Math.min(20, Math.max(0, Math.ceil(-Math.log10(step))))))
     : value.toExponential(Math.max(0, Math.min(16, places)));
-  text = text.replace(/e\+?/, 'e');
-  return text.replace('-', '\u2212');
+  return text.replace('e+', 'e').replace('-', '\u2212');
 }

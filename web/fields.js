@@ -1,42 +1,18 @@
 // The form's fields: which there are, in the order in which the page keeps
 // their texts, the nine methods they start, and reading them from the form.
+// The methods are named in one place, the page: each method's block of
+// fields (index.html, data-method) holds what the scripts know of it.
 import {$} from './dom.js';
 
-// The function, f and f', then the four starts in the order of the module's
-// roots_start(), and the secant's second start, empty for the first start
-// + 1 (as roots' report has it). A text of the page is an array in this
-// order.
-export const FIELDS = [
-  {id: 'f', label: 'f(x)'},
-  {id: 'fp', label: 'f\u2032(x)'},
-  {id: 'bisection-from', label: 'Bisection interval, from'},
-  {id: 'bisection-to', label: 'Bisection interval, to'},
-  {id: 'newton', label: 'Newton\'s method, start'},
-  {id: 'secant', label: 'Secant method, start'},
-  {id: 'secant-second', label: 'Secant method, second start'},
-  // Then fixed point's map, whether each of the nine methods is chosen (a
-  // checkbox's text is '1' or ''), and the six further methods' starts in
-  // the order of roots_start() from 4.
-  {id: 'g', label: 'g(x)'},
-  {id: 'run-bisection', check: true},
-  {id: 'run-newton', check: true},
-  {id: 'run-secant', check: true},
-  {id: 'run-falseposition', check: true},
-  {id: 'run-illinois', check: true},
-  {id: 'run-fixedpoint', check: true},
-  {id: 'run-steffensen', check: true},
-  {id: 'run-halley', check: true},
-  {id: 'run-brent', check: true},
-  {id: 'falseposition-from', label: 'False position interval, from'},
-  {id: 'falseposition-to', label: 'False position interval, to'},
-  {id: 'illinois-from', label: 'Illinois interval, from'},
-  {id: 'illinois-to', label: 'Illinois interval, to'},
-  {id: 'fixedpoint', label: 'Fixed point, start'},
-  {id: 'steffensen', label: 'Steffensen\'s method, start'},
-  {id: 'halley', label: 'Halley\'s method, start'},
-  {id: 'brent-from', label: 'Brent\'s method interval, from'},
-  {id: 'brent-to', label: 'Brent\'s method interval, to'},
-];
+// The function, f and f', then the four starts of the program's three
+// methods in the order of the module's roots_start(), and the second start
+// of the third, empty for the first start + 1 (as roots' report has it).
+// Then the map g of x = g(x), whether each of the nine methods is chosen (a
+// checkbox's text is '1' or ''), and the six further methods' starts in the
+// order of roots_start() from 4. A text of the page is an array in this
+// order. Each field is {id, label}, its label the name that messages give
+// it, or {id, check: true}. Read from the page (readFields).
+export const FIELDS = [];
 
 export const F = 0;
 export const FP = 1;
@@ -45,23 +21,47 @@ export const SECOND = STARTS + 4;
 export const G = SECOND + 1;
 export const CHOSEN = G + 1;
 // The nine methods in the order rootfind writes their sections, which is
-// the module's numbering: the address's key, the names in messages and
-// in the status, and the fields of their starts. The six's key present in
-// the address chooses them; the three run unless the key skip names them,
-// so that every address of old runs as it did.
-export const NINE = [
-  {key: 'bisection', name: 'Bisection', status: 'bisection', starts: ['bisection-from', 'bisection-to']},
-  {key: 'newton', name: 'Newton\'s method', status: 'Newton', starts: ['newton']},
-  {key: 'secant', name: 'The secant method', status: 'secant', starts: ['secant', 'secant-second']},
-  {key: 'falseposition', name: 'False position', status: 'false position', starts: ['falseposition-from', 'falseposition-to']},
-  {key: 'illinois', name: 'Illinois', status: 'Illinois', starts: ['illinois-from', 'illinois-to']},
-  {key: 'fixedpoint', name: 'Fixed point', status: 'fixed point', starts: ['fixedpoint']},
-  {key: 'steffensen', name: 'Steffensen\'s method', status: 'Steffensen', starts: ['steffensen']},
-  {key: 'halley', name: 'Halley\'s method', status: 'Halley', starts: ['halley']},
-  {key: 'brent', name: 'Brent\'s method', status: 'Brent', starts: ['brent-from', 'brent-to']},
-];
-export const FIXED_POINT = 5;
-export const HALLEY = 7;
+// the module's numbering (data-method), each as its block of fields says:
+// key, the address's key (the six's present chooses them; the three run
+// unless the key skip names them, so that every address of old runs as it
+// did); name and status, its names in messages and in the status; table,
+// its name in the titles of convergence's tables and plot; marker, the
+// shape of its points in the plot (plot.js); uses, the function that it
+// needs besides f, 'fp', 'g' or ''; starts, the ids of its fields of
+// numbers. Read from the page (readFields).
+export const NINE = [];
+
+// An interval's two fields, from and to, the same for each method that
+// starts from one (index.html's template), for the block of the method
+// whose key is given: their ids key-from and key-to, their names in
+// messages the block's legend's.
+function addInterval(block, key) {
+  const legend = block.querySelector('legend').textContent;
+  block.append($('interval').content.cloneNode(true));
+  for (const input of block.querySelectorAll('input[data-end]')) {
+    input.id = key + '-' + input.dataset.end;
+    input.dataset.label = legend + ', ' + input.dataset.end;
+    input.previousElementSibling.htmlFor = input.id;
+  }
+}
+
+// The methods and the fields, read from the page once, before anything
+// else looks at them.
+export function readFields() {
+  for (const block of document.querySelectorAll('[data-method]')) {
+    const d = block.dataset;
+    if (d.interval !== undefined) {
+      addInterval(block, d.key);
+    }
+    NINE[Number(d.method)] = {key: d.key, name: d.name, status: d.status, table: d.table, marker: d.marker,
+      uses: d.uses || '', starts: [...block.querySelectorAll('input[inputmode="decimal"]')].map((input) => input.id)};
+  }
+  const text = (id) => ({id, label: $(id).dataset.label});
+  const starts = (n) => n.starts.map(text);
+  FIELDS.push(text('f'), text('fp'), ...NINE.slice(0, 3).flatMap(starts), text('g'),
+      ...NINE.map((n) => ({id: 'run-' + n.key, check: true})), ...NINE.slice(3).flatMap(starts));
+}
+
 export const fieldAt = (id) => FIELDS.findIndex((f) => f.id === id);
 
 // The most characters a start may have. Every double is written in far
@@ -84,7 +84,7 @@ export function fieldTexts() {
 }
 
 // The report's own texts, as the module has them: the cubic and its map
-// for fixed point, the starts, and the program's three methods chosen.
+// g, the starts, and the program's three methods chosen.
 export function defaultTexts(engine) {
   return [engine.cubicText(), ''].concat([0, 1, 2, 3].map((i) => String(engine.start(i))), [''],
       [engine.mapText()], NINE.map((n, m) => (m < 3 ? '1' : '')),

@@ -3,19 +3,32 @@
 // `convergence --gnuplot` writes),
 // with a legend that names each series' colour, dashes and marker shape.
 import {niceStep} from './axes.js';
+import {NINE} from './fields.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
-// The markers: the method's name as the tables give it, the shape and
-// its name in the legend.
-const MARKERS = [['bisection', 'circle', 'circles'], ['newton', 'square', 'squares'], ['secant', 'triangle', 'triangles'],
-  // The six further methods' markers: a path about the point, drawn from
-  // (x, y + dy), filled, or as strokes alone.
-  ['false position', 'path', 'diamonds', -5, 'l5,5l-5,5l-5,-5z'],
-  ['illinois', 'path', 'triangles pointing down', -3, 'm-4.5,0h9l-4.5,8z'],
-  ['fixed point', 'path', 'crosses', -4, 'm-4,0l8,8m0,-8l-8,8', 'stroked'],
-  ['steffensen', 'path', 'plus signs', -5, 'v10m-5,-5h10', 'stroked'],
-  ['halley', 'path', 'asterisks', -5, 'v10m-4.3,-7.5l8.6,5m0,-5l-8.6,5', 'stroked'],
-  ['brent', 'path', 'hourglasses', -4, 'm-4,0h8l-8,8h8z']];
+// The marker shapes, by their names in the legend, which the methods
+// choose (fields.js, marker): how each is drawn. Beyond the first three,
+// a path about the point, drawn from (x, y + dy), filled, or as strokes
+// alone.
+const SHAPES = {
+  circles: ['circle'],
+  squares: ['square'],
+  triangles: ['triangle'],
+  diamonds: ['path', -5, 'l5,5l-5,5l-5,-5z'],
+  'triangles pointing down': ['path', -3, 'm-4.5,0h9l-4.5,8z'],
+  crosses: ['path', -4, 'm-4,0l8,8m0,-8l-8,8', 'stroked'],
+  'plus signs': ['path', -5, 'v10m-5,-5h10', 'stroked'],
+  asterisks: ['path', -5, 'v10m-4.3,-7.5l8.6,5m0,-5l-8.6,5', 'stroked'],
+  hourglasses: ['path', -4, 'm-4,0h8l-8,8h8z'],
+};
+
+// The methods' markers, by the module's numbering: the method's name as
+// the tables give it, the shape, its name in the legend, then the
+// path's dy, the path and its class.
+function markers() {
+  return NINE.map((n) => [n.table, SHAPES[n.marker][0], n.marker, ...SHAPES[n.marker].slice(1)]);
+}
+
 // The margins around the plot's frame, for the numbers and the axes' names.
 const LEFT = 64;
 const RIGHT = 16;
@@ -113,8 +126,9 @@ function drawMarker(g, shape, x, y, step) {
 // are told apart by colour alone. Returns its marker, or undefined.
 function drawSeries(svg, s, {px, py}) {
   const points = s.data.map(([step, value]) => px(step).toFixed(1) + ',' + py(value).toFixed(1)).join(' ');
-  const own = MARKERS.findIndex(([name]) => name === s.name);
-  const shape = s.points ? MARKERS[own] : undefined;
+  const shapes = markers();
+  const own = shapes.findIndex(([name]) => name === s.name);
+  const shape = s.points ? shapes[own] : undefined;
   s.colour = own >= 0 ? own + 1 : s.colour;
   const g = svgElement('g', {class: 'series c' + s.colour + (s.dashed ? ' dashed' : ''), 'data-title': s.title,
     'data-name': s.name}, svg);

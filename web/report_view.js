@@ -11,10 +11,15 @@ import {lineCap} from './program.js';
 let ran = [];
 let notes = [];
 
-// 1059 as 1,059; toLocaleString would first load the browser's locale
-// data, which costs a cold page tens of milliseconds.
+// A count, 1059, as 1,059; toLocaleString would first load the browser's
+// locale data, which costs a cold page tens of milliseconds.
 function grouped(n) {
-  return String(n).replace(/\B(?=([0-9]{3})+$)/g, ',');
+  const digits = String(n);
+  let out = digits.slice(0, ((digits.length + 2) % 3) + 1);
+  for (let i = out.length; i < digits.length; i += 3) {
+    out += ',' + digits.slice(i, i + 3);
+  }
+  return out;
 }
 
 // Nothing of an earlier run stays on screen as if it were this one.

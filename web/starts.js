@@ -1,7 +1,7 @@
 // What the fields ask for: each start read as a number the way people type
 // one, the function's texts for the module, what to say of what is refused,
 // and the sections to run.
-import {CHOSEN, F, FIELDS, FIXED_POINT, FP, G, HALLEY, MAX_EXPRESSION, MAX_FIELD, NINE, SECOND, STARTS, fieldAt} from './fields.js';
+import {CHOSEN, F, FIELDS, FP, G, MAX_EXPRESSION, MAX_FIELD, NINE, SECOND, STARTS, fieldAt} from './fields.js';
 
 function isDigit(text, i) {
   const c = text.charCodeAt(i);
@@ -56,7 +56,7 @@ function parseNumber(text) {
   if (text.length > MAX_FIELD) {
     return {error: 'is longer than ' + MAX_FIELD + ' characters, more than any number needs'};
   }
-  let t = text.trim().replace(/\u2212/g, '-');
+  let t = text.trim().replaceAll('\u2212', '-');
   if (t === '') {
     return {error: 'is empty'};
   }
@@ -93,8 +93,9 @@ function parseStart(texts, i, commas) {
 // What the page's texts ask for: the methods chosen, every start read (the
 // three's in the order of FIELDS from STARTS; the six's each a list of one
 // or two) and the function for the module (engine.js, setFunction): f
-// refused, nothing runs; f' refused, all but Newton's method and Halley's,
-// which ask for it; g refused, all but fixed point. Where any of the six
+// refused, nothing runs; f' refused, all but the methods that use it
+// (Newton's method and Halley's); g refused, all but the one that uses it
+// (fixed point). Where any of the six
 // runs, the report is rootfind's, with the lines that name the function.
 export function readRequest(texts, commas) {
   const chosen = NINE.map((n, m) => texts[CHOSEN + m] !== '');
@@ -105,8 +106,8 @@ export function readRequest(texts, commas) {
   const sixStarts = NINE.map((n, m) => (m < 3 || !chosen[m] ? [] : n.starts.map((id) => parseStart(texts, fieldAt(id), commas))));
   const sixRun = sixStarts.map((starts) => starts.length > 0 && starts.every((p) => !p.error));
   const fn = {f: texts[F].slice(0, MAX_EXPRESSION), fp: texts[FP].slice(0, MAX_EXPRESSION),
-    g: sixRun[FIXED_POINT] ? texts[G].slice(0, MAX_EXPRESSION) : null,
-    others: sixRun.some((yes, m) => yes && m !== FIXED_POINT)};
+    g: sixRun.some((yes, m) => yes && NINE[m].uses === 'g') ? texts[G].slice(0, MAX_EXPRESSION) : null,
+    others: sixRun.some((yes, m) => yes && NINE[m].uses !== 'g')};
   return {texts, chosen, parsed, sixStarts, sixRun, fn};
 }
 
@@ -122,7 +123,7 @@ export function startsRead(request) {
 export function problemsOf(request, made) {
   const {texts, chosen, parsed, sixStarts} = request;
   const problems = [];
-  const needFp = [1, HALLEY].filter((m) => chosen[m]).map((m) => NINE[m].name);
+  const needFp = NINE.filter((n, m) => chosen[m] && n.uses === 'fp').map((n) => n.name);
   for (const r of made.refused) {
     const i = [F, FP, G][r.which - 1];
     const left = r.which === 1 ? 'No method ran.' : r.which === 3 ? 'Fixed point did not run.'
@@ -163,7 +164,7 @@ export function sectionsToRun(request, made) {
     sections.push({method: 2, a: parsed[3].value, b: parsed[4].value});
   }
   sixStarts.forEach((starts, m) => {
-    if (fOk && sixRun[m] && (m !== FIXED_POINT || gOk) && (m !== HALLEY || fpOk)) {
+    if (fOk && sixRun[m] && (NINE[m].uses !== 'g' || gOk) && (NINE[m].uses !== 'fp' || fpOk)) {
       sections.push({method: m, a: starts[0].value, b: starts.length > 1 ? starts[1].value : 0});
     }
   });

@@ -12,6 +12,21 @@ export function stepFollowed() {
   return followed;
 }
 
+// text with each run of white space as one space, and none at its ends.
+function oneLine(text) {
+  let out = '';
+  let gap = false;
+  for (const c of text) {
+    if (c.trim() === '') {
+      gap = out !== '';
+    } else {
+      out += (gap ? ' ' : '') + c;
+      gap = false;
+    }
+  }
+  return out;
+}
+
 // The row's header cell for a column, described by the glossary's entry
 // for it: read out after the name, and shown when the pointer rests on it.
 function columnHeader(name) {
@@ -23,7 +38,7 @@ function columnHeader(name) {
   if (definition && definition.tagName === 'DD') {
     definition.id = definition.id || 'definition-' + term.id;
     th.setAttribute('aria-describedby', definition.id);
-    th.title = definition.textContent.replace(/\s+/g, ' ').trim();
+    th.title = oneLine(definition.textContent);
   }
   return th;
 }

@@ -7,13 +7,18 @@ const SUPERSCRIPTS = '\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u20
 
 // A number's text with its leading hyphen written as a minus sign.
 export function minusSign(text) {
-  return text.replace(/^-/, '\u2212');
+  return text.startsWith('-') ? '\u2212' + text.slice(1) : text;
+}
+
+// n's text with each digit 0 to 9 written as the one in digits.
+function digitsAs(n, digits) {
+  return Array.from(String(n), (c) => (c >= '0' && c <= '9' ? digits[Number(c)] : c)).join('');
 }
 
 export function subscript(n) {
-  return String(n).replace(/[0-9]/g, (d) => SUBSCRIPTS[Number(d)]);
+  return digitsAs(n, SUBSCRIPTS);
 }
 
 export function superscript(n) {
-  return String(n).replace(/[0-9]/g, (d) => SUPERSCRIPTS[Number(d)]);
+  return digitsAs(n, SUPERSCRIPTS);
 }

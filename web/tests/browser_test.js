@@ -25,6 +25,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const url = require('url');
+const {catchDownload, downloaded, pasteAndRun, pressAndRun, runNumber, waitForRunAfter} = require('./page_helpers.js');
 
 function parseArguments(argv) {
   const options = {required: false};
@@ -156,18 +157,6 @@ async function launch() {
     });
   }
   return puppeteer.launch({browser: 'firefox', executablePath: executable, headless: true});
-}
-
-// The state of the page's latest run, and waiting for the next one to end.
-async function runNumber(page) {
-  return page.$eval('#report', (e) => Number(e.dataset.run || 0));
-}
-
-async function waitForRunAfter(page, previous, state = 'done') {
-  await page.waitForFunction((n, s) => {
-    const r = document.getElementById('report');
-    return Number(r.dataset.run || 0) > n && r.dataset.state === s;
-  }, {timeout: 60000}, previous, state);
 }
 
 // setup runs in the page before its scripts: a function, or [function,
@@ -493,20 +482,31 @@ async function threadTimes(page) {
   });
 }
 
+// The address set and its run waited for, on a page measured as above:
+// the view of the run, the page thread's times meanwhile (threadTimes) and
+// the longest of its event handlers, and, for the log, the time to the
+// finished run with those times in words.
+async function timedFragment(page, fragment) {
+  await threadTimes(page);
+  const started = Date.now();
+  await setFragment(page, fragment);
+  const took = Date.now() - started;
+  const view = await shown(page);
+  const times = await threadTimes(page);
+  const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
+  const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'
+    : '; longest task ' + Math.round(Math.max(...times.longTasks)) + ' ms';
+  return {view, times, handlers,
+    said: 'finished in ' + took + ' ms; longest event handler ' + Math.round(handlers) + ' ms' + tasks};
+}
+
 test('a field or a link of 150,000 characters is refused at once, quoted short', async (browser) => {
   const page = await openPage(browser, '', measureThread);
   await closeThreadTimes(page);
   await threadTimes(page);
   // Pasted into a field: the text is set as a paste would set it, then
   // Enter runs it.
-  const pasted = '1'.repeat(150000) + 'x';
-  let before = await runNumber(page);
-  await page.$eval('#newton', (e, text) => {
-    e.value = text;
-  }, pasted);
-  await page.focus('#newton');
-  await page.keyboard.press('Enter');
-  await waitForRunAfter(page, before);
+  await pasteAndRun(page, '#newton', '1'.repeat(150000) + 'x');
   const quoted = '\u201c' + '1'.repeat(40) + '\u2026\u201d';
   let view = await shown(page);
   assert.equal(view.alerts, 'Newton\'s method, start: ' + quoted + ' is longer than 400 characters, more than any number ' +
@@ -555,14 +555,12 @@ test('the address holds the fields; back and forward work; a link opens its case
   // Leaving the first two fields has run the page twice already; counted
   // from before them, the wait could end with the second of those runs,
   // before the one that Enter starts.
-  let before = await runNumber(page);
-  await page.keyboard.press('Enter');
-  await waitForRunAfter(page, before);
+  await pressAndRun(page, 'Enter');
   let view = await shown(page);
   assert.equal(view.hash, '#bisection=-1.2,0.5&newton=-10&secant=10');
   assert.equal(view.report, nativeReport('-1.2', '0.5', '-10', '10'));
 
-  before = await runNumber(page);
+  let before = await runNumber(page);
   await type('#secant', '\u22120.5');
   await page.keyboard.press('Tab');
   await waitForRunAfter(page, before);
@@ -621,39 +619,20 @@ test('the keyboard reaches and works everything, with a visible focus', async (b
   }
   // A case link taken with Enter runs its case.
   await page.focus('#cases a[href="#secant=-1"]');
-  let before = await runNumber(page);
-  await page.keyboard.press('Enter');
-  await waitForRunAfter(page, before);
+  await pressAndRun(page, 'Enter');
   assert.equal((await shown(page)).report, nativeReport('-5', '5', '10', '-1'));
   // The download, by the keyboard, is the report's exact text.
-  await page.evaluate(() => {
-    const create = URL.createObjectURL;
-    window.downloaded = null;
-    URL.createObjectURL = (blob) => {
-      window.downloaded = {blob, type: blob.type};
-      return create.call(URL, blob);
-    };
-    HTMLAnchorElement.prototype.click = function () {
-      window.downloaded.name = this.download;
-    };
-  });
+  await catchDownload(page);
   await page.focus('#download');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.downloaded && window.downloaded.name);
-  const download = await page.evaluate(async () => ({
-    text: await window.downloaded.blob.text(),
-    name: window.downloaded.name,
-    type: window.downloaded.type,
-  }));
+  const download = await downloaded(page);
   assert.equal(download.name, 'roots-report.txt');
   assert.equal(download.type, 'text/plain');
   assert.equal(download.text, nativeReport('-5', '5', '10', '-1'));
   // Typing in a field and Enter run it.
   await clearField(page, '#newton');
   await page.keyboard.type('-10');
-  before = await runNumber(page);
-  await page.keyboard.press('Enter');
-  await waitForRunAfter(page, before);
+  await pressAndRun(page, 'Enter');
   assert.equal((await shown(page)).report, nativeReport('-5', '5', '-10', '-1'));
   assert.deepEqual(page.problems, []);
   await page.close();
@@ -722,9 +701,7 @@ test('Enter on a step button at either end keeps the focus there; keys typed whi
   let view = await shown(page);
   assert.deepEqual(view.fields, ['-5', '5', '3', '2.5'], 'the run did not overwrite what was typed');
   assert.equal(view.report, nativeReport('-5', '5', '3', '10'), 'the run is the address\'s');
-  before = await runNumber(page);
-  await page.keyboard.press('Tab');
-  await waitForRunAfter(page, before);
+  await pressAndRun(page, 'Tab');
   view = await shown(page);
   assert.equal(view.hash, '#bisection=-5,5&newton=3&secant=2.5');
   assert.equal(view.report, nativeReport('-5', '5', '3', '2.5'));
@@ -935,21 +912,12 @@ async function assertRunsEndByThemselves(browser, worst) {
   const page = await openPage(browser, '', measureThread);
   await closeThreadTimes(page);
   for (const c of worst) {
-    await threadTimes(page);
-    const started = Date.now();
-    await setFragment(page, c.fragment);
-    const took = Date.now() - started;
-    const view = await shown(page);
-    const times = await threadTimes(page);
+    const {view, said} = await timedFragment(page, c.fragment);
     assert.doesNotMatch(view.status, /stopped/, c.fragment + ': ' + view.status);
     assert.deepEqual(view.invalid, [], c.fragment);
     assert.equal(view.report, nativeReport(...c.native), c.fragment + ': the report differs from the native one');
     assertTablesMatchNative(view, view.report, c.fragment);
-    const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
-    const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'
-      : '; longest task ' + Math.round(Math.max(...times.longTasks)) + ' ms';
-    console.log('      ' + c.fragment + ': ' + view.status.replace(/^Done: (.*)\.$/, '$1') + '; finished in ' + took +
-        ' ms; longest event handler ' + Math.round(handlers) + ' ms' + tasks);
+    console.log('      ' + c.fragment + ': ' + view.status.replace(/^Done: (.*)\.$/, '$1') + '; ' + said);
   }
   assert.deepEqual(page.problems, []);
   await page.close();
@@ -1123,7 +1091,7 @@ require('./layout_test.js')({test, screenshot, openPage, setFragment, axeSource,
 
 // Typed functions against rootfind (typed_test.js).
 require('./typed_test.js')({test, screenshot, openPage, setFragment, shown, clearField, runNumber, waitForRunAfter,
-  nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, expectedReport,
+  nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes, timedFragment, expectedReport,
   browserName, options, fs, path, assert, childProcess});
 
 // The six further methods against rootfind and convergence, and their

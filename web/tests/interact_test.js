@@ -5,31 +5,10 @@
 // with a decimal comma.
 'use strict';
 
+const {catchDownload, chooseMethod, downloaded, pressAndRun, printed} = require('./page_helpers.js');
+
 module.exports = function interactTests({test, openPage, pageWithMotion, setFragment, runNumber, waitForRunAfter, shown, clearField,
   nativeReport, nativeConvergence, expectedReport, browserName, options, childProcess, assert}) {
-  const METHODS = ['Bisection', 'Newton', 'Secant'];
-
-  async function chooseMethod(page, method) {
-    const radio = 'input[name="step-method"][value="' + METHODS.indexOf(method) + '"]';
-    await page.click(radio);
-    assert.ok(await page.$eval(radio, (r) => r.checked), method + ' chosen');
-  }
-
-  // The printed lines of one section of a report.
-  function printed(report, banner) {
-    const section = report.slice(report.indexOf(banner));
-    const lines = [];
-    for (const line of section.split('\n').slice(1)) {
-      const m = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/.exec(line);
-      if (m) {
-        lines.push({x: m[2], fx: m[3]});
-      } else if (lines.length) {
-        break;
-      }
-    }
-    return lines;
-  }
-
   // The formula beside the graph: its rule, and each figure by name with
   // its text (a minus sign as the report writes it) and its exact value.
   async function formula(page) {
@@ -236,15 +215,13 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     // A new case starts at its first step, and has its own.
     await clearField(page, '#newton');
     await page.keyboard.type('3');
-    let before = await runNumber(page);
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pressAndRun(page, 'Enter');
     assert.equal((await stepView(page)).hash, '#bisection=-5,5&newton=3&secant=10');
     await page.focus('#graph');
     await page.keyboard.press('End');
     await waitForHash(page, '#bisection=-5,5&newton=3&secant=10&step=newton,6');
     // Back: the first case at the step it was left at; forward: the second.
-    before = await runNumber(page);
+    let before = await runNumber(page);
     await page.evaluate(() => history.back());
     await waitForRunAfter(page, before);
     view = await stepView(page);
@@ -515,9 +492,7 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     await page.keyboard.up('Shift');
     const value = (await handle(page, 'halley')).value;
     assert.ok(Number(value) < 10, value);
-    const before = await runNumber(page);
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pressAndRun(page, 'Enter');
     view = await stepView(page);
     assert.ok(view.hash.includes('&halley=' + value + '&'), view.hash);
     assert.equal(view.method, '7', 'Halley still shown');
@@ -611,34 +586,6 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     return result.stdout;
   }
 
-  // The next file the page saves: its name, type and text.
-  async function catchDownload(page) {
-    await page.evaluate(() => {
-      const create = URL.createObjectURL;
-      window.downloaded = null;
-      URL.createObjectURL = (blob) => {
-        window.downloaded = {blob, type: blob.type};
-        return create.call(URL, blob);
-      };
-      HTMLAnchorElement.prototype.click = function () {
-        window.downloaded.name = this.download;
-      };
-    });
-  }
-
-  async function downloaded(page) {
-    await page.waitForFunction(() => window.downloaded && window.downloaded.name, {timeout: 20000});
-    const file = await page.evaluate(async () => ({
-      text: await window.downloaded.blob.text(),
-      name: window.downloaded.name,
-      type: window.downloaded.type,
-    }));
-    await page.evaluate(() => {
-      window.downloaded = null;
-    });
-    return file;
-  }
-
   test('csv: "Download tables (CSV)", by keyboard, is one line a row of the tables, each cell the table\'s text, as convergence --csv writes it', async (browser) => {
     const page = await openPage(browser);
     await catchDownload(page);
@@ -688,9 +635,7 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     const notes = () => page.$eval('#field-notes', (e) => [...e.querySelectorAll('p')].map((p) => p.textContent));
     await clearField(page, '#newton');
     await page.keyboard.type('1,5');
-    let before = await runNumber(page);
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pressAndRun(page, 'Enter');
     let view = await shown(page);
     assert.equal(view.report, nativeReport('-5', '5', '1.5', '10'));
     assert.deepEqual(await notes(), ['Newton\'s method, start: \u201c1,5\u201d is read as 1.5, its comma as the decimal ' +
@@ -706,9 +651,7 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     await page.keyboard.type('\u22121,2');
     await clearField(page, '#bisection-to');
     await page.keyboard.type(' 0,5 ');
-    before = await runNumber(page);
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pressAndRun(page, 'Enter');
     view = await shown(page);
     assert.equal(view.hash, '#bisection=%E2%88%921%2C2,%200%2C5%20&newton=1%2C5&secant=10');
     assert.equal(view.report, nativeReport('-1.2', '0.5', '1.5', '10'));
@@ -733,9 +676,7 @@ module.exports = function interactTests({test, openPage, pageWithMotion, setFrag
     // Typed into the field, the same text is refused as two numbers.
     await clearField(page, '#bisection-to');
     await page.keyboard.type('5,2,5');
-    before = await runNumber(page);
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pressAndRun(page, 'Enter');
     assert.equal((await shown(page)).alerts, 'Bisection interval, to: \u201c5,2,5\u201d is not one number: write its ' +
         'decimals after one comma or one point, with no thousands separators, such as 1,5 or 1.5. Bisection did not run.');
     assert.ok(!view.report.includes('BISECTION'));

@@ -255,14 +255,21 @@ module.exports = function layoutTests({test, screenshot, openPage, setFragment, 
     await page.waitForFunction((n) => Number(document.getElementById('report').dataset.run) > n &&
         document.getElementById('report').dataset.state === 'done', {}, previous);
     assert.equal((await state()).hash, '#bisection=-5,5&newton=3&secant=0&present=1');
-    // Opened from such a link, the page presents.
-    const fresh = await openPage(browser, '#newton=3&present=1');
+    // Opened from such a link, the page presents, here with a step before
+    // the key.
+    const fresh = await openPage(browser, '#newton=3&step=newton,2&present=1');
     await fresh.waitForFunction(() => document.querySelector('#graph svg').viewBox.baseVal.width > 1100);
     assert.equal(await fresh.$eval('#present', (b) => b.getAttribute('aria-pressed')), 'true');
     await check(fresh, 'from the address');
     // Presenting on a phone's screen makes nothing wider than it.
     await resize(fresh, 390, 844);
     assert.ok(await fresh.evaluate(() => document.documentElement.scrollWidth <= innerWidth), 'presenting at 390 px');
+    // The step that check chose leaves the key where it was and takes the
+    // link's step's place at the end; off, the key leaves from between the
+    // case and the step.
+    await fresh.waitForFunction(() => location.hash === '#newton=3&present=1&step=bisection,0');
+    await fresh.click('#present');
+    assert.equal(await fresh.evaluate(() => location.hash), '#newton=3&step=bisection,0');
     await fresh.close();
     // Off again: the key leaves the address, the sizes come back.
     await page.click('#present');

@@ -8,6 +8,8 @@
 // for fixed point's cobweb, y = x) at the printed next iterate.
 'use strict';
 
+const {drawnGraph, lineCrossing, printed} = require('./page_helpers.js');
+
 module.exports = function methodsTests({test, screenshot, openPage, setFragment, nativeConvergence, assertSameTables,
   expectedReport, pageInScheme, axeSource, assertAccessible, options, fs, path, assert, childProcess}) {
   const LINE_CAP = 2000;
@@ -195,30 +197,15 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     await page.close();
   });
 
-  // The step graph as drawn, in its own coordinates (as steps_test.js reads
-  // it).
+  // The step graph as drawn, in its own coordinates.
   async function drawing(page) {
-    return page.evaluate(() => {
-      const svg = document.querySelector('#graph svg');
-      if (!svg) {
-        return null;
-      }
-      const d = (name) => Number(svg.dataset[name]);
-      const [x0, x1, y0, y1] = [d('x0'), d('x1'), d('y0'), d('y1')];
-      const [left, top, width, height] = [d('left'), d('top'), d('width'), d('height')];
-      const X = (px) => x0 * (1 - (px - left) / width) + x1 * ((px - left) / width);
-      const Y = (py) => y1 * (1 - (py - top) / height) + y0 * ((py - top) / height);
-      const n = (e, a) => Number(e.getAttribute(a));
+    return drawnGraph(page, (svg, {X, Y, n}) => {
       const polylines = (selector) => [...svg.querySelectorAll(selector)].map((p) =>
         p.getAttribute('points').trim().split(/\s+/).map((xy) => {
           const [px, py] = xy.split(',').map(Number);
           return [X(px), Y(py)];
         }));
-      const line = svg.querySelector('line.through');
       return {
-        dx: ((x1 - x0) / width) * 0.01,
-        dy: ((y1 - y0) / height) * 0.01,
-        line: line && [X(n(line, 'x1')), Y(n(line, 'y1')), X(n(line, 'x2')), Y(n(line, 'y2'))],
         iterate: [...svg.querySelectorAll('circle.iterate')].map((c) => [X(n(c, 'cx')), Y(n(c, 'cy'))]),
         osculating: polylines('polyline.osculating'),
         inverse: polylines('polyline.inverse-quadratic'),
@@ -271,27 +258,6 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
     return found;
   }
 
-  function lineCrossing(v) {
-    const [ax, ay, bx, by] = v.line;
-    const slope = (by - ay) / (bx - ax);
-    const at = ax - ay / slope;
-    return {at, tolerance: 2 * (v.dx + v.dy / Math.abs(slope)) * (1 + Math.abs(at - ax) / Math.abs(bx - ax))};
-  }
-
-  function printed(report, banner) {
-    const section = report.slice(report.indexOf(banner));
-    const lines = [];
-    for (const line of section.split('\n').slice(1)) {
-      const m = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/.exec(line);
-      if (m) {
-        lines.push({x: Number(m[2]), text: m[2], fx: m[3]});
-      } else if (lines.length) {
-        break;
-      }
-    }
-    return lines;
-  }
-
   async function chooseMethod(page, key) {
     const value = Object.keys(OPTIONS).indexOf(key);
     await page.click('input[name="step-method"][value="' + value + '"]');
@@ -310,7 +276,7 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
       const report = await page.$eval('#report', (e) => e.textContent);
       for (const key of c.keys.filter((k) => NAMES[k])) {
         await chooseMethod(page, key);
-        const lines = printed(report, BANNERS[key]);
+        const lines = printed(report, BANNERS[key]).map((l) => ({x: Number(l.x), text: l.x}));
         assert.ok(lines.length > 2, key + ' wrote lines');
         const kinds = new Set();
         for (let k = 0; k < lines.length; k++) {

@@ -7,71 +7,23 @@
 // --screenshots, pictures of each method mid-way.
 'use strict';
 
+const {chooseMethod, drawnGraph, lineCrossing, printed} = require('./page_helpers.js');
+
 module.exports = function stepsTests({test, screenshot, openPage, setFragment, pageInScheme, axeSource, assertAccessible, options, fs, path, assert}) {
-  const METHODS = ['Bisection', 'Newton', 'Secant'];
-
-  async function chooseMethod(page, method) {
-    const radio = 'input[name="step-method"][value="' + METHODS.indexOf(method) + '"]';
-    await page.click(radio);
-    assert.ok(await page.$eval(radio, (r) => r.checked), method + ' chosen');
-  }
-
   // The graph as drawn, in its own coordinates: each element's numbers
   // turned back from pixels into x and f(x) with the window in the SVG.
   async function drawing(page) {
-    return page.evaluate(() => {
-      const svg = document.querySelector('#graph svg');
-      if (!svg) {
-        return null;
-      }
-      const d = (name) => Number(svg.dataset[name]);
-      const [x0, x1, y0, y1] = [d('x0'), d('x1'), d('y0'), d('y1')];
-      const [left, top, width, height] = [d('left'), d('top'), d('width'), d('height')];
-      const X = (px) => x0 * (1 - (px - left) / width) + x1 * ((px - left) / width);
-      const Y = (py) => y1 * (1 - (py - top) / height) + y0 * ((py - top) / height);
-      const n = (e, a) => Number(e.getAttribute(a));
-      const line = svg.querySelector('line.through');
-      return {
-        window: [x0, x1, y0, y1],
-        // The data size of one unit of the drawing's rounding (0.01 px).
-        dx: ((x1 - x0) / width) * 0.01,
-        dy: ((y1 - y0) / height) * 0.01,
-        line: line && [X(n(line, 'x1')), Y(n(line, 'y1')), X(n(line, 'x2')), Y(n(line, 'y2'))],
-        iterate: [...svg.querySelectorAll('circle.iterate')].map((c) => X(n(c, 'cx'))),
-        used: [...svg.querySelectorAll('circle.used')].map((c) => [X(n(c, 'cx')), Y(n(c, 'cy'))]),
-        bracket: [...svg.querySelectorAll('rect.bracket')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
-        kept: [...svg.querySelectorAll('rect.kept')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
-        arrows: [...svg.querySelectorAll('.off-window text')].map((t) => t.textContent),
-        roots: [...svg.querySelectorAll('g.roots path')].map((p) => X(Number(/^M(\S+) /.exec(p.getAttribute('d'))[1]))),
-        rootNames: [...svg.querySelectorAll('g.roots text')].map((t) => t.textContent),
-        says: document.getElementById('step-says').textContent,
-      };
-    });
-  }
-
-  // Where the drawn line meets the axis, and how far the drawing's rounding
-  // of its two ends can move that point.
-  function crossing(view) {
-    const [ax, ay, bx, by] = view.line;
-    const slope = (by - ay) / (bx - ax);
-    const at = ax - ay / slope;
-    const tolerance = 2 * (view.dx + view.dy / Math.abs(slope)) * (1 + Math.abs(at - ax) / Math.abs(bx - ax));
-    return {at, slope, tolerance};
-  }
-
-  // The printed iterates of one section of a report.
-  function printed(report, banner) {
-    const section = report.slice(report.indexOf(banner));
-    const lines = [];
-    for (const line of section.split('\n').slice(1)) {
-      const m = /^([0-9]+)\tx = (\S+)\tf\(x\) = (\S+)$/.exec(line);
-      if (m) {
-        lines.push({line, x: m[2], fx: m[3]});
-      } else if (lines.length) {
-        break;
-      }
-    }
-    return lines;
+    return drawnGraph(page, (svg, {X, Y, n, window}) => ({
+      window,
+      iterate: [...svg.querySelectorAll('circle.iterate')].map((c) => X(n(c, 'cx'))),
+      used: [...svg.querySelectorAll('circle.used')].map((c) => [X(n(c, 'cx')), Y(n(c, 'cy'))]),
+      bracket: [...svg.querySelectorAll('rect.bracket')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
+      kept: [...svg.querySelectorAll('rect.kept')].map((r) => [X(n(r, 'x')), X(n(r, 'x') + n(r, 'width'))]),
+      arrows: [...svg.querySelectorAll('.off-window text')].map((t) => t.textContent),
+      roots: [...svg.querySelectorAll('g.roots path')].map((p) => X(Number(/^M(\S+) /.exec(p.getAttribute('d'))[1]))),
+      rootNames: [...svg.querySelectorAll('g.roots text')].map((t) => t.textContent),
+      says: document.getElementById('step-says').textContent,
+    }));
   }
 
   async function assertNoBrokenNumbers(page, what) {
@@ -95,7 +47,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
 
     const newton = await drawing(page);
     assert.match(newton.says, /^Newton, step 0: x = 6\.610062893081761, f\(x\) = 317\.285830535224306$/);
-    const tangent = crossing(newton);
+    const tangent = lineCrossing(newton);
     assert.ok(Math.abs(tangent.at - 6.610062893081761) <= tangent.tolerance,
         'the tangent meets the axis at ' + tangent.at + ' (within ' + tangent.tolerance + ')');
     assert.ok(tangent.tolerance < 0.01, 'the drawing is fine enough to tell: ' + tangent.tolerance);
@@ -108,7 +60,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await chooseMethod(page, 'Secant');
     const secant = await drawing(page);
     assert.match(secant.says, /^Secant, step 0: x = 6\.920000000000000, f\(x\) = /);
-    const chord = crossing(secant);
+    const chord = lineCrossing(secant);
     assert.ok(Math.abs(chord.at - 6.92) <= chord.tolerance, 'the chord meets the axis at ' + chord.at);
     // Through (10, f(10)) and (11, f(11)): f(11) = 1428.
     const through = secant.used.map(([x, y]) => [Math.round(x), Math.round(y)]).sort((a, b) => a[0] - b[0]);
@@ -149,7 +101,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
                 'step ' + k + ': the next midpoint is in the kept half');
           }
         } else {
-          const c = crossing(view);
+          const c = lineCrossing(view);
           assert.ok(Math.abs(c.at - x) <= c.tolerance + decimals, method + ' step ' + k + ' crosses at ' + c.at + ', printed ' + x);
         }
         if (previous && k > 2 && method !== 'Bisection') {
@@ -543,7 +495,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     await chooseMethod(page, 'Secant');
     const view = await drawing(page);
     assert.deepEqual(view.used.map(([x]) => Math.round(x)), [3, -2], 'the first chord through 3 and -2');
-    const c = crossing(view);
+    const c = lineCrossing(view);
     assert.ok(Math.abs(c.at - Number(two[0].x)) <= c.tolerance + 5e-16 * Math.abs(c.at), 'crosses at ' + c.at + ', printed ' + two[0].x);
     await setFragment(page, 'secant=3');
     const one = printed(await page.$eval('#report', (e) => e.textContent), '---- SECANT');
@@ -598,7 +550,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
     }
     // Newton's tangent at 1 has the slope f'(1) = -sin(1) - 1 and meets the
     // axis at the printed iterate, on every step.
-    const tangent = crossing(view);
+    const tangent = lineCrossing(view);
     assert.ok(Math.abs(tangent.slope - (-Math.sin(1) - 1)) < 1e-3, 'slope ' + tangent.slope);
     for (const [method, banner] of [['Newton', '---- NEWTON'], ['Secant', '---- SECANT']]) {
       await chooseMethod(page, method);
@@ -607,7 +559,7 @@ module.exports = function stepsTests({test, screenshot, openPage, setFragment, p
       const lines = printed(report, banner);
       for (let k = 0; k < lines.length; k++) {
         const step = await drawing(page);
-        const c = crossing(step);
+        const c = lineCrossing(step);
         if (Number.isFinite(c.at)) {
           assert.ok(Math.abs(c.at - Number(lines[k].x)) <= c.tolerance + 5e-16, method + ' step ' + k + ' crosses at ' + c.at);
         }

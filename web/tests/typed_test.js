@@ -8,9 +8,11 @@
 // with no real root ended by the line cap within the page's goals.
 'use strict';
 
+const {pasteAndRun} = require('./page_helpers.js');
+
 module.exports = function typedTests({test, screenshot, openPage, setFragment, shown, clearField, runNumber,
   waitForRunAfter, nativeConvergence, assertSameTables, tableMethods, measureThread, closeThreadTimes, threadTimes,
-  expectedReport, browserName, options, fs, path, assert, childProcess}) {
+  timedFragment, expectedReport, options, fs, path, assert, childProcess}) {
   // The page's line cap, a section's most lines (web/engine.js).
   const LINE_CAP = 2000;
   const STARTS = {bisection: '-5,5', newton: '10', secant: '10'};
@@ -178,13 +180,7 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     await closeThreadTimes(page);
     await threadTimes(page);
     const long = 'x+'.repeat(75000);
-    before = await runNumber(page);
-    await page.$eval('#f', (e, text) => {
-      e.value = text;
-    }, long);
-    await page.focus('#f');
-    await page.keyboard.press('Enter');
-    await waitForRunAfter(page, before);
+    await pasteAndRun(page, '#f', long);
     view = await shown(page);
     const seen = await alert();
     assert.deepEqual(seen.lines, ['f(x) = \u201c' + long.slice(0, 40) + '\u2026\u201d: the expression has more than 1000 ' +
@@ -241,24 +237,15 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     const c = typed('x^2 + 1', '');
     const page = await openPage(browser, '', measureThread);
     await closeThreadTimes(page);
-    await threadTimes(page);
-    const started = Date.now();
-    await setFragment(page, c.fragment);
-    const took = Date.now() - started;
-    const view = await shown(page);
-    const times = await threadTimes(page);
+    const {view, times, handlers, said} = await timedFragment(page, c.fragment);
     const native = rootfind(c.args);
     assert.equal(view.report, native.out);
     assert.equal(native.err, ['Newton', 'secant'].map((name) => 'rootfind: the ' + name + ' run was stopped after ' +
         LINE_CAP + ' lines (--max-lines); the lines before are shown\n').join(''));
     assert.match(view.status, /^Done: bisection [0-9]+ lines, Newton 2,000 lines, secant 2,000 lines\. The Newton run was stopped at the page\u2019s limit of 2,000 lines a section/);
     assertTypedAnalysis(view, view.report.slice(0, view.report.indexOf('\n-------------- NEWTON')), c.fragment);
-    const handlers = Math.max(0, ...times.handlers.map((h) => h.ms));
     assert.ok(handlers < 100, 'the page\'s handlers took ' + JSON.stringify(times.handlers));
-    const tasks = browserName !== 'chromium' ? '' : times.longTasks.length === 0 ? '; no task over 50 ms'
-      : '; longest task ' + Math.round(Math.max(...times.longTasks)) + ' ms';
-    console.log('      ' + c.fragment + ': finished in ' + took + ' ms; longest event handler ' + Math.round(handlers) + ' ms' +
-        tasks);
+    console.log('      ' + c.fragment + ': ' + said);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
