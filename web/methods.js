@@ -61,16 +61,6 @@ export const NUMBERING = {
 NUMBERING[ILLINOIS] = NUMBERING[FALSE_POSITION];
 NUMBERING[HALLEY] = NUMBERING[STEFFENSEN];
 
-// Why a step leaves the number line, by the module's StepFailure from 11.
-export const WHY = {
-  11: () => 'g(x) overflows',
-  12: () => 'g(x) is not a number',
-  13: (s, k) => 'there is nothing to step from at x = ' + (k > 0 ? s.lines[k - 1].x : 'the start'),
-  14: () => 'the osculating hyperbola is flat: 2f\u2032\u00b2 \u2212 f\u00b7f\u2033 is 0',
-  15: () => 'Halley\u2019s step overflows',
-  16: () => 'Halley\u2019s step is not a number',
-};
-
 // The kind of a step in words, for Brent's steps; '' for the others.
 export function kind(m, here) {
   return m === BRENT && SHORT_KINDS[here.kind] ? SHORT_KINDS[here.kind] : '';

@@ -38,7 +38,8 @@ const SIGNS = {
 const KEPT_NO_CHANGE = 'Blue: f. Low dashed grey box: the bracket before the step, its ends a and b; tall green outline: ' +
     'the half kept, where f does NOT change sign (bisection keeps it by the sign at its left end). ' +
     'Ring: the midpoint, the step\u2019s x. Diamonds: the roots.';
-// Why a step leaves the number line, by the module's StepFailure.
+// Why a step leaves the number line, by the module's StepFailure: every
+// method's reasons, in one list.
 const WHY = {
   1: () => 'the sum of the bracket\u2019s ends overflows',
   2: () => 'the bracket\u2019s ends are not numbers',
@@ -50,8 +51,13 @@ const WHY = {
   8: () => 'the chord is flat',
   9: () => 'the chord\u2019s step overflows',
   10: () => 'the chord\u2019s step is not a number',
+  11: () => 'g(x) overflows',
+  12: () => 'g(x) is not a number',
+  13: (s, k) => 'there is nothing to step from at x = ' + (k > 0 ? s.lines[k - 1].x : 'the start'),
+  14: () => 'the osculating hyperbola is flat: 2f\u2032\u00b2 \u2212 f\u00b7f\u2033 is 0',
+  15: () => 'Halley\u2019s step overflows',
+  16: () => 'Halley\u2019s step is not a number',
 };
-Object.assign(WHY, methods.WHY);
 Object.assign(LEGENDS, methods.LEGENDS);
 Object.assign(NUMBERING, methods.NUMBERING);
 
