@@ -3,12 +3,15 @@
 #include <cstring>
 #include <limits>
 
-// The six further methods' runs, each defined in its own file.
+#include "point_iteration.h"
+
+// The six further methods' runs, or the maps of those that map a point to
+// the next with f alone, each defined in its own file.
 std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodStart& start);
 std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& start);
 std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start);
-std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start);
-std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start);
+Step steffensenStep(const Function& f, double x);
+Step halleyStep(const Function& f, double x);
 std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start);
 
 namespace {
@@ -51,10 +54,10 @@ const MethodInfo methodTable[methodCount] = {
      {10}, beginFixedPoint},
     {Method::Steffensen, "Steffensen", "steffensen", "steffensen", "--steffensen",
      "------------ STEFFENSEN -----------------------------------------", 0, StartKind::Point, false, 2,
-     "f at x and at x + f(x)", 2, {2}, beginSteffensen},
+     "f at x and at x + f(x)", 2, {2}, beginPointMethod<Method::Steffensen, steffensenStep>},
     {Method::Halley, "Halley", "halley", "halley", "--halley",
      "-------------- HALLEY -------------------------------------------", 0, StartKind::Point, false, 3,
-     "f, f' and f''", 3, {10}, beginHalley},
+     "f, f' and f''", 3, {10}, beginPointMethod<Method::Halley, halleyStep>},
     {Method::Brent, "Brent", "brent", "brent", "--brent",
      "--------------- BRENT -------------------------------------------", 0, StartKind::Interval, true, 1, "f",
      noSingleOrder, {1, 2}, beginBrent},
