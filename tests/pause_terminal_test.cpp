@@ -3,7 +3,6 @@
 // script), in the background, or on a terminal it does not control.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +24,8 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "support/case_name.h"
 
 namespace {
 
@@ -645,17 +646,6 @@ private:
     std::string screen_;
 };
 
-std::string testName(const char* name)
-{
-    std::string s = name;
-    for (char& c : s) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            c = '_';
-        }
-    }
-    return s;
-}
-
 struct Ending {
     const char* name;
     const char* keys;    // typed at the terminal, or nullptr
@@ -717,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"non-ASCII letter", "\xc3\xbc", 0, 0}, Ending{"ctrl-c", "\x03", 0, SIGINT},
                     Ending{"ctrl-backslash", "\x1c", 0, SIGQUIT},
                     Ending{"sigterm", nullptr, SIGTERM, SIGTERM}, Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
-    [](const testing::TestParamInfo<Ending>& info) { return testName(info.param.name); });
+    CaseName());
 
 // A key whose bytes come in more than one write, as over a slow link: having
 // read the first, roots waits a moment for the rest and takes it too, so
@@ -778,9 +768,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PauseSplitKeyTest,
                          testing::Values(SplitKey{"up arrow", "\x1b", "[A"},
                                          SplitKey{"function key F5", "\x1b[1", "5~"},
                                          SplitKey{"non-ASCII letter", "\xc3", "\xbc"}),
-                         [](const testing::TestParamInfo<SplitKey>& info) {
-                             return testName(info.param.name);
-                         });
+                         CaseName());
 
 using PauseJobControlTest = TerminalTest;
 
@@ -1042,12 +1030,13 @@ TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
     EXPECT_TRUE(session.modesAsBefore());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, PauseIgnoredSignalTest,
-    testing::Values(Ignored{"ctrl-c", SIGINT, "\x03"}, Ignored{"ctrl-backslash", SIGQUIT, "\x1c"},
-                    Ignored{"sighup under nohup", SIGHUP, nullptr}, Ignored{"sigterm", SIGTERM, nullptr},
-                    Ignored{"ctrl-z", SIGTSTP, "\x1a"}),
-    [](const testing::TestParamInfo<Ignored>& info) { return testName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, PauseIgnoredSignalTest,
+                         testing::Values(Ignored{"ctrl-c", SIGINT, "\x03"},
+                                         Ignored{"ctrl-backslash", SIGQUIT, "\x1c"},
+                                         Ignored{"sighup under nohup", SIGHUP, nullptr},
+                                         Ignored{"sigterm", SIGTERM, nullptr},
+                                         Ignored{"ctrl-z", SIGTSTP, "\x1a"}),
+                         CaseName());
 
 struct NotOurs {
     const char* name;
@@ -1093,6 +1082,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotOurs{"a terminal roots does not control", Setup::NotControlling, Output::Terminal},
         // roots &: the shell, in the foreground, reads the keys.
         NotOurs{"a background job", Setup::BackgroundJob, Output::Terminal}),
-    [](const testing::TestParamInfo<NotOurs>& info) { return testName(info.param.name); });
+    CaseName());
 
 }  // namespace
