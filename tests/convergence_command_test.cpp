@@ -178,12 +178,7 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
         // The terminal stays on standard input only.
         std::freopen(path("out.txt").c_str(), "w", stdout);
         std::freopen(path("err.txt").c_str(), "w", stderr);
-#ifdef ROOTS_EMULATOR
-        execl(ROOTS_EMULATOR, ROOTS_EMULATOR, CONVERGENCE_EXE, static_cast<char*>(nullptr));
-#else
-        execl(CONVERGENCE_EXE, CONVERGENCE_EXE, static_cast<char*>(nullptr));
-#endif
-        _exit(127);
+        execProgram(CONVERGENCE_EXE);
     }
     // End of input at the start of a line: an empty report.
     ASSERT_EQ(1, write(terminal, "\x04", 1));

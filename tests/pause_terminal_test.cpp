@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "support/case_name.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -259,12 +260,7 @@ const char* const shellPrompt = "roots-test$ ";
     // SIGQUIT ends roots with a core dump; none is wanted in the build tree.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#ifdef ROOTS_EMULATOR
-    execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
-#else
-    execl(ROOTS_EXE, ROOTS_EXE, static_cast<char*>(nullptr));
-#endif
-    _exit(127);
+    execProgram(ROOTS_EXE);
 }
 
 // The shell-like parent of a job, as a shell that notices a stop before the
