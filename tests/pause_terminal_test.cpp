@@ -454,6 +454,49 @@ public:
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
 
+    // roots has printed the prompt and waits at it, the terminal in raw mode.
+    testing::AssertionResult waitsAtThePrompt()
+    {
+        if (!started()) {
+            return testing::AssertionFailure() << "roots did not start";
+        }
+        if (!waitFor(prompt, seconds(10))) {
+            return testing::AssertionFailure() << "no prompt:\n" << screen_;
+        }
+        if (!waitForModes(inRawMode, seconds(5))) {
+            return testing::AssertionFailure() << "the terminal is not in raw mode";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // roots ends as after its key: it exits, with status 1. `otherwise` says
+    // what it did where it had not ended 10 seconds on.
+    testing::AssertionResult exitsWithOne(const char* otherwise)
+    {
+        if (!waitForEnd(seconds(10))) {
+            return testing::AssertionFailure() << otherwise;
+        }
+        if (!WIFEXITED(status_)) {
+            return testing::AssertionFailure() << "roots was ended by signal " << WTERMSIG(status_);
+        }
+        if (WEXITSTATUS(status_) != 1) {
+            return testing::AssertionFailure() << "roots exited with status " << WEXITSTATUS(status_);
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // A key ends the wait: roots exits with 1, the terminal's modes as it
+    // found them.
+    testing::AssertionResult keyEndsTheWait(const char* otherwise)
+    {
+        type("k");
+        testing::AssertionResult exited = exitsWithOne(otherwise);
+        if (exited && !modesAsBefore()) {
+            return testing::AssertionFailure() << "terminal modes changed";
+        }
+        return exited;
+    }
+
     // Whether the terminal's modes now are those it had before roots started.
     bool modesAsBefore() const
     {
@@ -744,9 +787,7 @@ TEST_P(PauseSplitKeyTest, TakesTheRestOfTheKey)
             ASSERT_TRUE(Clock::now() - typed >= tailTime) << "roots took one byte and went on";
         }
 
-        ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
-        ASSERT_TRUE(WIFEXITED(session.status()));
-        EXPECT_EQ(1, WEXITSTATUS(session.status()));
+        ASSERT_TRUE(session.exitsWithOne("roots went on waiting"));
         EXPECT_TRUE(session.modesAsBefore());
         const std::string pending = session.pendingInput();
         if (inTime) {
@@ -771,9 +812,7 @@ using PauseJobControlTest = TerminalTest;
 TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
 {
     TerminalSession session(Setup::ForegroundJob);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.type("\x1a");
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "Ctrl-Z did not stop roots";
@@ -784,11 +823,7 @@ TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait
     session.signal(SIGCONT);
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
     EXPECT_TRUE(session.waitFor(std::string(prompt) + "\r" + prompt, seconds(5))) << session.screen();
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10)));
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots went on waiting"));
 }
 
 // In a job of several processes (cmake, make, sh, roots under the run
@@ -798,9 +833,7 @@ TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait
 TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
 {
     TerminalSession session(Setup::ForegroundJob);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.signalParent(SIGUSR1);
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "roots did not stop";
@@ -810,11 +843,7 @@ TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
     session.signalParent(SIGUSR2);
     EXPECT_TRUE(session.waitForCount(prompt, 2, seconds(5))) << session.screen();
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped again or went on waiting"));
 }
 
 // Continued in the background (bg), roots leaves the shell's terminal
@@ -847,11 +876,7 @@ TEST_F(PauseJobControlTest, BgLeavesTheTerminalAloneAndFgResumesTheWait)
     ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
     ASSERT_TRUE(session.showsAllWritten(seconds(10)));
     EXPECT_EQ(2U, countOf(session.screen(), prompt)) << session.screen();
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped again or went on waiting"));
 }
 
 TEST_F(PauseJobControlTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
@@ -859,16 +884,10 @@ TEST_F(PauseJobControlTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
     // No shell could continue roots here, so stopping would hang it and the
     // terminal for good; the key after Ctrl-Z must still end the wait.
     TerminalSession session(Setup::OwnSession);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.type("\x1a");
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped or went on waiting"));
     // It never stopped, so nothing more was said: one prompt, one line end.
     EXPECT_EQ(1U, countOf(session.screen(), prompt)) << session.screen();
 }
@@ -1019,11 +1038,7 @@ TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
     EXPECT_TRUE(session.waitsForAKey(seconds(10)))
         << "the ignored signal stopped roots or put the terminal back";
 
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots went on waiting"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, PauseIgnoredSignalTest,
@@ -1054,9 +1069,7 @@ TEST_P(PauseNotOursTest, WritesThePromptAndLeavesTheTerminalAlone)
     TerminalSession session(n.setup, n.output, forTheShell);
     ASSERT_TRUE(session.started());
 
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots waited, or stopped, at a terminal not its own";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    ASSERT_TRUE(session.exitsWithOne("roots waited, or stopped, at a terminal not its own"));
     if (n.output == Output::Pipe) {
         EXPECT_NE(std::string::npos,
                   session.pipeOutput().find(std::string(lastReportLine) + "\n" + prompt + "\n"));
