@@ -49,6 +49,44 @@ def scientific(value):
     return "%se%s%02d" % (mantissa, "-" if exponent < 0 else "+", abs(exponent))
 
 
+def root_near(f, start, multiplicity):
+    """The root of f near a heading's r, to 90 digits: of f' where the
+    multiplicity is even and f keeps its sign. Where findroot fails, start
+    if it is the root, otherwise None."""
+    g = f if multiplicity % 2 == 1 else (lambda x: mpmath.diff(f, x, 1))
+    try:
+        return mpmath.findroot(g, start, tol=mpmath.mpf(10) ** -90)
+    except (ValueError, ZeroDivisionError):
+        return start if g(start) == 0 else None
+
+
+def root_text(r, decimals):
+    """A heading's root: r to its decimals, a tie to even."""
+    return format(Decimal(mpmath.nstr(r, 95, strip_zeros=False)).quantize(
+        Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
+
+
+def error_text(error):
+    """|x - r| as the tables show it."""
+    return "< 5e-16" if error < mpmath.mpf("5e-16") else scientific(error)
+
+
+def correct_decimals(error):
+    """The d with error < 0.5 * 10^-d, at most 15."""
+    digits = 0
+    while digits < 15 and error < mpmath.mpf(5) * mpmath.mpf(10) ** -(digits + 2):
+        digits += 1
+    return digits
+
+
+def run(check, usage):
+    """The command line, --check FIXTURE: check's status."""
+    if len(sys.argv) != 3 or sys.argv[1] != "--check":
+        print(usage)
+        sys.exit(2)
+    sys.exit(check(sys.argv[2]))
+
+
 def check(path):
     text = open(path, encoding="utf-8").read()
     failures = 0
@@ -64,18 +102,12 @@ def check(path):
             if heading:
                 method, shown, decimals = heading.group(1), heading.group(2), int(heading.group(3))
                 m = int(heading.group(5) or 1)
-                g = (lambda x: f(x)) if m % 2 == 1 else (lambda x: mpmath.diff(f, x, 1))
-                start = mpmath.mpf(shown)
-                try:
-                    r = mpmath.findroot(g, start, tol=mpmath.mpf(10) ** -90)
-                except (ValueError, ZeroDivisionError):
-                    r = start if g(start) == 0 else None
+                r = root_near(f, mpmath.mpf(shown), m)
                 if r is None:
                     print("no root found near %s for %s" % (shown, case.split("\n")[0]))
                     failures += 1
                     continue
-                expected = format(Decimal(mpmath.nstr(r, 95, strip_zeros=False)).quantize(
-                    Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
+                expected = root_text(r, decimals)
                 figures += 1
                 if expected != shown and not (expected == "-" + shown or shown == "-" + expected):
                     print("%s: root %s, expected %s" % (lines[0], shown, expected))
@@ -91,10 +123,8 @@ def check(path):
                 r = roots[current][0]
                 error = abs(mpmath.mpf(row.group(2)) - r)
                 shown_error = row.group(3)
-                expected = "< 5e-16" if error < mpmath.mpf("5e-16") else scientific(error)
-                digits = 0
-                while digits < 15 and error < mpmath.mpf(5) * mpmath.mpf(10) ** -(digits + 2):
-                    digits += 1
+                expected = error_text(error)
+                digits = correct_decimals(error)
                 figures += 2
                 if shown_error != expected.replace("< 5e-16", "<") and not (shown_error == "<" and expected.startswith("<")):
                     print("%s: %s step %s: |x - r| %s, expected %s" % (lines[0], current, row.group(1), shown_error, expected))
@@ -121,7 +151,4 @@ def check(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] != "--check":
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(check(sys.argv[2]))
+    run(check, __doc__)
