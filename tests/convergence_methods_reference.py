@@ -20,8 +20,8 @@ from decimal import Decimal
 
 sys.path.insert(0, __file__.rsplit("/", 1)[0])
 # mpmath at 100 digits, as that file sets it up; it exits 77 without mpmath.
-from convergence_typed_reference import (correct_decimals, error_text, function, mpmath,  # noqa: E402
-                                         root_near, root_text, run)
+from convergence_typed_reference import (cases, correct_decimals, error_text, function, heading,  # noqa: E402
+                                         mpmath, root_near, root_text, run)
 
 # Evaluations a step, each derivative counting as one.
 EVALUATIONS = {"bisection": 1, "newton": 2, "secant": 1, "false position": 1, "illinois": 1,
@@ -78,12 +78,8 @@ def measured(method, errors, row, multiplicity, quadratic_map):
 
 
 def check(path):
-    text = open(path, encoding="utf-8").read()
     c = Checker()
-    for case in text.split("== ")[1:]:
-        lines = case.split("\n")
-        arguments = lines[0].split("\t")
-        f = function(arguments[-1])
+    for title, arguments, f, table_lines in cases(path):
         starts = {}
         g = None
         for i, a in enumerate(arguments[:-1]):
@@ -94,16 +90,15 @@ def check(path):
         roots = {}
         current = None
         rows = []
-        for line in lines[1:]:
-            heading = re.match(r"([a-z ]+), against the root r = (\S+) \(to (\d+) decimals\)(, of multiplicity (\d+))?", line)
-            if heading:
-                current, shown, decimals = heading.group(1), heading.group(2), int(heading.group(3))
-                m = int(heading.group(5) or 1)
+        for line in table_lines:
+            found = heading(line, "[a-z ]+")
+            if found:
+                current, shown, decimals, m = found
                 r = root_near(f, mpmath.mpf(shown), m)
                 if r is None:
                     r = mpmath.mpf(shown)
                 expected = root_text(r, decimals)
-                c.expect("%s: %s root" % (lines[0], current), shown.lstrip("-") if expected.lstrip("-") == shown.lstrip("-") and Decimal(expected) == 0 else shown, expected)
+                c.expect("%s: %s root" % (title, current), shown.lstrip("-") if expected.lstrip("-") == shown.lstrip("-") and Decimal(expected) == 0 else shown, expected)
                 roots[current] = (r, m)
                 rows = []
                 continue
@@ -115,7 +110,7 @@ def check(path):
                 r, m = roots[current]
                 x = mpmath.mpf(row.group(2))
                 error = abs(x - r)
-                what = "%s: %s step %s" % (lines[0], current, row.group(1))
+                what = "%s: %s step %s" % (title, current, row.group(1))
                 c.expect(what + " |x - r|", row.group(3), error_text(error))
                 c.expect(what + " digits", row.group(4), str(correct_decimals(error)))
                 rows.append(error if error > mpmath.mpf("5e-14") else None)
@@ -142,7 +137,7 @@ def check(path):
                     # The end it kept: the latest printed x on the other side
                     # of the root from the last, or else the start there.
                     xs = [mpmath.mpf(re.split(r"\s+", l.strip())[1]) for l in
-                          case.split(method + ", against")[1].split("\n\n")[0].split("\n")[2:]]
+                          "\n".join(table_lines).split(method + ", against")[1].split("\n\n")[0].split("\n")[2:]]
                     side = mpmath.sign(f(xs[-1]))
                     others = [x for x in xs if mpmath.sign(f(x)) == -side]
                     z = others[-1] if others else [s for s in starts[method] if mpmath.sign(f(s)) == -side][0]
