@@ -109,7 +109,7 @@ enum class Rule {
 };
 
 struct MethodCase {
-    const char* name;
+    std::string name;
     Rule rule;
     // The function that the run's lines print.
     const Function* f;
@@ -128,26 +128,26 @@ struct MethodCase {
 };
 
 // A run that ends by its rule, near `root`.
-MethodCase converges(const char* name, Rule rule, const Function& f, Method method, const MethodStart& start,
+MethodCase converges(std::string name, Rule rule, const Function& f, Method method, const MethodStart& start,
                      std::vector<std::string> firstX, double root, double within)
 {
-    return MethodCase{name, rule, &f, method, start, std::move(firstX), root, within, 0, {}, ""};
+    return MethodCase{std::move(name), rule, &f, method, start, std::move(firstX), root, within, 0, {}, ""};
 }
 
 // A run that fails after `lines` lines (0: any number), for a reason the
 // case gives, with these last iterates.
-MethodCase fails(const char* name, const Function& f, Method method, const MethodStart& start,
+MethodCase fails(std::string name, const Function& f, Method method, const MethodStart& start,
                  std::vector<std::string> firstX, std::size_t lines, std::vector<std::string> lastX = {})
 {
-    return MethodCase{name, Rule::Other, &f,    method,           start, std::move(firstX),
-                      nan,  0,           lines, std::move(lastX), ""};
+    return MethodCase{std::move(name), Rule::Other,      &f, method, start, std::move(firstX), nan, 0,
+                      lines,           std::move(lastX), ""};
 }
 
 // A run that takes no step and says why.
-MethodCase refuses(const char* name, const Function& f, Method method, const MethodStart& start,
+MethodCase refuses(std::string name, const Function& f, Method method, const MethodStart& start,
                    std::string words)
 {
-    return MethodCase{name, Rule::Other, &f, method, start, {}, nan, 0, 0, {}, std::move(words)};
+    return MethodCase{std::move(name), Rule::Other, &f, method, start, {}, nan, 0, 0, {}, std::move(words)};
 }
 
 void PrintTo(const MethodCase& c, std::ostream* os)
@@ -299,44 +299,61 @@ INSTANTIATE_TEST_SUITE_P(
               {"2.000000000000000", "1.000000000000000", "2.000000000000000", "1.000000000000000"}, 4)),
     CaseName());
 
+// Steffensen's and Halley's runs on x^2 - 2 and the cubic, from starts
+// whose first iterates are derived by hand, and on cos(x) - x from 1: being
+// of order 2 and 3, each ends within 1e-15 of its root. Then the method's
+// own cases.
+std::vector<MethodCase> fastCases(Method method, int fromOnSquare, std::vector<std::string> onSquare,
+                                  int fromOnCubic, std::vector<std::string> onCubic,
+                                  std::vector<MethodCase> more)
+{
+    std::vector<MethodCase> cases = {
+        converges("x^2 - 2 from " + std::to_string(fromOnSquare), Rule::Step, square, method,
+                  {static_cast<double>(fromOnSquare)}, std::move(onSquare), sqrt2, 1e-15),
+        converges("the cubic from " + std::to_string(fromOnCubic), Rule::Step, cubic, method,
+                  {static_cast<double>(fromOnCubic)}, std::move(onCubic), sqrt2, 1e-15),
+        converges("cos(x) - x from 1", Rule::Step, cosMinusX, method, {1}, {}, 0.7390851332151607, 1e-15),
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Steffensen, MethodTest,
-                         testing::Values(
+                         testing::ValuesIn(fastCases(
+                             Method::Steffensen,
                              // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
                              // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
-                             converges("x^2 - 2 from 2", Rule::Step, square, Method::Steffensen, {2},
-                                       {"1.666666666666667", "1.477477477477477"}, sqrt2, 1e-15),
+                             2, {"1.666666666666667", "1.477477477477477"},
                              // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
-                             converges("the cubic from 2", Rule::Step, cubic, Method::Steffensen, {2},
-                                       {"1.934782608695652"}, sqrt2, 1e-15),
-                             converges("cos(x) - x from 1", Rule::Step, cosMinusX, Method::Steffensen, {1},
-                                       {}, 0.7390851332151607, 1e-15),
-                             // Linear at a double root until f, within 1e-5 of it, is so small
-                             // that x + f(x) and x give the same f: a level chord.
-                             fails("a double root from 2", doubleRoot, Method::Steffensen, {2},
-                                   {"1.666666666666667"}, 0, {"-inf", "-nan"}),
-                             // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
-                             // infinite iterate, then nan.
-                             fails("a level chord", cubic, Method::Steffensen, {0}, {"-inf", "-nan"}, 2)),
+                             2, {"1.934782608695652"},
+                             {
+                                 // Linear at a double root until f, within 1e-5 of it, is so small
+                                 // that x + f(x) and x give the same f: a level chord.
+                                 fails("a double root from 2", doubleRoot, Method::Steffensen, {2},
+                                       {"1.666666666666667"}, 0, {"-inf", "-nan"}),
+                                 // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
+                                 // infinite iterate, then nan.
+                                 fails("a level chord", cubic, Method::Steffensen, {0}, {"-inf", "-nan"}, 2),
+                             })),
                          CaseName());
 
-INSTANTIATE_TEST_SUITE_P(Halley, MethodTest,
-                         testing::Values(
-                             // 1 - (2 * -1 * 2) / (2 * 2 * 2 - -1 * 2) = 7/5; then
-                             // 7/5 - 2 (-1/25)(14/5) / (2 (14/5)^2 + 2/25) = 1393/985.
-                             converges("x^2 - 2 from 1", Rule::Step, square, Method::Halley, {1},
-                                       {"1.400000000000000", "1.414213197969543"}, sqrt2, 1e-15),
-                             // f(10) = 1078, f' = 318, f'' = 62: 10 - 685608 / 135412.
-                             converges("the cubic from 10", Rule::Step, cubic, Method::Halley, {10},
-                                       {"4.936874132277789"}, sqrt2, 1e-15),
-                             converges("cos(x) - x from 1", Rule::Step, cosMinusX, Method::Halley, {1}, {},
-                                       0.7390851332151607, 1e-15),
-                             converges("a double root from 2", Rule::Step, doubleRoot, Method::Halley, {2},
-                                       {}, 1, 1e-7),
-                             // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
-                             // Halley stops at once where it is, far from a root (where Newton's
-                             // step would be infinite).
-                             fails("a flat tangent", square, Method::Halley, {0}, {"0.000000000000000"}, 1)),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Halley, MethodTest,
+    testing::ValuesIn(fastCases(
+        Method::Halley,
+        // 1 - (2 * -1 * 2) / (2 * 2 * 2 - -1 * 2) = 7/5; then
+        // 7/5 - 2 (-1/25)(14/5) / (2 (14/5)^2 + 2/25) = 1393/985.
+        1, {"1.400000000000000", "1.414213197969543"},
+        // f(10) = 1078, f' = 318, f'' = 62: 10 - 685608 / 135412.
+        10, {"4.936874132277789"},
+        {
+            converges("a double root from 2", Rule::Step, doubleRoot, Method::Halley, {2}, {}, 1, 1e-7),
+            // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
+            // Halley stops at once where it is, far from a root (where Newton's
+            // step would be infinite).
+            fails("a flat tangent", square, Method::Halley, {0}, {"0.000000000000000"}, 1),
+        })),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
                          testing::Values(
