@@ -37,7 +37,7 @@ std::string output(const std::vector<std::string>& arguments, std::string* notes
 // that rootfind reads.
 TEST(RootfindTest, TheHelpNamesEachMethodsOptionAsItIsRead)
 {
-    const std::string usage = rootfindUsage();
+    const std::string& usage = rootfindUsage();
     EXPECT_EQ(
         0U,
         usage.rfind("usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X]\n"
