@@ -22,6 +22,21 @@
 
 namespace expression {
 
+// u = u op a for the four operations on two values.
+template <typename Numbers, typename Value>
+void combine(Numbers& numbers, Op op, Value& u, Value& a)
+{
+    if (op == Op::Add) {
+        numbers.add(u, a);
+    } else if (op == Op::Subtract) {
+        numbers.subtract(u, a);
+    } else if (op == Op::Multiply) {
+        numbers.multiply(u, a);
+    } else {
+        numbers.divide(u, a);
+    }
+}
+
 // The program's value; numbers.emptyResult() for an empty program.
 template <typename Numbers>
 typename Numbers::Result runProgram(const Program& program, Numbers& numbers)
@@ -40,20 +55,12 @@ typename Numbers::Result runProgram(const Program& program, Numbers& numbers)
                 numbers.variable(stack[top++]);
                 break;
             case Op::Add:
-                top--;
-                numbers.add(stack[top - 1], stack[top]);
-                break;
             case Op::Subtract:
-                top--;
-                numbers.subtract(stack[top - 1], stack[top]);
-                break;
             case Op::Multiply:
-                top--;
-                numbers.multiply(stack[top - 1], stack[top]);
-                break;
             case Op::Divide:
+                // The right operand is popped; the result replaces the left.
                 top--;
-                numbers.divide(stack[top - 1], stack[top]);
+                combine(numbers, i.op, stack[top - 1], stack[top]);
                 break;
             case Op::Negate:
                 numbers.negate(stack[top - 1]);

@@ -34,16 +34,20 @@ inline StepKind replaceSameSignEnd(double c, double fc, double& a, double& fa, d
     return StepKind::Plain;
 }
 
-// A method that needs f of opposite signs at the ends of its interval.
+// A method that needs f of opposite signs at the ends of its interval: f,
+// and the ends a and b with f's values there, which each step moves.
 class BracketIteration : public Iteration {
 public:
-    using Iteration::Iteration;
+    BracketIteration(Method method, const Function& f, double a, double b)
+        : Iteration(method), f(f), a(a), b(b), fa(f(a)), fb(f(b))
+    {
+    }
 
 protected:
     // False, with the run ended and its start kept for the report's words,
     // where f(a) and f(b) are not of opposite signs (a root at an end, one
     // sign, or a nan).
-    bool startsWithSignChange(double a, double fa, double b, double fb)
+    bool startsWithSignChange()
     {
         if (oppositeSigns(fa, fb)) {
             return true;
@@ -51,6 +55,13 @@ protected:
         endWithoutSignChange(Ends{a, fa, b, fb});
         return false;
     }
+
+    const Function& f;
+    double a;
+    double b;
+    // f(a) and f(b) as the method uses them: Illinois halves the one kept.
+    double fa;
+    double fb;
 };
 
 // How a chord step that kept neither end ended the run: on a root, or on a

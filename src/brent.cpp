@@ -49,17 +49,14 @@ bool within(double x, double b, double c)
 
 class Brent final : public BracketIteration {
 public:
-    Brent(const Function& f, double a, double b)
-        : BracketIteration(Method::Brent), f(f), a(a), b(b), fa(f(a)), fb(f(b))
-    {
-    }
+    Brent(const Function& f, double a, double b) : BracketIteration(Method::Brent, f, a, b) {}
 
 private:
     std::optional<Step> step() override
     {
         if (first) {
             first = false;
-            if (!startsWithSignChange(a, fa, b, fb)) {
+            if (!startsWithSignChange()) {
                 return std::nullopt;
             }
         }
@@ -149,11 +146,6 @@ private:
 
     static constexpr double macheps = std::numeric_limits<double>::epsilon();
     const double t = tolerans;
-    const Function& f;
-    double a;
-    double b;
-    double fa;
-    double fb;
     double c = 0;
     double fc = 0;
     double d = 0;

@@ -23,15 +23,12 @@
 template <bool halving>
 class ChordBracket final : public BracketIteration {
 public:
-    ChordBracket(Method method, const Function& f, double a, double b)
-        : BracketIteration(method), f(f), a(a), b(b), fa(f(a)), fb(f(b))
-    {
-    }
+    using BracketIteration::BracketIteration;
 
 private:
     std::optional<Step> step() override
     {
-        if (steps == 0 && !startsWithSignChange(a, fa, b, fb)) {
+        if (steps == 0 && !startsWithSignChange()) {
             return std::nullopt;
         }
         const double c_eski = c;
@@ -75,12 +72,6 @@ private:
     using State = std::conditional_t<halving, std::tuple<double, double, double, double, StepKind>,
                                      std::pair<double, double>>;
 
-    const Function& f;
-    double a;
-    double b;
-    // f(a) and f(b) as the chord uses them: Illinois halves the one kept.
-    double fa;
-    double fb;
     double c = 0;
     int steps = 0;
     StepKind kept = StepKind::Plain;

@@ -14,29 +14,12 @@
 // cycle of g, as x = 2/x has: no_progress.h).
 #include "point_iteration.h"
 
-namespace {
-
-class FixedPoint final : public PointIteration {
-public:
-    FixedPoint(const Function& f, const Function& g, double x)
-        : PointIteration(Method::FixedPoint, f, x), g(g)
-    {
-    }
-
-private:
-    Step update(double x_eski) override
-    {
-        Step s;
-        s.x = g(x_eski);
-        return s;
-    }
-
-    const Function& g;
-};
-
-}  // namespace
-
 std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start)
 {
-    return std::make_unique<FixedPoint>(f, start.map != nullptr ? *start.map : cubicFixedPointMap, start.x);
+    const Function& g = start.map != nullptr ? *start.map : cubicFixedPointMap;
+    return beginPointIteration(Method::FixedPoint, f, start.x, [&g](const Function& /*f*/, double x) {
+        Step s;
+        s.x = g(x);
+        return s;
+    });
 }

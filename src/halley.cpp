@@ -15,31 +15,17 @@
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step fails the test, or after the line whose x comes
 // back (no_progress.h).
-#include "point_iteration.h"
+#include "solvers.h"
 
-namespace {
-
-class Halley final : public PointIteration {
-public:
-    Halley(const Function& f, double x) : PointIteration(Method::Halley, f, x) {}
-
-private:
-    Step update(double x_eski) override
-    {
-        Step s;
-        const double fx = f(x_eski);
-        const double fpx = f.derivative(x_eski);
-        const double fppx = f.secondDerivative(x_eski);
-        s.x = x_eski - (2 * fx * fpx) / (2 * fpx * fpx - fx * fppx);
-        s.slope = fpx;
-        s.curvature = fppx;
-        return s;
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start)
+// The map that the table of methods runs in point_iteration.h's loop.
+Step halleyStep(const Function& f, double x)
 {
-    return std::make_unique<Halley>(f, start.x);
+    Step s;
+    const double fx = f(x);
+    const double fpx = f.derivative(x);
+    const double fppx = f.secondDerivative(x);
+    s.x = x - (2 * fx * fpx) / (2 * fpx * fpx - fx * fppx);
+    s.slope = fpx;
+    s.curvature = fppx;
+    return s;
 }

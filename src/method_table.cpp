@@ -3,12 +3,15 @@
 #include <cstring>
 #include <limits>
 
-// The six further methods' runs, each defined in its own file.
+#include "point_iteration.h"
+
+// The six further methods' runs, or the maps of those that map a point to
+// the next with f alone, each defined in its own file.
 std::unique_ptr<Iteration> beginFalsePosition(const Function& f, const MethodStart& start);
 std::unique_ptr<Iteration> beginIllinois(const Function& f, const MethodStart& start);
 std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start);
-std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start);
-std::unique_ptr<Iteration> beginHalley(const Function& f, const MethodStart& start);
+Step steffensenStep(const Function& f, double x);
+Step halleyStep(const Function& f, double x);
 std::unique_ptr<Iteration> beginBrent(const Function& f, const MethodStart& start);
 
 namespace {
@@ -17,6 +20,9 @@ namespace {
 constexpr double goldenRatio = 0x1.9e3779b97f4a8p+0;
 constexpr double cubeRootOf3 = 0x1.7137449123ef6p+0;
 constexpr double noSingleOrder = std::numeric_limits<double>::quiet_NaN();
+
+const char* const chordOverflowed =
+    "the chord's step f(b)*(b - a)/(f(b) - f(a)) overflowed or was not a number";
 
 }  // namespace
 
@@ -28,36 +34,58 @@ constexpr double noSingleOrder = std::numeric_limits<double>::quiet_NaN();
 // beyond 1000, and its steps, about 1/x^3, take 2,887 lines to arrive.
 // clang-format off
 const MethodInfo methodTable[methodCount] = {
-    // method, name, summary name, key, option,
+    // method, name, summary name, key, option, what it takes,
     // banner, empty lines after it, start, needs a sign change, evaluations a step, what they are, order,
+    // the tables' last column, theory in brief, why an iterate may diverge,
     // start on the cubic, run
-    {Method::Bisection, "bisection", "bisection", "bisection", "--bisection",
+    {Method::Bisection, "bisection", "bisection", "bisection", "--bisection", "A,B",
      "------------- BISECTION -----------------------------------------", 1, StartKind::Interval, false, 1, "f", 1,
+     "ratio", "", "",
      {-5, 5}, beginBisection},
-    {Method::Newton, "Newton", "newton", "newton", "--newton",
+    {Method::Newton, "Newton", "newton", "newton", "--newton", "X",
      "-------------- NEWTON -------------------------------------------", 0, StartKind::Point, false, 2, "f and f'", 2,
+     "constant", "", "",
      {10}, beginNewton},
-    {Method::Secant, "secant", "secant", "secant", "--secant",
+    {Method::Secant, "secant", "secant", "secant", "--secant", "X",
      "-------------- SECANT -------------------------------------------", 0, StartKind::Point, false, 1, "f",
-     goldenRatio, {10}, beginSecant},
-    {Method::FalsePosition, "false position", "false position", "falseposition", "--false-position",
+     goldenRatio, "constant", "", "",
+     {10}, beginSecant},
+    {Method::FalsePosition, "false position", "false position", "falseposition", "--false-position", "A,B",
      "---------- FALSE POSITION ---------------------------------------", 0, StartKind::Interval, true, 1, "f", 1,
+     "rate",
+     "linear, rate |1 - f'(r)(z - r)/f(z)| for the end z it kept",
+     chordOverflowed,
      {1, 2}, beginFalsePosition},
-    {Method::Illinois, "Illinois", "illinois", "illinois", "--illinois",
+    {Method::Illinois, "Illinois", "illinois", "illinois", "--illinois", "A,B",
      "------------- ILLINOIS ------------------------------------------", 0, StartKind::Interval, true, 1, "f",
-     cubeRootOf3, {1, 2}, beginIllinois},
-    {Method::FixedPoint, "fixed point", "fixed point", "fixedpoint", "--fixed-point",
+     cubeRootOf3, "rate",
+     "order 3^(1/3) per step, measured over three steps",
+     chordOverflowed,
+     {1, 2}, beginIllinois},
+    {Method::FixedPoint, "fixed point", "fixed point", "fixedpoint", "--fixed-point", "X --g EXPR",
      "------------ FIXED POINT ----------------------------------------", 0, StartKind::PointAndMap, false, 1, "g", 1,
+     "rate",
+     "linear at the rate |g'(r)| (quadratic, constant |g''(r)/2|, where g'(r) = 0)",
+     "g was not finite at the x before: outside its domain, or overflowed",
      {10}, beginFixedPoint},
-    {Method::Steffensen, "Steffensen", "steffensen", "steffensen", "--steffensen",
+    {Method::Steffensen, "Steffensen", "steffensen", "steffensen", "--steffensen", "X",
      "------------ STEFFENSEN -----------------------------------------", 0, StartKind::Point, false, 2,
-     "f at x and at x + f(x)", 2, {2}, beginSteffensen},
-    {Method::Halley, "Halley", "halley", "halley", "--halley",
+     "f at x and at x + f(x)", 2, "constant",
+     "order 2, constant |f''/(2f')*(1 + f'(r))|",
+     "the chord through x and x + f(x) was flat, or f was not finite at one of them",
+     {2}, beginPointMethod<Method::Steffensen, steffensenStep>},
+    {Method::Halley, "Halley", "halley", "halley", "--halley", "X",
      "-------------- HALLEY -------------------------------------------", 0, StartKind::Point, false, 3,
-     "f, f' and f''", 3, {10}, beginHalley},
-    {Method::Brent, "Brent", "brent", "brent", "--brent",
+     "f, f' and f''", 3, "constant",
+     "order 3, constant |f'''/(6f') - (f''/(2f'))^2|",
+     "the denominator 2f'^2 - f*f'' vanished, or f or its derivatives were not finite",
+     {10}, beginPointMethod<Method::Halley, halleyStep>},
+    {Method::Brent, "Brent", "brent", "brent", "--brent", "A,B",
      "--------------- BRENT -------------------------------------------", 0, StartKind::Interval, true, 1, "f",
-     noSingleOrder, {1, 2}, beginBrent},
+     noSingleOrder, "rate",
+     "no single order (the range and mean of his steps' orders)",
+     "f or the step overflowed",
+     {1, 2}, beginBrent},
 };
 // clang-format on
 

@@ -26,8 +26,9 @@ struct MethodInfo {
     const char* summaryName;
     // The page's address key and the word that rootfind also takes after "--".
     const char* key;
-    // rootfind's option.
+    // rootfind's option, and what it takes there: "A,B", "X".
     const char* option;
+    const char* operand;
     // The section's heading line, 65 characters, and the empty lines after it.
     const char* banner;
     int emptyLinesAfterBanner;
@@ -44,6 +45,16 @@ struct MethodInfo {
     // 0); a nan where no single order holds, as for Brent's, which varies
     // with the kind of step.
     double theoryOrder;
+    // The tables' last column (convergence) at a simple root: "constant"
+    // where the errors follow e[k+1] ~ C*e[k]^q with q > 1, "rate" where
+    // they shrink linearly, bisection's "ratio" of its bound.
+    const char* lastColumn;
+    // For the six further methods: their theory as convergence's help sums
+    // it up after the name, and what can make an iterate infinite or not a
+    // number, as its summary words it (the lines do not show which it was).
+    // Empty for roots' three, whose words go step by step.
+    const char* theoryInBrief;
+    const char* divergence;
     // Where it starts on roots' cubic: roots' own starting data for the
     // three, and for the six starts from which each closes in on sqrt 2, as
     // the three do (rootfind and the page offer them).

@@ -13,29 +13,23 @@
 
 namespace {
 
-class Newton final : public PointIteration {
-public:
-    Newton(const Function& f, double x) : PointIteration(Method::Newton, f, x) {}
-
-private:
-    Step update(double x_eski) override
-    {
-        Step s;
-        s.x = x_eski - f(x_eski) / f.derivative(x_eski);
-        return s;
-    }
-};
+Step newtonStep(const Function& f, double x)
+{
+    Step s;
+    s.x = x - f(x) / f.derivative(x);
+    return s;
+}
 
 }  // namespace
 
 std::unique_ptr<Iteration> beginNewton(const Function& f, const MethodStart& start)
 {
-    return std::make_unique<Newton>(f, start.x);
+    return beginPointIteration(Method::Newton, f, start.x, newtonStep);
 }
 
 SolverRun findNewton(const Function& f, double x)
 {
-    return collect(Newton(f, x));
+    return collect(PointIteration(Method::Newton, f, x, newtonStep));
 }
 
 SolverRun findNewton(double x)

@@ -8,28 +8,30 @@
 #define ROOTS_POINT_ITERATION_H
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "no_progress.h"
 #include "solvers.h"
 
-class PointIteration : public Iteration {
+// Map: the method's update, Step(const Function& f, double from), giving
+// the step's x and what it used; the loop adds f(x) and the point it left.
+template <class Map>
+class PointIteration final : public Iteration {
 public:
-    PointIteration(Method method, const Function& f, double x) : Iteration(method), f(f), x(x) {}
-
-protected:
-    // The method's map at `from`: the step's x and what it used.
-    virtual Step update(double from) = 0;
-
-    const Function& f;
+    PointIteration(Method method, const Function& f, double x, Map map)
+        : Iteration(method), f(f), map(std::move(map)), x(x)
+    {
+    }
 
 private:
-    std::optional<Step> step() final
+    std::optional<Step> step() override
     {
         if (endsOnLength(std::fabs(x_eski - x), tolerans)) {
             return std::nullopt;
         }
         x_eski = x;
-        Step s = update(x_eski);
+        Step s = map(f, x_eski);
         x = s.x;
         s.fx = f(x);
         s.a = s.b = x_eski;
@@ -39,11 +41,30 @@ private:
         return s;
     }
 
+    const Function& f;
+    Map map;
     double x;
     // One unit away, so that the first test passes for every start value at
     // which x + 1 is still distinguishable from x.
     double x_eski = x + 1;
     CycleCheck<double> cycle;
 };
+
+// The run of a point method's map from x, step by step.
+template <class Map>
+std::unique_ptr<Iteration> beginPointIteration(Method method, const Function& f, double x, Map map)
+{
+    return std::make_unique<PointIteration<Map>>(method, f, x, std::move(map));
+}
+
+// A map that needs nothing but f, as the table of methods takes its run:
+// from start.x.
+using PointMap = Step (*)(const Function& f, double from);
+
+template <Method method, PointMap map>
+std::unique_ptr<Iteration> beginPointMethod(const Function& f, const MethodStart& start)
+{
+    return beginPointIteration(method, f, start.x, map);
+}
 
 #endif

@@ -14,32 +14,18 @@
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step ends the test (a level chord gives an infinite
 // iterate first), or after the line whose x comes back (no_progress.h).
-#include "point_iteration.h"
+#include "solvers.h"
 
-namespace {
-
-class Steffensen final : public PointIteration {
-public:
-    Steffensen(const Function& f, double x) : PointIteration(Method::Steffensen, f, x) {}
-
-private:
-    Step update(double x_eski) override
-    {
-        Step s;
-        const double fx = f(x_eski);
-        const double auxiliary = x_eski + fx;
-        const double fAuxiliary = f(auxiliary);
-        s.x = x_eski - fx * fx / (fAuxiliary - fx);
-        s.fa = s.fb = fx;
-        s.point = auxiliary;
-        s.fpoint = fAuxiliary;
-        return s;
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<Iteration> beginSteffensen(const Function& f, const MethodStart& start)
+// The map that the table of methods runs in point_iteration.h's loop.
+Step steffensenStep(const Function& f, double x)
 {
-    return std::make_unique<Steffensen>(f, start.x);
+    Step s;
+    const double fx = f(x);
+    const double auxiliary = x + fx;
+    const double fAuxiliary = f(auxiliary);
+    s.x = x - fx * fx / (fAuxiliary - fx);
+    s.fa = s.fb = fx;
+    s.point = auxiliary;
+    s.fpoint = fAuxiliary;
+    return s;
 }

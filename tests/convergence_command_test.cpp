@@ -146,6 +146,34 @@ TEST_F(ConvergenceCommandTest, ExitStatusAndMessages)
               (run("", ROOTS_EXPECTED_REPORT), out()).find("\nsecant: 14 steps, order 1.62, "));
 }
 
+// The help's paragraphs that name the six further methods come from the
+// table of methods, wrapped to the width of the rest of the text, formulas
+// unbroken.
+TEST_F(ConvergenceCommandTest, TheHelpNamesTheFurtherMethodsAndTheirTheory)
+{
+    ASSERT_EQ(0, run("--help", "/dev/null"));
+    const std::string help = out();
+    EXPECT_NE(std::string::npos,
+              help.find("\nA report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's\n"
+                        "download) is analysed against that f: its sections may be any of the nine\n"
+                        "(roots' three, false position, Illinois, fixed point with its \"g(x) = EXPR\"\n"
+                        "line, Steffensen, Halley, Brent), and a section of exactly N lines\n"
+                        "(rootfind's --max-lines, 100000 unless given) may end where roots would go\n"
+                        "on. Each run is measured against the\n"))
+        << help;
+    EXPECT_NE(std::string::npos,
+              help.find("\nThe six further methods are set beside their theory: false position linear,\n"
+                        "rate |1 - f'(r)(z - r)/f(z)| for the end z it kept; Illinois order 3^(1/3)\n"
+                        "per step, measured over three steps; fixed point linear at the rate |g'(r)|\n"
+                        "(quadratic, constant |g''(r)/2|, where g'(r) = 0); Steffensen order 2,\n"
+                        "constant |f''/(2f')*(1 + f'(r))|; Halley order 3, constant\n"
+                        "|f'''/(6f') - (f''/(2f'))^2|; Brent no single order (the range and mean of\n"
+                        "his steps' orders). Where a report holds any of them, a last block gives each\n"
+                        "method's evaluations a step (a derivative counts as one) and its efficiency\n"
+                        "index order^(1/evaluations), measured and in theory.\n"))
+        << help;
+}
+
 // Waits for child's end, as runChild does, for at most the time a child may
 // run: false, after killing it, where it runs on, so that a convergence that
 // never ends fails its test rather than hanging the suite.
@@ -178,12 +206,7 @@ TEST_F(ConvergenceCommandTest, AtATerminalOneLineSaysWhatItReads)
         // The terminal stays on standard input only.
         std::freopen(path("out.txt").c_str(), "w", stdout);
         std::freopen(path("err.txt").c_str(), "w", stderr);
-#ifdef ROOTS_EMULATOR
-        execl(ROOTS_EMULATOR, ROOTS_EMULATOR, CONVERGENCE_EXE, static_cast<char*>(nullptr));
-#else
-        execl(CONVERGENCE_EXE, CONVERGENCE_EXE, static_cast<char*>(nullptr));
-#endif
-        _exit(127);
+        execProgram(CONVERGENCE_EXE);
     }
     // End of input at the start of a line: an empty report.
     ASSERT_EQ(1, write(terminal, "\x04", 1));

@@ -16,18 +16,12 @@ Exits 0 when every figure agrees, 1 otherwise, 77 (skipped) without mpmath.
 """
 import re
 import sys
-from decimal import ROUND_HALF_EVEN, Decimal
-
-try:
-    import mpmath
-except ImportError:
-    print("mpmath is not installed (apt-get install python3-mpmath)")
-    sys.exit(77)
+from decimal import Decimal
 
 sys.path.insert(0, __file__.rsplit("/", 1)[0])
-from convergence_typed_reference import function, scientific  # noqa: E402
-
-mpmath.mp.dps = 100
+# mpmath at 100 digits, as that file sets it up; it exits 77 without mpmath.
+from convergence_typed_reference import (cases, correct_decimals, error_text, function, heading,  # noqa: E402
+                                         mpmath, root_near, root_text, run)
 
 # Evaluations a step, each derivative counting as one.
 EVALUATIONS = {"bisection": 1, "newton": 2, "secant": 1, "false position": 1, "illinois": 1,
@@ -84,12 +78,8 @@ def measured(method, errors, row, multiplicity, quadratic_map):
 
 
 def check(path):
-    text = open(path, encoding="utf-8").read()
     c = Checker()
-    for case in text.split("== ")[1:]:
-        lines = case.split("\n")
-        arguments = lines[0].split("\t")
-        f = function(arguments[-1])
+    for title, arguments, f, table_lines in cases(path):
         starts = {}
         g = None
         for i, a in enumerate(arguments[:-1]):
@@ -100,20 +90,15 @@ def check(path):
         roots = {}
         current = None
         rows = []
-        for line in lines[1:]:
-            heading = re.match(r"([a-z ]+), against the root r = (\S+) \(to (\d+) decimals\)(, of multiplicity (\d+))?", line)
-            if heading:
-                current, shown, decimals = heading.group(1), heading.group(2), int(heading.group(3))
-                m = int(heading.group(5) or 1)
-                h = f if m % 2 == 1 else (lambda x: mpmath.diff(f, x, 1))
-                start = mpmath.mpf(shown)
-                try:
-                    r = mpmath.findroot(h, start, tol=mpmath.mpf(10) ** -90)
-                except (ValueError, ZeroDivisionError):
-                    r = start
-                expected = format(Decimal(mpmath.nstr(r, 95, strip_zeros=False)).quantize(
-                    Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
-                c.expect("%s: %s root" % (lines[0], current), shown.lstrip("-") if expected.lstrip("-") == shown.lstrip("-") and Decimal(expected) == 0 else shown, expected)
+        for line in table_lines:
+            found = heading(line, "[a-z ]+")
+            if found:
+                current, shown, decimals, m = found
+                r = root_near(f, mpmath.mpf(shown), m)
+                if r is None:
+                    r = mpmath.mpf(shown)
+                expected = root_text(r, decimals)
+                c.expect("%s: %s root" % (title, current), shown.lstrip("-") if expected.lstrip("-") == shown.lstrip("-") and Decimal(expected) == 0 else shown, expected)
                 roots[current] = (r, m)
                 rows = []
                 continue
@@ -125,13 +110,9 @@ def check(path):
                 r, m = roots[current]
                 x = mpmath.mpf(row.group(2))
                 error = abs(x - r)
-                what = "%s: %s step %s" % (lines[0], current, row.group(1))
-                c.expect(what + " |x - r|", row.group(3),
-                         "< 5e-16" if error < mpmath.mpf("5e-16") else scientific(error))
-                digits = 0
-                while digits < 15 and error < mpmath.mpf(5) * mpmath.mpf(10) ** -(digits + 2):
-                    digits += 1
-                c.expect(what + " digits", row.group(4), str(digits))
+                what = "%s: %s step %s" % (title, current, row.group(1))
+                c.expect(what + " |x - r|", row.group(3), error_text(error))
+                c.expect(what + " digits", row.group(4), str(correct_decimals(error)))
                 rows.append(error if error > mpmath.mpf("5e-14") else None)
                 quadratic_map = g is not None and abs(mpmath.diff(g, r, 1)) < mpmath.mpf("1e-8")
                 order, figure = measured(current, rows, len(rows) - 1, m, quadratic_map)
@@ -156,7 +137,7 @@ def check(path):
                     # The end it kept: the latest printed x on the other side
                     # of the root from the last, or else the start there.
                     xs = [mpmath.mpf(re.split(r"\s+", l.strip())[1]) for l in
-                          case.split(method + ", against")[1].split("\n\n")[0].split("\n")[2:]]
+                          "\n".join(table_lines).split(method + ", against")[1].split("\n\n")[0].split("\n")[2:]]
                     side = mpmath.sign(f(xs[-1]))
                     others = [x for x in xs if mpmath.sign(f(x)) == -side]
                     z = others[-1] if others else [s for s in starts[method] if mpmath.sign(f(s)) == -side][0]
@@ -186,7 +167,4 @@ def check(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] != "--check":
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(check(sys.argv[2]))
+    run(check, __doc__)

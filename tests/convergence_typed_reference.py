@@ -49,36 +49,82 @@ def scientific(value):
     return "%se%s%02d" % (mantissa, "-" if exponent < 0 else "+", abs(exponent))
 
 
-def check(path):
+def root_near(f, start, multiplicity):
+    """The root of f near a heading's r, to 90 digits: of f' where the
+    multiplicity is even and f keeps its sign. Where findroot fails, start
+    if it is the root, otherwise None."""
+    g = f if multiplicity % 2 == 1 else (lambda x: mpmath.diff(f, x, 1))
+    try:
+        return mpmath.findroot(g, start, tol=mpmath.mpf(10) ** -90)
+    except (ValueError, ZeroDivisionError):
+        return start if g(start) == 0 else None
+
+
+def root_text(r, decimals):
+    """A heading's root: r to its decimals, a tie to even."""
+    return format(Decimal(mpmath.nstr(r, 95, strip_zeros=False)).quantize(
+        Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
+
+
+def error_text(error):
+    """|x - r| as the tables show it."""
+    return "< 5e-16" if error < mpmath.mpf("5e-16") else scientific(error)
+
+
+def correct_decimals(error):
+    """The d with error < 0.5 * 10^-d, at most 15."""
+    digits = 0
+    while digits < 15 and error < mpmath.mpf(5) * mpmath.mpf(10) ** -(digits + 2):
+        digits += 1
+    return digits
+
+
+def cases(path):
+    """The fixture's cases: each one's arguments line, its arguments (EXPR
+    last), f, and the lines of its tables."""
     text = open(path, encoding="utf-8").read()
-    failures = 0
-    figures = 0
     for case in text.split("== ")[1:]:
         lines = case.split("\n")
         arguments = lines[0].split("\t")
-        f = function(arguments[-1])
+        yield lines[0], arguments, function(arguments[-1]), lines[1:]
+
+
+def heading(line, method):
+    """A table's heading, for a method's name that the pattern method
+    matches: (the name, the root as shown, its decimals, its multiplicity),
+    or None."""
+    m = re.match(r"(%s), against the root r = (\S+) \(to (\d+) decimals\)(, of multiplicity (\d+))?" % method,
+                 line)
+    return m and (m.group(1), m.group(2), int(m.group(3)), int(m.group(5) or 1))
+
+
+def run(check, usage):
+    """The command line, --check FIXTURE: check's status."""
+    if len(sys.argv) != 3 or sys.argv[1] != "--check":
+        print(usage)
+        sys.exit(2)
+    sys.exit(check(sys.argv[2]))
+
+
+def check(path):
+    failures = 0
+    figures = 0
+    for title, _, f, table_lines in cases(path):
         roots = {}
         current = None
-        for line in lines[1:]:
-            heading = re.match(r"(\w+), against the root r = (\S+) \(to (\d+) decimals\)(, of multiplicity (\d+))?", line)
-            if heading:
-                method, shown, decimals = heading.group(1), heading.group(2), int(heading.group(3))
-                m = int(heading.group(5) or 1)
-                g = (lambda x: f(x)) if m % 2 == 1 else (lambda x: mpmath.diff(f, x, 1))
-                start = mpmath.mpf(shown)
-                try:
-                    r = mpmath.findroot(g, start, tol=mpmath.mpf(10) ** -90)
-                except (ValueError, ZeroDivisionError):
-                    r = start if g(start) == 0 else None
+        for line in table_lines:
+            found = heading(line, r"\w+")
+            if found:
+                method, shown, decimals, m = found
+                r = root_near(f, mpmath.mpf(shown), m)
                 if r is None:
-                    print("no root found near %s for %s" % (shown, case.split("\n")[0]))
+                    print("no root found near %s for %s" % (shown, title))
                     failures += 1
                     continue
-                expected = format(Decimal(mpmath.nstr(r, 95, strip_zeros=False)).quantize(
-                    Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_EVEN), "f")
+                expected = root_text(r, decimals)
                 figures += 1
                 if expected != shown and not (expected == "-" + shown or shown == "-" + expected):
-                    print("%s: root %s, expected %s" % (lines[0], shown, expected))
+                    print("%s: root %s, expected %s" % (title, shown, expected))
                     failures += 1
                 roots[method] = (r, m)
                 current = method
@@ -91,16 +137,14 @@ def check(path):
                 r = roots[current][0]
                 error = abs(mpmath.mpf(row.group(2)) - r)
                 shown_error = row.group(3)
-                expected = "< 5e-16" if error < mpmath.mpf("5e-16") else scientific(error)
-                digits = 0
-                while digits < 15 and error < mpmath.mpf(5) * mpmath.mpf(10) ** -(digits + 2):
-                    digits += 1
+                expected = error_text(error)
+                digits = correct_decimals(error)
                 figures += 2
                 if shown_error != expected.replace("< 5e-16", "<") and not (shown_error == "<" and expected.startswith("<")):
-                    print("%s: %s step %s: |x - r| %s, expected %s" % (lines[0], current, row.group(1), shown_error, expected))
+                    print("%s: %s step %s: |x - r| %s, expected %s" % (title, current, row.group(1), shown_error, expected))
                     failures += 1
                 if int(row.group(4)) != digits:
-                    print("%s: %s step %s: digits %s, expected %d" % (lines[0], current, row.group(1), row.group(4), digits))
+                    print("%s: %s step %s: digits %s, expected %d" % (title, current, row.group(1), row.group(4), digits))
                     failures += 1
             summary = re.match(r"(newton|secant): .*\(theory: order [\d.]+, (constant|rate) ([\d.]+)", line)
             if summary and summary.group(1) in roots:
@@ -114,14 +158,11 @@ def check(path):
                 expected = ("%.3f" % float(theory)).rstrip("0").rstrip(".")
                 figures += 1
                 if summary.group(3) != expected:
-                    print("%s: %s theory %s, expected %s" % (lines[0], summary.group(1), summary.group(3), expected))
+                    print("%s: %s theory %s, expected %s" % (title, summary.group(1), summary.group(3), expected))
                     failures += 1
     print("%d figures checked, %d differ" % (figures, failures))
     return 1 if failures or figures == 0 else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] != "--check":
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(check(sys.argv[2]))
+    run(check, __doc__)

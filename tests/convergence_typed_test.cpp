@@ -42,6 +42,22 @@ ReadResult read(const std::string& report, std::size_t cap = 100000)
     return readReport(report, options);
 }
 
+// Reads each case's report: refused with an error that begins with the
+// case's, or, where that is empty, read and held to `check`.
+template <class Case, std::size_t n, class Check>
+void readEach(const Case (&cases)[n], Check check)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = read(c.report);
+        EXPECT_EQ(0U, r.error.rfind(c.error, 0)) << r.error;
+        EXPECT_EQ(c.error.empty(), r.error.empty()) << r.error;
+        if (c.error.empty()) {
+            check(c, r);
+        }
+    }
+}
+
 // Each case of a fixture: rootfind run in process on its arguments (one
 // line after "== ", tab-separated), its report read and analysed, the
 // tables compared byte for byte. Returns the number of cases.
@@ -186,17 +202,11 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
         {"the line in the middle", newton.substr(0, newton.find("\n1\t") + 1) + "f(x) = x\n",
          "line 5: expected an iteration line"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ReadResult r = read(c.report);
-        EXPECT_EQ(0U, r.error.rfind(c.error, 0)) << r.error;
-        EXPECT_EQ(c.error.empty(), r.error.empty()) << r.error;
-        if (c.error.empty()) {
-            ASSERT_EQ(1U, r.methods.size());
-            ASSERT_TRUE(r.methods[0].typed);
-            EXPECT_EQ("cos(x) - x", r.methods[0].typed->text);
-        }
-    }
+    readEach(cases, [](const Case& /*c*/, const ReadResult& r) {
+        ASSERT_EQ(1U, r.methods.size());
+        ASSERT_TRUE(r.methods[0].typed);
+        EXPECT_EQ("cos(x) - x", r.methods[0].typed->text);
+    });
 }
 
 // The six further methods' sections end where their own stop rules hold on
@@ -305,17 +315,11 @@ TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
         {"fixed point's map refused", "f(x) = x^2 - 2\ng(x) = (x + 2/x\n", "line 2: g(x) is not understood",
          0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ReadResult r = read(c.report);
-        EXPECT_EQ(0U, r.error.rfind(c.error, 0)) << r.error;
-        EXPECT_EQ(c.error.empty(), r.error.empty()) << r.error;
-        if (c.error.empty()) {
-            ASSERT_FALSE(r.methods.empty());
-            EXPECT_EQ(c.steps, r.methods[0].iterates.size());
-            EXPECT_EQ(Outcome::NoSteps, analyse(r.methods[0]).outcome);
-        }
-    }
+    readEach(cases, [](const Case& c, const ReadResult& r) {
+        ASSERT_FALSE(r.methods.empty());
+        EXPECT_EQ(c.steps, r.methods[0].iterates.size());
+        EXPECT_EQ(Outcome::NoSteps, analyse(r.methods[0]).outcome);
+    });
 }
 
 TEST(ConvergenceTypedTest, ARunStoppedAtTheLineCapIsReadOnlyWithThatCap)

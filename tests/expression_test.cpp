@@ -387,8 +387,9 @@ TEST(ExpressionTest, NumbersAreReadAsTheNearestDouble)
     }
 }
 
+// Texts that the parser refuses at one column with one message.
 struct BadCase {
-    std::string text;
+    std::vector<std::string> texts;
     std::size_t column;
     std::string message;
 };
@@ -400,62 +401,55 @@ TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
         "the constants pi and e, the variable x";
     const std::string exponent =
         " must be a whole number such as 2 or -1; for other powers write sqrt(x), cbrt(x) or exp(y*log(x))";
+    const std::string operatorMissing = "; write * for a product";
     const std::vector<BadCase> cases = {
-        {"", 1, "the expression is empty; type one such as x^3 + x^2 - 2x - 2"},
-        {"   ", 1, "the expression is empty; type one such as x^3 + x^2 - 2x - 2"},
-        {"sine(x)", 1, "unknown name 'sine' at column 1" + functions},
-        {"2*y", 3, "unknown name 'y' at column 3" + functions},
-        {"π·X", 3, "unknown name 'X' at column 3" + functions},
-        {"sin x", 1, "'sin' at column 1 needs its argument in parentheses, as in sin(x)"},
-        {"2 x", 3, "missing an operator before 'x' at column 3; write * for a product"},
-        {"x(x+1)", 2, "missing an operator before '(' at column 2; write * for a product"},
-        {"(x+1)(x-1)", 6, "missing an operator before '(' at column 6; write * for a product"},
-        {"x x", 3, "missing an operator before 'x' at column 3; write * for a product"},
-        {"2 3", 3, "missing an operator before '3' at column 3; write * for a product"},
-        {"x^2x", 4, "missing an operator before 'x' at column 4; write * for a product"},
-        {"1.2.3", 4, "missing an operator before '.3' at column 4; write * for a product"},
-        {"x +", 4, "the expression ends at column 4 where a value is missing"},
-        {"x * / 2", 5, "missing a value before '/' at column 5"},
-        {"()", 2, "missing a value before ')' at column 2"},
-        {"(x+1", 5, "missing ')' at column 5 to close the '(' at column 1"},
-        {"sin(x", 6, "missing ')' at column 6 to close the '(' at column 4"},
-        {"x+1)", 4, "unexpected ')' at column 4: no '(' before it is open"},
-        {"x^0.5", 3, "the exponent at column 3" + exponent},
-        {"x^x", 3, "the exponent at column 3" + exponent},
-        {"2^x", 3, "the exponent at column 3" + exponent},
-        {"x^2^3", 3, "the exponent at column 3" + exponent},
-        {"x^(1/3)", 3, "the exponent at column 3" + exponent},
-        {"x^pi", 3, "the exponent at column 3" + exponent},
-        {"x^1025", 3, "the exponent at column 3 is larger than 1024 in size"},
-        {"x^-99999999999999999999", 3, "the exponent at column 3 is larger than 1024 in size"},
-        {"x²²", 3, "unexpected '²' at column 3"},
-        {"x^", 3, "the expression ends at column 3 where a value is missing"},
-        {"1e309", 1,
+        {{"", "   "}, 1, "the expression is empty; type one such as x^3 + x^2 - 2x - 2"},
+        {{"sine(x)"}, 1, "unknown name 'sine' at column 1" + functions},
+        {{"2*y"}, 3, "unknown name 'y' at column 3" + functions},
+        {{"π·X"}, 3, "unknown name 'X' at column 3" + functions},
+        {{"sin x"}, 1, "'sin' at column 1 needs its argument in parentheses, as in sin(x)"},
+        {{"2 x", "x x"}, 3, "missing an operator before 'x' at column 3" + operatorMissing},
+        {{"x(x+1)"}, 2, "missing an operator before '(' at column 2" + operatorMissing},
+        {{"(x+1)(x-1)"}, 6, "missing an operator before '(' at column 6" + operatorMissing},
+        {{"2 3"}, 3, "missing an operator before '3' at column 3" + operatorMissing},
+        {{"x^2x"}, 4, "missing an operator before 'x' at column 4" + operatorMissing},
+        {{"1.2.3"}, 4, "missing an operator before '.3' at column 4" + operatorMissing},
+        {{"x +"}, 4, "the expression ends at column 4 where a value is missing"},
+        {{"x * / 2"}, 5, "missing a value before '/' at column 5"},
+        {{"()"}, 2, "missing a value before ')' at column 2"},
+        {{"(x+1"}, 5, "missing ')' at column 5 to close the '(' at column 1"},
+        {{"sin(x"}, 6, "missing ')' at column 6 to close the '(' at column 4"},
+        {{"x+1)"}, 4, "unexpected ')' at column 4: no '(' before it is open"},
+        {{"x^0.5", "x^x", "2^x", "x^2^3", "x^(1/3)", "x^pi"}, 3, "the exponent at column 3" + exponent},
+        {{"x^1025", "x^-99999999999999999999"}, 3, "the exponent at column 3 is larger than 1024 in size"},
+        {{"x²²"}, 3, "unexpected '²' at column 3"},
+        {{"x^"}, 3, "the expression ends at column 3 where a value is missing"},
+        {{"1e309"},
+         1,
          "the number '1e309' at column 1 overflows to infinity (the largest double is about "
          "1.7976931348623157e308)"},
-        {"x$", 2, "unexpected character '$' at column 2"},
-        {"x = 1", 3, "unexpected character '=' at column 3"},
-        {"x;\n", 2, "unexpected character ';' at column 2"},
-        {"x\n", 2, "unexpected control character at column 2"},
-        {"x\xff", 2, "the text is not UTF-8 at column 2"},
-        {"\xc3(", 1, "the text is not UTF-8 at column 1"},
-        {"x\xe2\x88", 2, "the text is not UTF-8 at column 2"},
-        {"\xed\xa0\x80", 1, "the text is not UTF-8 at column 1"},
-        {"\xc0\xaf", 1, "the text is not UTF-8 at column 1"},
-        {"x" + std::string(1000, ' '), 1001, "the expression has more than 1000 characters"},
-        {std::string(5000, 'x'), 1001, "the expression has more than 1000 characters"},
-        {std::string(1000, 'x') + "\xff", 1001, "the expression has more than 1000 characters"},
-        {std::string(101, '(') + "x" + std::string(101, ')'), 101,
+        {{"x$"}, 2, "unexpected character '$' at column 2"},
+        {{"x = 1"}, 3, "unexpected character '=' at column 3"},
+        {{"x;\n"}, 2, "unexpected character ';' at column 2"},
+        {{"x\n"}, 2, "unexpected control character at column 2"},
+        {{"x\xff", "x\xe2\x88"}, 2, "the text is not UTF-8 at column 2"},
+        {{"\xc3(", "\xed\xa0\x80", "\xc0\xaf"}, 1, "the text is not UTF-8 at column 1"},
+        {{"x" + std::string(1000, ' '), std::string(5000, 'x'), std::string(1000, 'x') + "\xff"},
+         1001,
+         "the expression has more than 1000 characters"},
+        {{std::string(101, '(') + "x" + std::string(101, ')'), std::string(101, '-') + "x"},
+         101,
          "more than 100 levels of nesting at column 101"},
-        {std::string(101, '-') + "x", 101, "more than 100 levels of nesting at column 101"},
-        {"e^" + std::string(100, '-') + "x", 102, "more than 100 levels of nesting at column 102"},
+        {{"e^" + std::string(100, '-') + "x"}, 102, "more than 100 levels of nesting at column 102"},
     };
     for (const BadCase& c : cases) {
-        Expression e;
-        ParseError error;
-        ASSERT_FALSE(Expression::parse(c.text, e, error)) << c.text.substr(0, 50);
-        EXPECT_EQ(error.message, c.message) << c.text.substr(0, 50);
-        EXPECT_EQ(error.column, c.column) << c.text.substr(0, 50);
+        for (const std::string& text : c.texts) {
+            Expression e;
+            ParseError error;
+            ASSERT_FALSE(Expression::parse(text, e, error)) << text.substr(0, 50);
+            EXPECT_EQ(error.message, c.message) << text.substr(0, 50);
+            EXPECT_EQ(error.column, c.column) << text.substr(0, 50);
+        }
     }
     // Just within the limits.
     parsed(std::string(100, '(') + "x" + std::string(100, ')'));
@@ -465,17 +459,18 @@ TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
 
 TEST(ExpressionTest, TheCaretStandsUnderTheColumn)
 {
-    const std::vector<BadCase> cases = {
-        {"sine(x)", 0, "sine(x)\n^^^^\n"},
-        {"2 − sine(x)", 0, "2 − sine(x)\n    ^^^^\n"},
-        {"x\t+ y", 0, "x\t+ y\n \t  ^\n"},
-        {"(x+1", 0, "(x+1\n    ^\n"},
+    // Each text, then the lines that formatError writes above its message.
+    const std::pair<std::string, std::string> cases[] = {
+        {"sine(x)", "sine(x)\n^^^^\n"},
+        {"2 − sine(x)", "2 − sine(x)\n    ^^^^\n"},
+        {"x\t+ y", "x\t+ y\n \t  ^\n"},
+        {"(x+1", "(x+1\n    ^\n"},
     };
-    for (const BadCase& c : cases) {
+    for (const auto& [text, caret] : cases) {
         Expression e;
         ParseError error;
-        ASSERT_FALSE(Expression::parse(c.text, e, error)) << c.text;
-        EXPECT_EQ(expression::formatError(c.text, error), c.message + error.message + "\n") << c.text;
+        ASSERT_FALSE(Expression::parse(text, e, error)) << text;
+        EXPECT_EQ(expression::formatError(text, error), caret + error.message + "\n") << text;
     }
 }
 

@@ -101,9 +101,7 @@ TEST(FormatsTest, ThePlotSaysWhatItLeavesOut)
         const ReadResult r = read(c.report);
         ASSERT_EQ("", r.error);
         const std::string out = formatGnuplot(r.methods);
-        for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
-        }
+        expectEachIn(out, c.lines);
         // Only finite errors reach the data.
         std::istringstream script(out);
         std::string line;

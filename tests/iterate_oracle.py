@@ -213,15 +213,17 @@ def states_repeat(states, n):
     return states[n] == states[kept]
 
 
-def check_converged(label, x, previous, order):
+def tangent_constant(r):
+    """|f''/(2 f')| at r: near a simple root Newton's error is e' = C e^2 and
+    the secant's e' = C e e~, e~ the error before."""
+    return abs((6 * r + 2) / (2 * fp(r)))
+
+
+def check_secant_converged(label, x, previous):
     r = min(ROOTS, key=lambda r: abs(x - r))
-    # Near a simple root, e' = C e e~ with C = f''/(2 f') at r (Newton: e~ =
-    # e; the secant: e~ the error before), and the printed inputs add their
-    # H, the last step its rounding.
-    c = abs((6 * r + 2) / (2 * fp(r)))
+    # The printed inputs add their H, the last step its rounding.
     e = [abs(p - r) + H for p in previous]
-    theory = 2 * c * e[-1] * (e[-1] if order == "newton" else e[-2])
-    bound = theory + 2 * H + 4 * ulp(r)
+    bound = 2 * tangent_constant(r) * e[-1] * e[-2] + 2 * H + 4 * ulp(r)
     if abs(x - r) > bound:
         raise Fail(f"{label}: ends at {float(x)!r}, {float(abs(x - r)):.3g} from the root {float(r)!r}; "
                    f"the method's order allows {float(bound):.3g}")
@@ -234,49 +236,6 @@ def check_first_step(label, lines, start):
     runs = abs(Fraction(float(start) + 1.0) - start) > TOL
     if runs != bool(lines):
         raise Fail(f"{label}: {len(lines)} lines from the start {float(start)!r}")
-
-
-def check_newton(lines, start):
-    label = "Newton"
-    check_first_step(label, lines, start)
-    prev, prev_h = start, Fraction(0)
-    states = []
-    for n, (xs, _) in enumerate(lines):
-        p = value(xs)
-        here = f"{label} line {n}"
-        last = n == len(lines) - 1
-        if prev is None or overflows(prev) or fp(prev) == 0:
-            # inf or nan in, or a zero derivative: no finite iterate follows.
-            if p is not None:
-                raise Fail(f"{here}: {xs} where the doubles give no finite number")
-        else:
-            want, s = spread(newton_step, [(prev, prev_h)])
-            bound = H + s + newton_error(prev) + 2 * ulp(want)
-            if p is None:
-                raise Fail(f"{here}: {xs} where the update gives {float(want)!r}")
-            close(here, p, want, bound)
-        states.append(xs)
-        # Stop rule: a nan ends the loop (its step is no number); otherwise
-        # a step of at most 1e-10, or the state of line keptFor(n) again.
-        if p is None:
-            # An infinite step is longer than 1e-10; a nan one ends the loop.
-            if (xs.lstrip("-") == "nan") != last:
-                raise Fail(f"{here}: {xs}, and the run {'ends' if last else 'goes on'}")
-            prev, prev_h = None, None
-            continue
-        step = abs(p - prev) if prev is not None else None
-        slack = prev_h + half_width(p) if prev is not None else 0
-        small = step is not None and step <= TOL + slack
-        surely_small = step is not None and step <= TOL - slack
-        cycle = n >= 1 and states_repeat(states, n) and half_width(p) == 0
-        if last:
-            if not (small or (n >= 1 and states_repeat(states, n))):
-                raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
-            if small and step is not None:
-                check_converged(label, p, [prev], "newton")
-        elif surely_small or cycle:
-            raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
-        prev, prev_h = p, half_width(p)
 
 
 def check_secant(lines, start):
@@ -324,7 +283,7 @@ def check_secant(lines, start):
             if not (small or repeated):
                 raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
             if small and len(pts) >= 3 and pts[-2][0] is not None:
-                check_converged(label, p, [pts[-2][0], b], "secant")
+                check_secant_converged(label, p, [pts[-2][0], b])
         elif step <= TOL - slack or (repeated and exact):
             raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
         pts.append((p, half_width(p)))
@@ -589,8 +548,8 @@ def fp_double(x):
 
 
 def check_open(label, lines, start, step_fn, error_fn, converged, domain_ok, stalls=lambda x: False):
-    """Fixed point, Steffensen and Halley: Newton's loop with another
-    update; the same stop, the same cycle rule."""
+    """Newton's loop, which fixed point, Steffensen and Halley follow with
+    another update: the same stop, the same cycle rule."""
     check_first_step(label, lines, start)
     prev, prev_h = start, Fraction(0)
     states = []
@@ -631,6 +590,13 @@ def check_open(label, lines, start, step_fn, error_fn, converged, domain_ok, sta
         elif surely_small or cycle:
             raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
         prev, prev_h = p, half_width(p)
+
+
+def check_newton(lines, start):
+    """x - f(x)/f'(x), with no finite iterate from inf or nan, past the
+    overflow of f or f', or where f' is 0; quadratic at the end."""
+    check_open("Newton", lines, start, newton_step, newton_error, converged_power(tangent_constant, 2),
+               lambda x: not overflows(x) and fp(x) != 0)
 
 
 def brent_tol(b):
@@ -713,33 +679,47 @@ def method_checks(sections, start):
     ]
 
 
+def report_checks(sections, start):
+    """roots' three, for the sections that the start does not leave out."""
+    checks = []
+    if start[0] != "-":
+        checks.append(lambda: check_bisection(sections.get("BISECTION", []),
+                                              start_double(start[0]), start_double(start[1])))
+    if start[2] != "-":
+        checks.append(lambda: check_newton(sections.get("NEWTON", []), start_double(start[2])))
+    if start[3] != "-":
+        checks.append(lambda: check_secant(sections.get("SECANT", []), start_double(start[3])))
+    return checks
+
+
+def check_start(program, args, shown, checks_for):
+    """Runs program with args and the checks that checks_for gives for the
+    sections it printed; prints each failure, shown first, and the lines
+    counted. Returns the number of failures."""
+    out = run(program, args)
+    if out is None:
+        print(f"FAIL {shown}: more than {MAX_LINES} lines, a run that does not end")
+        return 1
+    sections = parse(out)
+    failures = 0
+    for check in checks_for(sections):
+        try:
+            check()
+        except Fail as e:
+            failures += 1
+            print(f"FAIL {shown}: {e}")
+    counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
+    print(f"{shown}: {counted} lines")
+    return failures
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: iterate_oracle.py NATIVE_REPORT [ROOTFIND]")
     failures = 0
     for start in STARTS:
-        out = run(sys.argv[1], start)
-        if out is None:
-            failures += 1
-            print(f"FAIL {' '.join(start)}: more than {MAX_LINES} lines, a run that does not end")
-            continue
-        sections = parse(out)
-        checks = []
-        if start[0] != "-":
-            checks.append(lambda: check_bisection(sections.get("BISECTION", []),
-                                                  start_double(start[0]), start_double(start[1])))
-        if start[2] != "-":
-            checks.append(lambda: check_newton(sections.get("NEWTON", []), start_double(start[2])))
-        if start[3] != "-":
-            checks.append(lambda: check_secant(sections.get("SECANT", []), start_double(start[3])))
-        for check in checks:
-            try:
-                check()
-            except Fail as e:
-                failures += 1
-                print(f"FAIL {' '.join(start)}: {e}")
-        counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
-        print(f"{' '.join(start)}: {counted} lines")
+        failures += check_start(sys.argv[1], start, " ".join(start),
+                                lambda sections: report_checks(sections, start))
     checked = len(STARTS)
     if len(sys.argv) == 3:
         for start in METHOD_STARTS:
@@ -747,21 +727,8 @@ def main():
             args = [f"--false-position={fl},{fr}", f"--illinois={fl},{fr}", f"--fixed-point={fixed}",
                     f"--g={MAP}", f"--steffensen={steffensen}", f"--halley={halley}", f"--brent={bl},{br}",
                     "--", CUBIC]
-            out = run(sys.argv[2], args)
             shown = " ".join(a for a in args[:-2] if not a.startswith("--g="))
-            if out is None:
-                failures += 1
-                print(f"FAIL {shown}: more than {MAX_LINES} lines, a run that does not end")
-                continue
-            sections = parse(out)
-            for check in method_checks(sections, start):
-                try:
-                    check()
-                except Fail as e:
-                    failures += 1
-                    print(f"FAIL {shown}: {e}")
-            counted = ", ".join(f"{k.lower()} {len(v)}" for k, v in sections.items())
-            print(f"{shown}: {counted} lines")
+            failures += check_start(sys.argv[2], args, shown, lambda sections: method_checks(sections, start))
         checked += len(METHOD_STARTS)
     print(f"{checked} starts checked, {failures} failing")
     return 1 if failures else 0

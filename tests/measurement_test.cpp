@@ -325,9 +325,7 @@ TEST(MeasurementTest, OrdersOnlyWhereTheyMeanOne)
             EXPECT_FALSE(row.order.has_value()) << row.step;
         }
         const std::string out = formatTables(r.methods);
-        for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
-        }
+        expectEachIn(out, c.lines);
         EXPECT_EQ(std::string::npos, out.find("inf\n"));
     }
     // Where an order is shown it lies in the band, and a secant's agrees
@@ -411,9 +409,7 @@ TEST(MeasurementTest, BisectionWithoutABracketIsNotMeasured)
                 << k;
         }
         const std::string out = formatTables(r.methods);
-        for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
-        }
+        expectEachIn(out, c.lines);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "report.h"
 #include "solvers.h"
 #include "support/capped_run.h"
+#include "support/case_name.h"
 #include "support/stdout_capture.h"
 #include "typed_function.h"
 
@@ -87,6 +88,12 @@ MethodRun runSolver(const std::function<std::unique_ptr<Iteration>()>& solver, s
     return run;
 }
 
+// A method's run from the table.
+MethodRun runSolver(const Function& f, Method method, const MethodStart& start)
+{
+    return runSolver([&] { return beginMethod(method, f, start); });
+}
+
 // How a method's run must end (the rule in its source file).
 enum class Rule {
     // Newton's: after the first step no longer than tolerans; none before.
@@ -102,11 +109,12 @@ enum class Rule {
 };
 
 struct MethodCase {
-    const char* name;
+    std::string name;
     Rule rule;
     // The function that the run's lines print.
     const Function* f;
-    std::function<std::unique_ptr<Iteration>()> solve;
+    Method method;
+    MethodStart start;
     // The first iterates as printed, derived by hand.
     std::vector<std::string> firstX;
     // The root that the run ends at, within `within`; nan where it fails.
@@ -120,42 +128,31 @@ struct MethodCase {
 };
 
 // A run that ends by its rule, near `root`.
-MethodCase converges(const char* name, Rule rule, const Function& f,
-                     std::function<std::unique_ptr<Iteration>()> solve, std::vector<std::string> firstX,
-                     double root, double within)
+MethodCase converges(std::string name, Rule rule, const Function& f, Method method, const MethodStart& start,
+                     std::vector<std::string> firstX, double root, double within)
 {
-    return MethodCase{name, rule, &f, std::move(solve), std::move(firstX), root, within, 0, {}, ""};
+    return MethodCase{std::move(name), rule, &f, method, start, std::move(firstX), root, within, 0, {}, ""};
 }
 
 // A run that fails after `lines` lines (0: any number), for a reason the
 // case gives, with these last iterates.
-MethodCase fails(const char* name, const Function& f, std::function<std::unique_ptr<Iteration>()> solve,
+MethodCase fails(std::string name, const Function& f, Method method, const MethodStart& start,
                  std::vector<std::string> firstX, std::size_t lines, std::vector<std::string> lastX = {})
 {
-    return MethodCase{name, Rule::Other, &f,    std::move(solve), std::move(firstX),
-                      nan,  0,           lines, std::move(lastX), ""};
+    return MethodCase{std::move(name), Rule::Other,      &f, method, start, std::move(firstX), nan, 0,
+                      lines,           std::move(lastX), ""};
 }
 
 // A run that takes no step and says why.
-MethodCase refuses(const char* name, std::function<std::unique_ptr<Iteration>()> solve, std::string words)
+MethodCase refuses(std::string name, const Function& f, Method method, const MethodStart& start,
+                   std::string words)
 {
-    return MethodCase{name, Rule::Other, &cubic, std::move(solve), {}, nan, 0, 0, {}, std::move(words)};
+    return MethodCase{std::move(name), Rule::Other, &f, method, start, {}, nan, 0, 0, {}, std::move(words)};
 }
 
 void PrintTo(const MethodCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-std::string testName(const testing::TestParamInfo<MethodCase>& info)
-{
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        if (std::isalnum(static_cast<unsigned char>(ch)) == 0) {
-            ch = '_';
-        }
-    }
-    return name;
 }
 
 // Brent's tol at x.
@@ -198,7 +195,7 @@ class MethodTest : public testing::TestWithParam<MethodCase> {};
 TEST_P(MethodTest, FirstIteratesStopAndRoot)
 {
     const MethodCase& c = GetParam();
-    const MethodRun run = runSolver(c.solve);
+    const MethodRun run = runSolver(*c.f, c.method, c.start);
     ASSERT_TRUE(run.ended) << "no end after 10000 steps";
     if (!c.words.empty()) {
         EXPECT_EQ(c.words, run.words);
@@ -226,213 +223,154 @@ TEST_P(MethodTest, FirstIteratesStopAndRoot)
     }
 }
 
+// False position and Illinois from the same brackets, where they agree
+// until Illinois first halves the f of an end kept twice in a row: on
+// x^2 - 2, c = 2 - 2 * 1 / (2 + 1) = 4/3; f(4/3) = -2/9 < 0 replaces a;
+// then 2 - 2 (2/3) / (20/9) = 7/5. False position keeps the end 2 every
+// time: 2 - 2 (3/5) / (51/25) = 24/17. Illinois, having kept it twice,
+// halves its 2 to 1: 2 - 1 (3/5) / (1 + 1/25) = 37/26, past the root,
+// which replaces b. Then the method's own cases.
+std::vector<MethodCase> chordCases(Method method, const char* third, double within,
+                                   std::vector<MethodCase> more)
+{
+    std::vector<MethodCase> cases = {
+        converges("x^2 - 2 on [1, 2]", Rule::Bracket, square, method, {1, 2},
+                  {"1.333333333333333", "1.400000000000000", third}, sqrt2, within),
+        // 2 - 6 / 8 = 1.25; f(1.25) = -0.984375 replaces a.
+        converges("the cubic on [1, 2]", Rule::Bracket, cubic, method, {1, 2}, {"1.250000000000000"}, sqrt2,
+                  within),
+        // 1 - (cos 1 - 1)(1 - 0) / (cos 1 - 1 - 1) = 1 / (2 - cos 1).
+        converges("cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX, method, {0, 1}, {"0.685073357326045"},
+                  0.7390851332151607, within),
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FalsePosition, MethodTest,
-    testing::Values(
-        // c = 2 - 2 * 1 / (2 + 1) = 4/3; f(4/3) = -2/9 < 0 replaces a; then
-        // 2 - 2 (2/3) / (20/9) = 7/5, and 2 - 2 (3/5) / (51/25) = 24/17: the
-        // end 2 is kept every time.
-        converges(
-            "x^2 - 2 on [1, 2]", Rule::Bracket, square,
-            [] {
-                return beginMethod(Method::FalsePosition, square, {1, 2});
-            },
-            {"1.333333333333333", "1.400000000000000", "1.411764705882353"}, sqrt2, 1e-9),
-        // 2 - 6 / 8 = 1.25; f(1.25) = -0.984375 replaces a.
-        converges(
-            "the cubic on [1, 2]", Rule::Bracket, cubic,
-            [] {
-                return beginMethod(Method::FalsePosition, cubic, {1, 2});
-            },
-            {"1.250000000000000"}, sqrt2, 1e-9),
-        // 1 - (cos 1 - 1)(1 - 0) / (cos 1 - 1 - 1) = 1 / (2 - cos 1).
-        converges(
-            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
-            [] {
-                return beginMethod(Method::FalsePosition, cosMinusX, {0, 1});
-            },
-            {"0.685073357326045"}, 0.7390851332151607, 1e-9),
-        // 5 - 138 * 10 / 230 = -1, the root, exactly: f(c) = 0 ends it.
-        converges(
-            "the cubic on [-5, 5]", Rule::Bracket, cubic,
-            [] {
-                return beginMethod(Method::FalsePosition, cubic, {-5, 5});
-            },
-            {"-1.000000000000000"}, -1, 0),
-        refuses(
-            "no sign change",
-            [] {
-                return beginMethod(Method::FalsePosition, square, {2, 3});
-            },
-            "no steps: f(a) = 2.000000000000000 at a = 2.000000000000000 and f(b) = 7.000000000000000 at "
-            "b = 3.000000000000000 are not of opposite signs\n"),
-        refuses(
-            "a double root has none",
-            [] {
-                return beginMethod(Method::FalsePosition, doubleRoot, {0, 3});
-            },
-            "no steps: f(a) = 1.000000000000000 at a = 0.000000000000000 and f(b) = 4.000000000000000 at "
-            "b = 3.000000000000000 are not of opposite signs\n"),
-        refuses(
-            "a root at an end",
-            [] {
-                return beginMethod(Method::FalsePosition, cubic, {0, -1});
-            },
-            "no steps: b = -1.000000000000000 is a root, f(b) = 0\n")),
-    testName);
+    testing::ValuesIn(chordCases(
+        Method::FalsePosition, "1.411764705882353", 1e-9,
+        {
+            // 5 - 138 * 10 / 230 = -1, the root, exactly: f(c) = 0 ends it.
+            converges("the cubic on [-5, 5]", Rule::Bracket, cubic, Method::FalsePosition, {-5, 5},
+                      {"-1.000000000000000"}, -1, 0),
+            refuses(
+                "no sign change", square, Method::FalsePosition, {2, 3},
+                "no steps: f(a) = 2.000000000000000 at a = 2.000000000000000 and f(b) = 7.000000000000000 at "
+                "b = 3.000000000000000 are not of opposite signs\n"),
+            refuses(
+                "a double root has none", doubleRoot, Method::FalsePosition, {0, 3},
+                "no steps: f(a) = 1.000000000000000 at a = 0.000000000000000 and f(b) = 4.000000000000000 at "
+                "b = 3.000000000000000 are not of opposite signs\n"),
+            refuses("a root at an end", cubic, Method::FalsePosition, {0, -1},
+                    "no steps: b = -1.000000000000000 is a root, f(b) = 0\n"),
+        })),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Illinois, MethodTest,
-    testing::Values(
-        // As false position to 7/5; the end 2 has then been kept twice, so
-        // its 2 is halved to 1: 2 - 1 (3/5) / (1 + 1/25) = 37/26, past the
-        // root, which replaces b.
-        converges(
-            "x^2 - 2 on [1, 2]", Rule::Bracket, square,
-            [] {
-                return beginMethod(Method::Illinois, square, {1, 2});
-            },
-            {"1.333333333333333", "1.400000000000000", "1.423076923076923"}, sqrt2, 1e-12),
-        converges(
-            "the cubic on [1, 2]", Rule::Bracket, cubic,
-            [] {
-                return beginMethod(Method::Illinois, cubic, {1, 2});
-            },
-            {"1.250000000000000"}, sqrt2, 1e-12),
-        converges(
-            "cos(x) - x on [0, 1]", Rule::Bracket, cosMinusX,
-            [] {
-                return beginMethod(Method::Illinois, cosMinusX, {0, 1});
-            },
-            {"0.685073357326045"}, 0.7390851332151607, 1e-12),
-        refuses(
-            "no sign change",
-            [] {
-                return beginMethod(Method::Illinois, square, {-3, -2});
-            },
-            "no steps: f(a) = 7.000000000000000 at a = -3.000000000000000 and f(b) = 2.000000000000000 at "
-            "b = -2.000000000000000 are not of opposite signs\n")),
-    testName);
+    testing::ValuesIn(chordCases(Method::Illinois, "1.423076923076923", 1e-12,
+                                 {
+                                     refuses("no sign change", square, Method::Illinois, {-3, -2},
+                                             "no steps: f(a) = 7.000000000000000 at a = -3.000000000000000 "
+                                             "and f(b) = 2.000000000000000 at "
+                                             "b = -2.000000000000000 are not of opposite signs\n"),
+                                 })),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     FixedPoint, MethodTest,
     testing::Values(
         // (20 + 2/10) / 3 = 101/15, then (2 (101/15) + 30/101) / 3 =
         // 20852/4545: the cubic's map from its default start.
-        converges(
-            "the cubic's map from 10", Rule::Step, cubic,
-            [] { return beginMethod(Method::FixedPoint, cubic, {10}); },
-            {"6.733333333333333", "4.587898789878988"}, sqrt2, 1e-10),
+        converges("the cubic's map from 10", Rule::Step, cubic, Method::FixedPoint, {10},
+                  {"6.733333333333333", "4.587898789878988"}, sqrt2, 1e-10),
         // cos as the map: its fixed point is the root of cos(x) - x; at the
         // rate |sin r| = 0.67 the last step leaves an error of about twice
         // the tolerance.
-        converges(
-            "cos(x) from 1", Rule::Step, cosMinusX,
-            [] {
-                return beginMethod(Method::FixedPoint, cosMinusX, {1, noValue, &cosX});
-            },
-            {"0.540302305868140"}, 0.7390851332151607, 3e-10),
+        converges("cos(x) from 1", Rule::Step, cosMinusX, Method::FixedPoint, {1, noValue, &cosX},
+                  {"0.540302305868140"}, 0.7390851332151607, 3e-10),
         // g = x: every x is a fixed point, and the first step has length 0.
-        converges(
-            "g = x stops at once, at no root", Rule::Step, square,
-            [] {
-                return beginMethod(Method::FixedPoint, square, {3, noValue, &identity});
-            },
-            {"3.000000000000000"}, 3, 0),
+        converges("g = x stops at once, at no root", Rule::Step, square, Method::FixedPoint,
+                  {3, noValue, &identity}, {"3.000000000000000"}, 3, 0),
         // x = 2/x swaps 1 and 2 for ever: state 3 (1) meets state 1.
-        fails(
-            "2/x from 1, a cycle", square,
-            [] {
-                return beginMethod(Method::FixedPoint, square, {1, noValue, &twoOverX});
-            },
-            {"2.000000000000000", "1.000000000000000", "2.000000000000000", "1.000000000000000"}, 4)),
-    testName);
+        fails("2/x from 1, a cycle", square, Method::FixedPoint, {1, noValue, &twoOverX},
+              {"2.000000000000000", "1.000000000000000", "2.000000000000000", "1.000000000000000"}, 4)),
+    CaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    Steffensen, MethodTest,
-    testing::Values(
-        // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
-        // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
-        converges(
-            "x^2 - 2 from 2", Rule::Step, square, [] { return beginMethod(Method::Steffensen, square, {2}); },
-            {"1.666666666666667", "1.477477477477477"}, sqrt2, 1e-15),
-        // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
-        converges(
-            "the cubic from 2", Rule::Step, cubic, [] { return beginMethod(Method::Steffensen, cubic, {2}); },
-            {"1.934782608695652"}, sqrt2, 1e-15),
-        converges(
-            "cos(x) - x from 1", Rule::Step, cosMinusX,
-            [] { return beginMethod(Method::Steffensen, cosMinusX, {1}); }, {}, 0.7390851332151607, 1e-15),
-        // Linear at a double root until f, within 1e-5 of it, is so small
-        // that x + f(x) and x give the same f: a level chord.
-        fails("a double root from 2", doubleRoot,
-              [] { return beginMethod(Method::Steffensen, doubleRoot, {2}); }, {"1.666666666666667"}, 0,
-              {"-inf", "-nan"}),
-        // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
-        // infinite iterate, then nan.
-        fails(
-            "a level chord", cubic, [] { return beginMethod(Method::Steffensen, cubic, {0}); },
-            {"-inf", "-nan"}, 2)),
-    testName);
+// Steffensen's and Halley's runs on x^2 - 2 and the cubic, from starts
+// whose first iterates are derived by hand, and on cos(x) - x from 1: being
+// of order 2 and 3, each ends within 1e-15 of its root. Then the method's
+// own cases.
+std::vector<MethodCase> fastCases(Method method, int fromOnSquare, std::vector<std::string> onSquare,
+                                  int fromOnCubic, std::vector<std::string> onCubic,
+                                  std::vector<MethodCase> more)
+{
+    std::vector<MethodCase> cases = {
+        converges("x^2 - 2 from " + std::to_string(fromOnSquare), Rule::Step, square, method,
+                  {static_cast<double>(fromOnSquare)}, std::move(onSquare), sqrt2, 1e-15),
+        converges("the cubic from " + std::to_string(fromOnCubic), Rule::Step, cubic, method,
+                  {static_cast<double>(fromOnCubic)}, std::move(onCubic), sqrt2, 1e-15),
+        converges("cos(x) - x from 1", Rule::Step, cosMinusX, method, {1}, {}, 0.7390851332151607, 1e-15),
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steffensen, MethodTest,
+                         testing::ValuesIn(fastCases(
+                             Method::Steffensen,
+                             // f(2) = 2, f(4) = 14: 2 - 4 / 12 = 5/3; f(5/3) = 7/9 and
+                             // f(22/9) = 322/81: 5/3 - (49/81) / (259/81) = 164/111.
+                             2, {"1.666666666666667", "1.477477477477477"},
+                             // f(2) = 6, f(8) = 558: 2 - 36 / 552 = 89/46.
+                             2, {"1.934782608695652"},
+                             {
+                                 // Linear at a double root until f, within 1e-5 of it, is so small
+                                 // that x + f(x) and x give the same f: a level chord.
+                                 fails("a double root from 2", doubleRoot, Method::Steffensen, {2},
+                                       {"1.666666666666667"}, 0, {"-inf", "-nan"}),
+                                 // f(0) = -2 and f(0 + -2) = -2 on the cubic: a level chord, an
+                                 // infinite iterate, then nan.
+                                 fails("a level chord", cubic, Method::Steffensen, {0}, {"-inf", "-nan"}, 2),
+                             })),
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Halley, MethodTest,
-    testing::Values(
+    testing::ValuesIn(fastCases(
+        Method::Halley,
         // 1 - (2 * -1 * 2) / (2 * 2 * 2 - -1 * 2) = 7/5; then
         // 7/5 - 2 (-1/25)(14/5) / (2 (14/5)^2 + 2/25) = 1393/985.
-        converges(
-            "x^2 - 2 from 1", Rule::Step, square, [] { return beginMethod(Method::Halley, square, {1}); },
-            {"1.400000000000000", "1.414213197969543"}, sqrt2, 1e-15),
+        1, {"1.400000000000000", "1.414213197969543"},
         // f(10) = 1078, f' = 318, f'' = 62: 10 - 685608 / 135412.
-        converges(
-            "the cubic from 10", Rule::Step, cubic, [] { return beginMethod(Method::Halley, cubic, {10}); },
-            {"4.936874132277789"}, sqrt2, 1e-15),
-        converges(
-            "cos(x) - x from 1", Rule::Step, cosMinusX,
-            [] { return beginMethod(Method::Halley, cosMinusX, {1}); }, {}, 0.7390851332151607, 1e-15),
-        converges(
-            "a double root from 2", Rule::Step, doubleRoot,
-            [] { return beginMethod(Method::Halley, doubleRoot, {2}); }, {}, 1, 1e-7),
-        // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
-        // Halley stops at once where it is, far from a root (where Newton's
-        // step would be infinite).
-        fails(
-            "a flat tangent", square, [] { return beginMethod(Method::Halley, square, {0}); },
-            {"0.000000000000000"}, 1)),
-    testName);
+        10, {"4.936874132277789"},
+        {
+            converges("a double root from 2", Rule::Step, doubleRoot, Method::Halley, {2}, {}, 1, 1e-7),
+            // f'(0) = 0 for x^2 - 2: the step's numerator 2 f f' is 0, and
+            // Halley stops at once where it is, far from a root (where Newton's
+            // step would be infinite).
+            fails("a flat tangent", square, Method::Halley, {0}, {"0.000000000000000"}, 1),
+        })),
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
                          testing::Values(
                              // b = 1 (the smaller |f|), c = a = 2: the secant 1 + 1/3 = 4/3; then
                              // the inverse quadratic through 1, 4/3 and 2: p = 1/9, q = 35/27,
                              // so 4/3 + 3/35 = 149/105.
-                             converges(
-                                 "x^2 - 2 on [1, 2]", Rule::Brent, square,
-                                 [] {
-                                     return beginMethod(Method::Brent, square, {1, 2});
-                                 },
-                                 {"1.333333333333333", "1.419047619047619"}, sqrt2, 2e-10),
+                             converges("x^2 - 2 on [1, 2]", Rule::Brent, square, Method::Brent, {1, 2},
+                                       {"1.333333333333333", "1.419047619047619"}, sqrt2, 2e-10),
                              // The secant through (1, -2) and (2, 6): 1.25.
-                             converges(
-                                 "the cubic on [1, 2]", Rule::Brent, cubic,
-                                 [] {
-                                     return beginMethod(Method::Brent, cubic, {1, 2});
-                                 },
-                                 {"1.250000000000000"}, sqrt2, 2e-10),
-                             converges(
-                                 "cos(x) - x on [0, 1]", Rule::Brent, cosMinusX,
-                                 [] {
-                                     return beginMethod(Method::Brent, cosMinusX, {0, 1});
-                                 },
-                                 {}, 0.7390851332151607, 2e-10),
+                             converges("the cubic on [1, 2]", Rule::Brent, cubic, Method::Brent, {1, 2},
+                                       {"1.250000000000000"}, sqrt2, 2e-10),
+                             converges("cos(x) - x on [0, 1]", Rule::Brent, cosMinusX, Method::Brent, {0, 1},
+                                       {}, 0.7390851332151607, 2e-10),
                              // Brent's procedure returns such an end at once.
-                             refuses(
-                                 "a root at an end",
-                                 [] {
-                                     return beginMethod(Method::Brent, cubic, {-1, 0});
-                                 },
-                                 "no steps: a = -1.000000000000000 is a root, f(a) = 0\n")),
-                         testName);
+                             refuses("a root at an end", cubic, Method::Brent, {-1, 0},
+                                     "no steps: a = -1.000000000000000 is a root, f(a) = 0\n")),
+                         CaseName());
 
 // What each step tells the detail observer is what its line was made
 // from: the chord's ends and the values it used (Illinois' halved one),
@@ -442,9 +380,7 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
 {
     for (const bool illinois : {false, true}) {
         SCOPED_TRACE(illinois ? "Illinois" : "false position");
-        const MethodRun run = runSolver([&] {
-            return beginMethod(illinois ? Method::Illinois : Method::FalsePosition, square, {1, 2});
-        });
+        const MethodRun run = runSolver(square, illinois ? Method::Illinois : Method::FalsePosition, {1, 2});
         ASSERT_GE(run.steps.size(), 4U);
         double a = 1;
         double b = 2;
@@ -464,7 +400,7 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
         EXPECT_EQ(StepKind::KeptB, run.steps[0].kind);
     }
 
-    const MethodRun steffensen = runSolver([] { return beginMethod(Method::Steffensen, square, {2}); });
+    const MethodRun steffensen = runSolver(square, Method::Steffensen, {2});
     for (const Step& s : steffensen.steps) {
         EXPECT_EQ(s.a, s.b);
         EXPECT_EQ(s.a + square(s.a), s.point);
@@ -474,7 +410,7 @@ TEST(StepDetailTest, EachStepIsRemadeFromWhatItReports)
     EXPECT_EQ(4, steffensen.steps[0].point);
 
     // Fixed point, Halley: the point x_k that the step starts from.
-    const MethodRun fixed = runSolver([] { return beginMethod(Method::FixedPoint, cubic, {10}); });
+    const MethodRun fixed = runSolver(cubic, Method::FixedPoint, {10});
     for (std::size_t k = 0; k < fixed.steps.size(); k++) {
         EXPECT_EQ(k == 0 ? 10 : fixed.steps[k - 1].x, fixed.steps[k].a);
         EXPECT_EQ(cubicFixedPointMap(fixed.steps[k].a), fixed.steps[k].x);
@@ -556,18 +492,18 @@ TEST(BrentTest, HardCasesKeepTheBoundAndTheKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         const TypedFunction f = typed(c.f);
-        const MethodRun brent = runSolver([&] { return beginMethod(Method::Brent, f, {c.a, c.b}); });
+        const MethodRun brent = runSolver(f, Method::Brent, {c.a, c.b});
         ASSERT_TRUE(brent.ended);
         ASSERT_FALSE(brent.steps.empty());
         checkBrentSteps(f, brent.steps);
-        const MethodRun bisection = runSolver([&] { return beginBisection(f, {c.a, c.b}); });
+        const MethodRun bisection = runSolver(f, Method::Bisection, {c.a, c.b});
         const std::size_t k = bisection.steps.size();
         EXPECT_LE(brent.steps.size(), (k + 1) * (k + 1)) << k;
         EXPECT_NEAR(c.root, brent.steps.back().x, c.within);
     }
     // The kinds on the cubic from [1, 2]: the secant first (a = c), the
     // inverse quadratic once three points differ, a minimal step last.
-    const MethodRun cubicRun = runSolver([] { return beginMethod(Method::Brent, cubic, {1, 2}); });
+    const MethodRun cubicRun = runSolver(cubic, Method::Brent, {1, 2});
     checkBrentSteps(cubic, cubicRun.steps);
     EXPECT_EQ(StepKind::Secant, cubicRun.steps.front().kind);
     EXPECT_EQ(StepKind::InverseQuadratic, cubicRun.steps[1].kind);
@@ -595,20 +531,18 @@ TEST(HostileInputTest, EveryMethodEnds)
             const double a = ends.first;
             const double b = ends.second;
             for (const Method method : {Method::FalsePosition, Method::Illinois, Method::Brent}) {
-                const MethodRun run = runSolver([&] { return beginMethod(method, *f, {a, b}); });
+                const MethodRun run = runSolver(*f, method, {a, b});
                 EXPECT_TRUE(run.ended) << a << ", " << b;
                 longest = std::max(longest, run.steps.size());
             }
         }
         for (const double x : starts) {
             for (const Method method : {Method::Steffensen, Method::Halley}) {
-                const MethodRun run = runSolver([&] { return beginMethod(method, *f, {x}); });
+                const MethodRun run = runSolver(*f, method, {x});
                 EXPECT_TRUE(run.ended) << x;
                 longest = std::max(longest, run.steps.size());
             }
-            const MethodRun run = runSolver([&] {
-                return beginMethod(Method::FixedPoint, *f, {x, noValue, &cubicFixedPointMap});
-            });
+            const MethodRun run = runSolver(*f, Method::FixedPoint, {x, noValue, &cubicFixedPointMap});
             EXPECT_TRUE(run.ended) << x;
         }
     }

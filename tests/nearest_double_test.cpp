@@ -73,6 +73,20 @@ Written halfwayAbove(double x)
     return w;
 }
 
+// A decimal and the double nearest to it.
+struct Reading {
+    Written text;
+    double nearest;
+};
+
+// The reading to the bit, and that of the decimal's negation.
+void expectRead(const Reading& c)
+{
+    EXPECT_EQ(bits(c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, false)))
+        << c.text.digits << "e" << c.text.exponent;
+    EXPECT_EQ(bits(-c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, true)));
+}
+
 #ifdef _WIN32
 constexpr bool strtodRoundsCorrectly = false;
 #else
@@ -116,11 +130,7 @@ TEST(NearestDoubleTest, HalfwayPointsGoToTheEvenDoubleAndTheLeastStepDecides)
         const double even = (bits(below) & 1) == 0 ? below : above;
         const Written half = halfwayAbove(below);
         SCOPED_TRACE(half.digits + "e" + std::to_string(half.exponent));
-        struct Case {
-            Written text;
-            double nearest;
-        };
-        const Case cases[] = {
+        const Reading cases[] = {
             {half, even},
             {{half.digits + "000001", half.exponent - 6}, above},
             {{lessOne(half.digits) + "999999", half.exponent - 6}, below},
@@ -129,10 +139,8 @@ TEST(NearestDoubleTest, HalfwayPointsGoToTheEvenDoubleAndTheLeastStepDecides)
             {{half.digits + std::string(901, '0'), half.exponent - 901}, even},
             {{"000" + half.digits, half.exponent}, even},
         };
-        for (const Case& c : cases) {
-            EXPECT_EQ(bits(c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, false)))
-                << c.text.digits << "e" << c.text.exponent;
-            EXPECT_EQ(bits(-c.nearest), bits(nearestDouble(c.text.digits, c.text.exponent, true)));
+        for (const Reading& c : cases) {
+            expectRead(c);
             if constexpr (strtodRoundsCorrectly) {
                 EXPECT_EQ(bits(c.nearest), bits(viaStrtod(c.text)))
                     << c.text.digits << "e" << c.text.exponent;
@@ -156,31 +164,25 @@ TEST(NearestDoubleTest, ALongBigIsCutWithoutChangingTheRounding)
 TEST(NearestDoubleTest, TheEndsOfTheRange)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        std::string digits;
-        long exponent;
-        double nearest;
+    const Reading cases[] = {
+        {{"", 0}, 0.0},
+        {{"0000", 5}, 0.0},
+        {{"1", 308}, 1e308},
+        {{"1", 309}, inf},
+        {{"1", 1000000}, inf},
+        {{"1", LONG_MAX / 2}, inf},
+        {{"1" + std::string(2000, '0'), -2000}, 1.0},
+        {{"1", -1000000}, 0.0},
+        {{"1", LONG_MIN / 2}, 0.0},
+        {{"1", -324}, 0.0},
+        {{"3", -324}, std::ldexp(1.0, -1074)},
+        {{"17976931348623157", 292}, DBL_MAX},
+        {{"17976931348623159", 292}, inf},
+        {{"22250738585072011", -324}, std::ldexp(1.0, -1022) - std::ldexp(1.0, -1074)},
     };
-    const Case cases[] = {
-        {"", 0, 0.0},
-        {"0000", 5, 0.0},
-        {"1", 308, 1e308},
-        {"1", 309, inf},
-        {"1", 1000000, inf},
-        {"1", LONG_MAX / 2, inf},
-        {"1" + std::string(2000, '0'), -2000, 1.0},
-        {"1", -1000000, 0.0},
-        {"1", LONG_MIN / 2, 0.0},
-        {"1", -324, 0.0},
-        {"3", -324, std::ldexp(1.0, -1074)},
-        {"17976931348623157", 292, DBL_MAX},
-        {"17976931348623159", 292, inf},
-        {"22250738585072011", -324, std::ldexp(1.0, -1022) - std::ldexp(1.0, -1074)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.digits.substr(0, 20) + "e" + std::to_string(c.exponent));
-        EXPECT_EQ(bits(c.nearest), bits(nearestDouble(c.digits, c.exponent, false)));
-        EXPECT_EQ(bits(-c.nearest), bits(nearestDouble(c.digits, c.exponent, true)));
+    for (const Reading& c : cases) {
+        SCOPED_TRACE(c.text.digits.substr(0, 20) + "e" + std::to_string(c.text.exponent));
+        expectRead(c);
     }
 }
 

@@ -3,7 +3,6 @@
 // script), in the background, or on a terminal it does not control.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +24,9 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "support/case_name.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -258,12 +260,7 @@ const char* const shellPrompt = "roots-test$ ";
     // SIGQUIT ends roots with a core dump; none is wanted in the build tree.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#ifdef ROOTS_EMULATOR
-    execl(ROOTS_EMULATOR, ROOTS_EMULATOR, ROOTS_EXE, static_cast<char*>(nullptr));
-#else
-    execl(ROOTS_EXE, ROOTS_EXE, static_cast<char*>(nullptr));
-#endif
-    _exit(127);
+    execProgram(ROOTS_EXE);
 }
 
 // The shell-like parent of a job, as a shell that notices a stop before the
@@ -457,6 +454,49 @@ public:
     int status() const { return status_; }
     const std::string& screen() const { return screen_; }
 
+    // roots has printed the prompt and waits at it, the terminal in raw mode.
+    testing::AssertionResult waitsAtThePrompt()
+    {
+        if (!started()) {
+            return testing::AssertionFailure() << "roots did not start";
+        }
+        if (!waitFor(prompt, seconds(10))) {
+            return testing::AssertionFailure() << "no prompt:\n" << screen_;
+        }
+        if (!waitForModes(inRawMode, seconds(5))) {
+            return testing::AssertionFailure() << "the terminal is not in raw mode";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // roots ends as after its key: it exits, with status 1. `otherwise` says
+    // what it did where it had not ended 10 seconds on.
+    testing::AssertionResult exitsWithOne(const char* otherwise)
+    {
+        if (!waitForEnd(seconds(10))) {
+            return testing::AssertionFailure() << otherwise;
+        }
+        if (!WIFEXITED(status_)) {
+            return testing::AssertionFailure() << "roots was ended by signal " << WTERMSIG(status_);
+        }
+        if (WEXITSTATUS(status_) != 1) {
+            return testing::AssertionFailure() << "roots exited with status " << WEXITSTATUS(status_);
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // A key ends the wait: roots exits with 1, the terminal's modes as it
+    // found them.
+    testing::AssertionResult keyEndsTheWait(const char* otherwise)
+    {
+        type("k");
+        testing::AssertionResult exited = exitsWithOne(otherwise);
+        if (exited && !modesAsBefore()) {
+            return testing::AssertionFailure() << "terminal modes changed";
+        }
+        return exited;
+    }
+
     // Whether the terminal's modes now are those it had before roots started.
     bool modesAsBefore() const
     {
@@ -645,17 +685,6 @@ private:
     std::string screen_;
 };
 
-std::string testName(const char* name)
-{
-    std::string s = name;
-    for (char& c : s) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            c = '_';
-        }
-    }
-    return s;
-}
-
 struct Ending {
     const char* name;
     const char* keys;    // typed at the terminal, or nullptr
@@ -717,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"non-ASCII letter", "\xc3\xbc", 0, 0}, Ending{"ctrl-c", "\x03", 0, SIGINT},
                     Ending{"ctrl-backslash", "\x1c", 0, SIGQUIT},
                     Ending{"sigterm", nullptr, SIGTERM, SIGTERM}, Ending{"sighup", nullptr, SIGHUP, SIGHUP}),
-    [](const testing::TestParamInfo<Ending>& info) { return testName(info.param.name); });
+    CaseName());
 
 // A key whose bytes come in more than one write, as over a slow link: having
 // read the first, roots waits a moment for the rest and takes it too, so
@@ -758,9 +787,7 @@ TEST_P(PauseSplitKeyTest, TakesTheRestOfTheKey)
             ASSERT_TRUE(Clock::now() - typed >= tailTime) << "roots took one byte and went on";
         }
 
-        ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
-        ASSERT_TRUE(WIFEXITED(session.status()));
-        EXPECT_EQ(1, WEXITSTATUS(session.status()));
+        ASSERT_TRUE(session.exitsWithOne("roots went on waiting"));
         EXPECT_TRUE(session.modesAsBefore());
         const std::string pending = session.pendingInput();
         if (inTime) {
@@ -778,18 +805,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, PauseSplitKeyTest,
                          testing::Values(SplitKey{"up arrow", "\x1b", "[A"},
                                          SplitKey{"function key F5", "\x1b[1", "5~"},
                                          SplitKey{"non-ASCII letter", "\xc3", "\xbc"}),
-                         [](const testing::TestParamInfo<SplitKey>& info) {
-                             return testName(info.param.name);
-                         });
+                         CaseName());
 
 using PauseJobControlTest = TerminalTest;
 
 TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait)
 {
     TerminalSession session(Setup::ForegroundJob);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.type("\x1a");
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "Ctrl-Z did not stop roots";
@@ -800,11 +823,7 @@ TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait
     session.signal(SIGCONT);
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
     EXPECT_TRUE(session.waitFor(std::string(prompt) + "\r" + prompt, seconds(5))) << session.screen();
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10)));
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots went on waiting"));
 }
 
 // In a job of several processes (cmake, make, sh, roots under the run
@@ -814,9 +833,7 @@ TEST_F(PauseJobControlTest, CtrlZGivesTheShellTheTerminalBackAndFgResumesTheWait
 TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
 {
     TerminalSession session(Setup::ForegroundJob);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.signalParent(SIGUSR1);
     ASSERT_TRUE(session.waitForStop(seconds(10))) << "roots did not stop";
@@ -826,11 +843,7 @@ TEST_F(PauseJobControlTest, CtrlZAfterTheShellHasTakenTheTerminalBack)
     session.signalParent(SIGUSR2);
     EXPECT_TRUE(session.waitForCount(prompt, 2, seconds(5))) << session.screen();
     EXPECT_TRUE(session.waitForModes(inRawMode, seconds(5)));
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped again or went on waiting"));
 }
 
 // Continued in the background (bg), roots leaves the shell's terminal
@@ -863,11 +876,7 @@ TEST_F(PauseJobControlTest, BgLeavesTheTerminalAloneAndFgResumesTheWait)
     ASSERT_TRUE(session.waitsForAKey(seconds(10))) << session.screen();
     ASSERT_TRUE(session.showsAllWritten(seconds(10)));
     EXPECT_EQ(2U, countOf(session.screen(), prompt)) << session.screen();
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped again or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped again or went on waiting"));
 }
 
 TEST_F(PauseJobControlTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
@@ -875,16 +884,10 @@ TEST_F(PauseJobControlTest, CtrlZInItsOwnSessionNeverLeavesRootsStopped)
     // No shell could continue roots here, so stopping would hang it and the
     // terminal for good; the key after Ctrl-Z must still end the wait.
     TerminalSession session(Setup::OwnSession);
-    ASSERT_TRUE(session.started());
-    ASSERT_TRUE(session.waitFor(prompt, seconds(10))) << session.screen();
-    ASSERT_TRUE(session.waitForModes(inRawMode, seconds(5)));
+    ASSERT_TRUE(session.waitsAtThePrompt());
 
     session.type("\x1a");
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots stopped or went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots stopped or went on waiting"));
     // It never stopped, so nothing more was said: one prompt, one line end.
     EXPECT_EQ(1U, countOf(session.screen(), prompt)) << session.screen();
 }
@@ -1035,19 +1038,16 @@ TEST_P(PauseIgnoredSignalTest, StaysIgnoredDuringTheWait)
     EXPECT_TRUE(session.waitsForAKey(seconds(10)))
         << "the ignored signal stopped roots or put the terminal back";
 
-    session.type("k");
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots went on waiting";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
-    EXPECT_TRUE(session.modesAsBefore());
+    ASSERT_TRUE(session.keyEndsTheWait("roots went on waiting"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, PauseIgnoredSignalTest,
-    testing::Values(Ignored{"ctrl-c", SIGINT, "\x03"}, Ignored{"ctrl-backslash", SIGQUIT, "\x1c"},
-                    Ignored{"sighup under nohup", SIGHUP, nullptr}, Ignored{"sigterm", SIGTERM, nullptr},
-                    Ignored{"ctrl-z", SIGTSTP, "\x1a"}),
-    [](const testing::TestParamInfo<Ignored>& info) { return testName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, PauseIgnoredSignalTest,
+                         testing::Values(Ignored{"ctrl-c", SIGINT, "\x03"},
+                                         Ignored{"ctrl-backslash", SIGQUIT, "\x1c"},
+                                         Ignored{"sighup under nohup", SIGHUP, nullptr},
+                                         Ignored{"sigterm", SIGTERM, nullptr},
+                                         Ignored{"ctrl-z", SIGTSTP, "\x1a"}),
+                         CaseName());
 
 struct NotOurs {
     const char* name;
@@ -1069,9 +1069,7 @@ TEST_P(PauseNotOursTest, WritesThePromptAndLeavesTheTerminalAlone)
     TerminalSession session(n.setup, n.output, forTheShell);
     ASSERT_TRUE(session.started());
 
-    ASSERT_TRUE(session.waitForEnd(seconds(10))) << "roots waited, or stopped, at a terminal not its own";
-    ASSERT_TRUE(WIFEXITED(session.status()));
-    EXPECT_EQ(1, WEXITSTATUS(session.status()));
+    ASSERT_TRUE(session.exitsWithOne("roots waited, or stopped, at a terminal not its own"));
     if (n.output == Output::Pipe) {
         EXPECT_NE(std::string::npos,
                   session.pipeOutput().find(std::string(lastReportLine) + "\n" + prompt + "\n"));
@@ -1093,6 +1091,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotOurs{"a terminal roots does not control", Setup::NotControlling, Output::Terminal},
         // roots &: the shell, in the foreground, reads the keys.
         NotOurs{"a background job", Setup::BackgroundJob, Output::Terminal}),
-    [](const testing::TestParamInfo<NotOurs>& info) { return testName(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -16,6 +16,23 @@
 
 namespace {
 
+// An input that the reader must refuse, and how its error begins.
+struct Refusal {
+    const char* name;
+    std::string input;
+    std::string message;
+};
+
+void expectRefused(const std::vector<Refusal>& cases)
+{
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = read(c.input);
+        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
+        EXPECT_TRUE(r.methods.empty());
+    }
+}
+
 TEST(ReportReaderTest, TheLongestNumbersAreRead)
 {
     char x[400];
@@ -38,14 +55,9 @@ TEST(ReportReaderTest, TheLongestNumbersAreRead)
 
 TEST(ReportReaderTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string message;  // the start of the error
-    };
     const std::string whole = smallest();
     const std::string newton = newtonLines(10);
-    const Case cases[] = {
+    const std::vector<Refusal> cases = {
         {"empty input", "", "line 1: expected the bisection banner"},
         {"unknown banner", "\n------------- REGULA FALSI -------------\n",
          "line 2: expected the bisection banner \"------------- BISECTION ---"},
@@ -118,12 +130,7 @@ TEST(ReportReaderTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
         {"a report given twice with foreign prompts", whole + "Appuyez...\r\n" + withCrLf(whole),
          "line 13: a second report begins at line 12"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ReadResult r = read(c.input);
-        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
-        EXPECT_TRUE(r.methods.empty());
-    }
+    expectRefused(cases);
     EXPECT_EQ("", read(whole).error) << "the table's base input must itself be valid";
 }
 
@@ -131,16 +138,11 @@ TEST(ReportReaderTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
 // the middle of it. Each cut is refused as one that ends early.
 TEST(ReportReaderTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
 {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string message;
-    };
     const std::string report = realReport();
     const auto upTo = [&](const std::string& text) {
         return report.substr(0, report.find(text) + text.size());
     };
-    const Case cases[] = {
+    const std::vector<Refusal> cases = {
         {"after the first line", "\n", "line 2: the report ends early, before the bisection banner"},
         {"after the bisection banner", head, "line 4: the report ends early, after the bisection banner"},
         {"in the middle of a banner", upTo("\n-------------- NEWT"),
@@ -178,12 +180,7 @@ TEST(ReportReaderTest, ACutReportIsRefusedAsEndingEarlyWhereItEnds)
          "takes "
          "one more step"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ReadResult r = read(c.input);
-        EXPECT_EQ(0U, r.error.rfind(c.message, 0)) << r.error;
-        EXPECT_TRUE(r.methods.empty());
-    }
+    expectRefused(cases);
 }
 
 // The line number that a refusal names.

@@ -32,6 +32,37 @@ std::string output(const std::vector<std::string>& arguments, std::string* notes
     return text;
 }
 
+// The help's synopsis: each method's option from the table, three a line,
+// with what it takes; and each option, given a value of that form, is one
+// that rootfind reads.
+TEST(RootfindTest, TheHelpNamesEachMethodsOptionAsItIsRead)
+{
+    const std::string& usage = rootfindUsage();
+    EXPECT_EQ(
+        0U,
+        usage.rfind("usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X]\n"
+                    "                [--false-position A,B] [--illinois A,B] [--fixed-point X --g EXPR]\n"
+                    "                [--steffensen X] [--halley X] [--brent A,B] [--max-lines N] [--] EXPR\n"
+                    "       rootfind -h | --help | --version\n"
+                    "Runs root-finding methods on f(x) = EXPR",
+                    0))
+        << usage;
+    for (const MethodInfo& info : methodTable) {
+        SCOPED_TRACE(info.option);
+        EXPECT_NE(std::string::npos, usage.find(std::string("[") + info.option + " " + info.operand + "]"));
+        const std::string operand = info.operand;
+        std::vector<std::string> arguments = {info.option, operand.rfind("A,B", 0) == 0 ? "1,2" : "1"};
+        if (operand.find("--g EXPR") != std::string::npos) {
+            arguments.insert(arguments.end(), {"--g", "x/2 + 1"});
+        }
+        arguments.push_back("x^2 - 2");
+        RootfindRun run;
+        std::string error;
+        EXPECT_EQ(Command::Run, readArguments(arguments, run, error)) << error;
+        EXPECT_TRUE(run.start(info.method).has_value());
+    }
+}
+
 TEST(RootfindTest, TypingTheProgramsFunctionAndDerivativeGivesItsReport)
 {
     const std::string report = readFile(ROOTS_EXPECTED_REPORT);

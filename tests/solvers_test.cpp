@@ -2,7 +2,6 @@
 // data other than the report's, their runs checked step by step.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -12,6 +11,7 @@
 
 #include "solvers.h"
 #include "support/capped_run.h"
+#include "support/case_name.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -96,17 +96,6 @@ void PrintTo(const SolverCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string testName(const testing::TestParamInfo<SolverCase>& info)
-{
-    std::string name = info.param.name;
-    for (char& c : name) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            c = '_';
-        }
-    }
-    return name;
-}
-
 class SolverTest : public testing::TestWithParam<SolverCase> {};
 
 TEST_P(SolverTest, TakesTheExpectedSteps)
@@ -144,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return findBisection(262144, 524288); },
                    52,
                    {393216, 458752}}),
-    testName);
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Newton, SolverTest,
@@ -156,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Division by zero: an infinite iterate, then nan, then the end.
                     SolverCase{"zero derivative", [] { return findNewton(fpZero); }, 2, {-inf, nan}},
                     SolverCase{"nan start", [] { return findNewton(nan); }, 0, {}}),
-    testName);
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Secant, SolverTest,
@@ -170,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         // f(0) = f(1) = -2: the chord is flat.
         SolverCase{"equal residuals", [] { return findSecant(0); }, 2, {-inf, nan}},
         SolverCase{"infinite start", [] { return findSecant(inf); }, 0, {}}),
-    testName);
+    CaseName());
 
 // A bracket of neighbouring doubles. Its midpoint is the double nearest to
 // the true one, so it equals an end exactly there; from 2^19 on those ends lie
@@ -270,15 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Bisection, EdgeBisectionTest,
                              // The first midpoint is x2 = inf, f is nan there, and x1 moves to
                              // inf: a width of nan ends the run after that one line.
                              EdgeBisection{"[0, inf]", 0, inf, 1, inf, true}),
-                         [](const testing::TestParamInfo<EdgeBisection>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         CaseName());
 
 // Intervals [10^(k-1), 10^k] and their negatives, k = 7 to 307: before the
 // test for a step that cannot shrink the bracket, about half of them never

@@ -79,12 +79,8 @@ TEST(WordsTest, SummaryInWordsWhereFiguresWouldMislead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReadResult r = read(c.report);
-        ASSERT_EQ("", r.error);
-        const std::string out = formatTables(r.methods);
-        for (const std::string& line : c.lines) {
-            EXPECT_NE(std::string::npos, out.find(line)) << line << "\nin\n" << out;
-        }
+        const std::string out = tablesOf(c.report);
+        expectEachIn(out, c.lines);
         EXPECT_EQ(std::string::npos, out.find("-0.000"));
     }
 }

@@ -40,4 +40,11 @@ struct ChildResult {
 // shows as a failure rather than a stuck test run.
 ChildResult runChild(const std::string& path, const ChildOptions& options);
 
+#ifndef _WIN32
+// In a child that the test forked and set up: becomes the program at path,
+// without arguments, through the emulator where this build's programs need
+// one; exits with 127 where it cannot start.
+[[noreturn]] void execProgram(const char* path);
+#endif
+
 #endif

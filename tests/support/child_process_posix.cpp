@@ -127,3 +127,13 @@ ChildResult runChild(const std::string& path, const ChildOptions& options)
     result.err = readAndClose(err);
     return result;
 }
+
+void execProgram(const char* path)
+{
+#ifdef ROOTS_EMULATOR
+    execl(ROOTS_EMULATOR, ROOTS_EMULATOR, path, static_cast<char*>(nullptr));
+#else
+    execl(path, path, static_cast<char*>(nullptr));
+#endif
+    _exit(127);
+}

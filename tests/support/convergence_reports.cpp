@@ -37,6 +37,13 @@ std::string tablesOf(const std::string& input)
     return formatTables(r.methods);
 }
 
+void expectEachIn(const std::string& text, const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts) {
+        EXPECT_NE(std::string::npos, text.find(part)) << part << "\nin\n" << text;
+    }
+}
+
 std::string withCrLf(const std::string& text)
 {
     std::string out;

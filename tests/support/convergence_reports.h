@@ -19,6 +19,9 @@ ReadResult read(const std::string& text);
 // The tables of a report that must be read.
 std::string tablesOf(const std::string& input);
 
+// Expects each of parts (a line, a part of one, or lines) in text.
+void expectEachIn(const std::string& text, const std::vector<std::string>& parts);
+
 std::string withCrLf(const std::string& text);
 
 // The pieces of a report: the bisection banner after roots' empty lines,

@@ -15,53 +15,102 @@
 #endif
 
 #include "convergence.h"
+#include "method_table.h"
 #include "report_reader.h"
+#include "report_run.h"
 
 namespace {
 
-const char* const usage =
-    "usage: roots < /dev/null | convergence [--gnuplot | --csv]\n"
-    "       rootfind EXPR | convergence [--gnuplot | --csv] [--max-lines N]\n"
-    "       convergence -h | --help | --version\n"
-    "Reads a roots report on standard input. Prints per method a table of the\n"
-    "errors and what they show, then a summary of measured against theoretical\n"
-    "order; with --gnuplot, a gnuplot script that draws the errors as an SVG;\n"
-    "with --csv, the tables' rows as CSV: a column for the method, then the\n"
-    "tables' columns, each cell as the table shows it.\n"
-    "\n"
-    "A report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's\n"
-    "download) is analysed against that f: its sections may be any of the nine\n"
-    "(roots' three, false position, Illinois, fixed point with its \"g(x) = EXPR\"\n"
-    "line, Steffensen, Halley, Brent), and a section of exactly N lines\n"
-    "(rootfind's --max-lines, 100000 unless given) may end where roots would go\n"
-    "on. Each run is measured against the\n"
-    "root of f within 1e-6 of its last x, proven by a sign change of f (of f'\n"
-    "at a root of even multiplicity) and refined to 60 decimals; theory comes\n"
-    "from f's automatic derivatives there, and at a root of multiplicity m > 1\n"
-    "it is linear: Newton's rate (m-1)/m, the secant's t with t^m + t^(m-1) = 1.\n"
-    "\n"
-    "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
-    "an exact tie to the even digit; x has d correct decimals when\n"
-    "e < 0.5*10^-d (so e = 0.05 gives 0). The order is\n"
-    "q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]); the constant is e[k+1]/e[k]^2 for\n"
-    "Newton and e[k+1]/(e[k]*e[k-1]) for the secant method (C in\n"
-    "e[k+1] ~ C*e[k]^1.618 is that to the power 1/1.618: 0.849 for 0.768).\n"
-    "Both come only from errors above 5e-14, within half the distance to the\n"
-    "nearest other root, and shrinking; an order only between 1 and 3, a\n"
-    "secant's only where it agrees with the step before within 20%. Elsewhere\n"
-    "the table shows \"-\" and the summary says why. Bisection is measured from\n"
-    "its first bracket whose ends show a sign change; with none, it has no\n"
-    "bracket.\n"
-    "\n"
-    "The six further methods are set beside their theory: false position linear,\n"
-    "rate |1 - f'(r)(z - r)/f(z)| for the end z it kept; Illinois order 3^(1/3)\n"
-    "per step, measured over three steps; fixed point linear at the rate |g'(r)|\n"
-    "(quadratic, constant |g''(r)/2|, where g'(r) = 0); Steffensen order 2,\n"
-    "constant |f''/(2f')*(1 + f'(r))|; Halley order 3, constant\n"
-    "|f'''/(6f') - (f''/(2f'))^2|; Brent no single order (the range and mean of\n"
-    "his steps' orders). Where a report holds any of them, a last block gives each\n"
-    "method's evaluations a step (a derivative counts as one) and its efficiency\n"
-    "index order^(1/evaluations), measured and in theory.\n";
+// Text in lines of at most `width` characters, broken at spaces but never
+// inside |...|, where a formula keeps its own.
+std::string wrapped(const std::string& text, std::size_t width)
+{
+    std::string out;
+    std::size_t lineStart = 0;
+    const auto place = [&](const std::string& word) {
+        if (out.size() == lineStart) {
+            out += word;
+        } else if (out.size() - lineStart + 1 + word.size() > width) {
+            out += '\n';
+            lineStart = out.size();
+            out += word;
+        } else {
+            out += ' ' + word;
+        }
+    };
+    std::string word;
+    bool inBars = false;
+    for (const char c : text) {
+        inBars = inBars != (c == '|');
+        if (c == ' ' && !inBars) {
+            place(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    place(word);
+    return out;
+}
+
+// The help. The six further methods, their names and their theory in
+// brief, are the table's (method_table.h), in its order.
+std::string usageText()
+{
+    std::string further;
+    std::string theory;
+    for (const MethodInfo& info : methodTable) {
+        if (isFurtherMethod(info.method)) {
+            further += std::string(further.empty() ? "" : ", ") + info.name +
+                       (info.start == StartKind::PointAndMap ? " with its \"g(x) = EXPR\" line" : "");
+            theory += std::string(theory.empty() ? "" : "; ") + info.name + " " + info.theoryInBrief;
+        }
+    }
+    constexpr std::size_t width = 77;
+    return "usage: roots < /dev/null | convergence [--gnuplot | --csv]\n"
+           "       rootfind EXPR | convergence [--gnuplot | --csv] [--max-lines N]\n"
+           "       convergence -h | --help | --version\n"
+           "Reads a roots report on standard input. Prints per method a table of the\n"
+           "errors and what they show, then a summary of measured against theoretical\n"
+           "order; with --gnuplot, a gnuplot script that draws the errors as an SVG;\n"
+           "with --csv, the tables' rows as CSV: a column for the method, then the\n"
+           "tables' columns, each cell as the table shows it.\n"
+           "\n" +
+           wrapped(
+               "A report whose first line is \"f(x) = EXPR\" (rootfind's, or the page's download) is "
+               "analysed against that f: its sections may be any of the nine (roots' three, " +
+                   further +
+                   "), and a section of exactly N lines (rootfind's --max-lines, 100000 unless given) "
+                   "may end where roots would go on.",
+               width) +
+           // The paragraph's last lines keep their own breaks.
+           " Each run is measured against the\n"
+           "root of f within 1e-6 of its last x, proven by a sign change of f (of f'\n"
+           "at a root of even multiplicity) and refined to 60 decimals; theory comes\n"
+           "from f's automatic derivatives there, and at a root of multiplicity m > 1\n"
+           "it is linear: Newton's rate (m-1)/m, the secant's t with t^m + t^(m-1) = 1.\n"
+           "\n"
+           "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
+           "an exact tie to the even digit; x has d correct decimals when\n"
+           "e < 0.5*10^-d (so e = 0.05 gives 0). The order is\n"
+           "q = ln(e[k+1]/e[k]) / ln(e[k]/e[k-1]); the constant is e[k+1]/e[k]^2 for\n"
+           "Newton and e[k+1]/(e[k]*e[k-1]) for the secant method (C in\n"
+           "e[k+1] ~ C*e[k]^1.618 is that to the power 1/1.618: 0.849 for 0.768).\n"
+           "Both come only from errors above 5e-14, within half the distance to the\n"
+           "nearest other root, and shrinking; an order only between 1 and 3, a\n"
+           "secant's only where it agrees with the step before within 20%. Elsewhere\n"
+           "the table shows \"-\" and the summary says why. Bisection is measured from\n"
+           "its first bracket whose ends show a sign change; with none, it has no\n"
+           "bracket.\n"
+           "\n" +
+           wrapped(
+               "The six further methods are set beside their theory: " + theory +
+                   ". Where a report holds any of them, a last block gives each method's evaluations a step "
+                   "(a derivative counts as one) and its efficiency index order^(1/evaluations), measured "
+                   "and in theory.",
+               width) +
+           "\n";
+}
 
 // Standard input a byte at a time through stdio's buffer: at a terminal each
 // line is read as it is typed, so a refusal comes at the line it names.
@@ -148,6 +197,7 @@ bool readLineCap(const char* text, std::size_t& out)
 
 int main(int argc, char** argv)
 {
+    const std::string usage = usageText();
     bool gnuplot = false;
     bool csv = false;
     ReadOptions options;

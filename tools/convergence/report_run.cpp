@@ -2,11 +2,17 @@
 
 #include <cmath>
 
+#include "method_table.h"
 #include "solvers.h"
 
 bool isFurtherMethod(Method method)
 {
     return method != Method::Bisection && method != Method::Newton && method != Method::Secant;
+}
+
+const char* lastColumnOf(Method method)
+{
+    return methodInfo(method).lastColumn;
 }
 
 const Function& functionOf(const MethodRun& run)

@@ -26,6 +26,10 @@ struct Iterate {
 // Whether a method is one of the six that follow roots' three.
 bool isFurtherMethod(Method method);
 
+// The heading of its tables' last column at a simple root, as the table of
+// methods gives it: "constant" or "rate".
+const char* lastColumnOf(Method method);
+
 // The function of a report whose first line names one, "f(x) = EXPR" (and
 // whose second may name its derivative, "f'(x) = EXPR", and the next the map
 // of fixed-point iteration, "g(x) = EXPR"), as rootfind and the page write

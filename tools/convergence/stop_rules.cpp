@@ -74,9 +74,9 @@ namespace {
 //
 // Fixed point's first step is |g(s) - s|: had it been within the tolerance,
 // g(x) - x = g(x) - g(s) at the printed x could not exceed the tolerance
-// times 1 + |g'|, give or take the roundings. Steffensen's and Halley's first
-// steps are f(s)/f'(s) near a root but for higher terms: their residual is
-// held to twice Newton's bound.
+// times 1 + |g'|, give or take the roundings. The first steps of the other
+// point methods, of order 2 and 3, are f(s)/f'(s) near a root but for
+// higher terms: their residual is held to twice Newton's bound.
 Verdict firstStep(const MethodRun& run, const Iterate& it)
 {
     const Method method = run.method;

@@ -13,12 +13,10 @@ std::vector<std::string> tableHeads(const MethodRun& run, const Analysis& a)
     if (run.method == Method::Bisection) {
         return {"step", "x", "|x - r|", "digits", "bound", "step length", "ratio"};
     }
-    const std::string figure =
-        !a.figureName.empty() ? a.figureName
-        : isFurtherMethod(run.method)
-            ? (run.method == Method::Steffensen || run.method == Method::Halley ? "constant" : "rate")
-        : a.root.multiplicity != 1 ? "rate"
-                                   : "constant";
+    const std::string figure = !a.figureName.empty()         ? a.figureName
+                               : isFurtherMethod(run.method) ? lastColumnOf(run.method)
+                               : a.root.multiplicity != 1    ? "rate"
+                                                             : "constant";
     return {"step", "x", "|x - r|", "digits", "order", figure};
 }
 

@@ -20,30 +20,6 @@ const std::string noRootWithin = "no root of f lies within 1e-6 of ";
 // roots' bisection sees a sign change only where f(x)*f(x1) < 0.
 const std::string rootsSignTest = "roots' test f(x)*f(x1) < 0 takes ";
 
-// What can make an iterate of the six further methods infinite or not a
-// number, from their updates; the lines do not show which it was.
-std::string furtherDivergence(Method method)
-{
-    switch (method) {
-        case Method::FalsePosition:
-        case Method::Illinois:
-            return "the chord's step f(b)*(b - a)/(f(b) - f(a)) overflowed or was not a number";
-        case Method::FixedPoint:
-            return "g was not finite at the x before: outside its domain, or overflowed";
-        case Method::Steffensen:
-            return "the chord through x and x + f(x) was flat, or f was not finite at one of them";
-        case Method::Halley:
-            return "the denominator 2f'^2 - f*f'' vanished, or f or its derivatives were not finite";
-        case Method::Brent:
-            return "f or the step overflowed";
-        case Method::Bisection:
-        case Method::Newton:
-        case Method::Secant:
-            break;
-    }
-    return "";
-}
-
 // A typed f's Newton, secant or bisection step: from what the step left
 // (a typed f has no one place where it overflows); empty where that does
 // not tell, and the cubic's reasons hold.
@@ -105,12 +81,8 @@ std::string cubicDivergence(const MethodRun& run, size_t k)
             }
             return k == 0 ? "the first chord was flat: f(x + 1) equals f(x) at the start"
                           : "the chord was flat: f had the same value at both of its points";
-        case Method::FalsePosition:
-        case Method::Illinois:
-        case Method::FixedPoint:
-        case Method::Steffensen:
-        case Method::Halley:
-        case Method::Brent:
+        default:
+            // The further methods' reasons are the table's (method_table.h).
             break;
     }
     return "";
@@ -178,7 +150,7 @@ std::string divergenceReason(const MethodRun& run, size_t k)
         return "f is not a number at an infinite x";
     }
     if (isFurtherMethod(run.method)) {
-        return furtherDivergence(run.method);
+        return methodInfo(run.method).divergence;
     }
     const std::string typed = run.typed ? typedDivergence(run, k) : std::string();
     return !typed.empty() ? typed : cubicDivergence(run, k);

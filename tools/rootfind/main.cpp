@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     std::string message;
     switch (readArguments(arguments, run, message)) {
         case Command::Help:
-            std::fputs(rootfindUsage, stdout);
+            std::fputs(rootfindUsage().c_str(), stdout);
             return finishOutput();
         case Command::Version:
             std::puts("rootfind " ROOTS_VERSION);

@@ -6,29 +6,39 @@
 #include "report.h"
 #include "typed_function.h"
 
-const char* const rootfindUsage =
-    "usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X]\n"
-    "                [--false-position A,B] [--illinois A,B] [--fixed-point X --g EXPR]\n"
-    "                [--steffensen X] [--halley X] [--brent A,B] [--max-lines N] [--] EXPR\n"
-    "       rootfind -h | --help | --version\n"
-    "Runs root-finding methods on f(x) = EXPR with the tolerance 1e-10 and prints\n"
-    "every iterate with its residual as roots does, under a first line naming the\n"
-    "function. Only the methods given run, in the order above; with none, roots'\n"
-    "three, bisection, Newton's method and the secant method, from roots' starting\n"
-    "data: [-5, 5], 10 and 10. False position, Illinois and Brent's method take an\n"
-    "interval on which f changes sign; fixed-point iteration x = g(x) takes its map\n"
-    "with --g (for roots' cubic, g(x) = (2x + 2/x)/3 converges to sqrt 2 from 10);\n"
-    "Halley's method uses f''. A run is stopped after N lines (100000 unless\n"
-    "given), and standard error says so.\n"
-    "\n"
-    "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ with a whole-number\n"
-    "exponent (x^3, x^-2); parentheses; 2x, 3(x+1) and 2sin(x) for products; the\n"
-    "functions sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh.\n"
-    "Evaluated as written, left to right; every function but sqrt and abs is\n"
-    "correctly rounded, so the digits are the same on every platform. f'(x) and\n"
-    "f''(x) come from automatic differentiation unless --derivative gives f'. Quote\n"
-    "EXPR for the shell: rootfind 'cos(x) - x'; after --, EXPR may begin with a\n"
-    "minus.\n";
+// The methods' options in the table's order, three a line.
+const std::string& rootfindUsage()
+{
+    static const std::string usage = [] {
+        std::string text = "usage: rootfind [--derivative EXPR]";
+        for (std::size_t i = 0; i < methodCount; i++) {
+            text += std::string(i > 0 && i % 3 == 0 ? "\n                " : " ") + "[" +
+                    methodTable[i].option + " " + methodTable[i].operand + "]";
+        }
+        return text +
+               " [--max-lines N] [--] EXPR\n"
+               "       rootfind -h | --help | --version\n"
+               "Runs root-finding methods on f(x) = EXPR with the tolerance 1e-10 and prints\n"
+               "every iterate with its residual as roots does, under a first line naming the\n"
+               "function. Only the methods given run, in the order above; with none, roots'\n"
+               "three, bisection, Newton's method and the secant method, from roots' starting\n"
+               "data: [-5, 5], 10 and 10. False position, Illinois and Brent's method take an\n"
+               "interval on which f changes sign; fixed-point iteration x = g(x) takes its map\n"
+               "with --g (for roots' cubic, g(x) = (2x + 2/x)/3 converges to sqrt 2 from 10);\n"
+               "Halley's method uses f''. A run is stopped after N lines (100000 unless\n"
+               "given), and standard error says so.\n"
+               "\n"
+               "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ with a whole-number\n"
+               "exponent (x^3, x^-2); parentheses; 2x, 3(x+1) and 2sin(x) for products; the\n"
+               "functions sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh.\n"
+               "Evaluated as written, left to right; every function but sqrt and abs is\n"
+               "correctly rounded, so the digits are the same on every platform. f'(x) and\n"
+               "f''(x) come from automatic differentiation unless --derivative gives f'. Quote\n"
+               "EXPR for the shell: rootfind 'cos(x) - x'; after --, EXPR may begin with a\n"
+               "minus.\n";
+    }();
+    return usage;
+}
 
 namespace {
 

@@ -45,6 +45,8 @@ Command readArguments(const std::vector<std::string>& arguments, RootfindRun& ru
 // the line cap is said on `notes`, one line each.
 void writeRun(const RootfindRun& run, std::string& notes);
 
-extern const char* const rootfindUsage;
+// The help: the methods' options from the table of methods, then what
+// rootfind does and what EXPR may be.
+const std::string& rootfindUsage();
 
 #endif
