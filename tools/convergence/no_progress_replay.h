@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "report_run.h"
-#include "stop_rules.h"
+#include "verdict.h"
 
 // roots' stops for no progress (src/no_progress.h) replayed on printed
 // values: a bisection bracket that cannot shrink, and a state of Newton's
