@@ -55,8 +55,9 @@ std::string noSignChangeWords(const Ends& ends)
         const std::string end = atA ? "a" : "b";
         return end + " = " + shown(atA ? ends.a : ends.b).text + " is a root, f(" + end + ") = 0";
     }
-    return std::string("f(a) = ") + shown(ends.fa).text + " at a = " + shown(ends.a).text + " and f(b) = " +
-           shown(ends.fb).text + " at b = " + shown(ends.b).text + " are not of opposite signs";
+    return std::string("f(a) = ") + shown(ends.fa).text + " at a = " + shown(ends.a).text +
+           " and f(b) = " + shown(ends.fb).text + " at b = " + shown(ends.b).text +
+           " are not of opposite signs";
 }
 
 void printNoSignChange(const Ends& ends)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,16 +94,21 @@ Made runBothWays(const Case& c)
     return made;
 }
 
+// Equal to the bit, a negative zero told from a positive one; any two nans.
 bool sameBits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    std::uint64_t bitsA = 0;
+    std::uint64_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB || (std::isnan(a) && std::isnan(b));
 }
 
 TEST(SolverRunsTest, RunsTakenDirectlyAreTheRunsReadFromTheirReport)
 {
     for (const Case& c : cases) {
-        const std::string what = std::string(c.f != nullptr ? c.f : "the cubic") + ", " +
-                                 methodInfo(c.method).summaryName;
+        const std::string what =
+            std::string(c.f != nullptr ? c.f : "the cubic") + ", " + methodInfo(c.method).summaryName;
         const Made made = runBothWays(c);
         ASSERT_EQ(1U, made.read.size()) << what;
         ASSERT_EQ(1U, made.taken.size()) << what;

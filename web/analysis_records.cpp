@@ -99,8 +99,7 @@ std::string tableRecord(std::size_t i, const Analysis& a, const std::vector<RowP
             continue;
         }
         rows.push_back("{\"step\":" + std::to_string(place.step) +
-                       ",\"start\":" + std::to_string(place.start) +
-                       ",\"end\":" + std::to_string(place.end) +
+                       ",\"start\":" + std::to_string(place.start) + ",\"end\":" + std::to_string(place.end) +
                        ",\"cells\":" + list(quotedAll(tableCells(run, a, a.rows[at++]))) + "}");
     }
     return "{\"name\":" + quoted(run.name) + ",\"heading\":" + quoted(tableHeading(run, a)) +
@@ -116,8 +115,9 @@ std::string seriesRecord(const PlotSeries& line)
         values.push_back(number(value.toDouble()));
     }
     return "{\"name\":" + quoted(kept[line.method].name) + ",\"title\":" + quoted(line.title) +
-           ",\"colour\":" + std::to_string(line.method + 1) + ",\"bound\":" + (line.bound ? "true" : "false") +
-           ",\"steps\":" + list(steps) + ",\"values\":" + list(values) + "}";
+           ",\"colour\":" + std::to_string(line.method + 1) +
+           ",\"bound\":" + (line.bound ? "true" : "false") + ",\"steps\":" + list(steps) +
+           ",\"values\":" + list(values) + "}";
 }
 
 }  // namespace
@@ -151,7 +151,8 @@ ROOTS_EXPORT("roots_analysis") void rootsAnalysis()
     for (const PlotSeries& line : plotSeries(kept, analyses, notes)) {
         series.push_back(seriesRecord(line));
     }
-    const std::string out = "{\"tables\":" + quoted(tables) + ",\"csv\":" + quoted(formatCsv(kept, analyses)) +
+    const std::string out = "{\"tables\":" + quoted(tables) +
+                            ",\"csv\":" + quoted(formatCsv(kept, analyses)) +
                             ",\"methods\":" + list(methods) + ",\"series\":" + list(series) + "}";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

@@ -73,7 +73,6 @@ const TypedFunction* typedFunction()
     return typed ? &*typed : nullptr;
 }
 
-
 namespace {
 
 const Function& function()
@@ -183,8 +182,7 @@ int rootsFunction(char* f, std::size_t fSize, char* fp, std::size_t fpSize, char
             typedDerivativeText = fpText;
         }
         typedNamed = std::make_shared<const TypedReport>(
-            typedText, parsed, derivative ? fpText : std::string(), derivative,
-            map ? mapText : std::string(),
+            typedText, parsed, derivative ? fpText : std::string(), derivative, map ? mapText : std::string(),
             map ? std::optional<expression::Expression>(parsedMap) : std::optional<expression::Expression>());
     }
     std::fflush(stderr);

@@ -163,8 +163,8 @@ std::string plotCommand(const std::vector<MethodRun>& methods, const std::vector
 
 }  // namespace
 
-std::vector<PlotSeries> plotSeries(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses,
-                                   std::vector<std::string>& notes)
+std::vector<PlotSeries> plotSeries(const std::vector<MethodRun>& methods,
+                                   const std::vector<Analysis>& analyses, std::vector<std::string>& notes)
 {
     std::vector<PlotSeries> series;
     for (size_t i = 0; i < methods.size(); i++) {

@@ -26,8 +26,8 @@ struct PlotSeries {
 
 // The plot's lines, those without points left out; and what cannot be
 // drawn, said in words (notes).
-std::vector<PlotSeries> plotSeries(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses,
-                                   std::vector<std::string>& notes);
+std::vector<PlotSeries> plotSeries(const std::vector<MethodRun>& methods,
+                                   const std::vector<Analysis>& analyses, std::vector<std::string>& notes);
 
 std::string formatGnuplot(const std::vector<MethodRun>& methods, const std::vector<Analysis>& analyses);
 

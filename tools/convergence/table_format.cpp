@@ -61,7 +61,7 @@ std::string convergedHeading(const MethodRun& run, const Analysis& a)
 
 std::string tableHeading(const MethodRun& run, const Analysis& a)
 {
-    const std::string ended = run.name + ", " + outcomeWords(a.outcome);
+    std::string ended = run.name + ", " + outcomeWords(a.outcome);
     switch (a.outcome) {
         case Outcome::Converged:
             return convergedHeading(run, a);
