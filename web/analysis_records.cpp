@@ -20,8 +20,13 @@
 namespace {
 
 // The sections of the current run that ended by themselves, in the order
-// of the report.
-std::vector<MethodRun> kept;
+// of the report: kept as they ran, and taken to the report's digits only
+// when the tables are made, after the report is shown.
+struct KeptRun {
+    SolverRun run;
+    std::shared_ptr<const TypedReport> typed;
+};
+std::vector<KeptRun> kept;
 
 std::string quoted(const std::string& text)
 {
@@ -89,9 +94,9 @@ void inUtf16Units(const std::string& text, std::vector<RowPlace>& places)
 
 // A method's table: its heading, the names of its columns, and each row's
 // step, cells and place [start, end) in the tables' text, in UTF-16 units.
-std::string tableRecord(std::size_t i, const Analysis& a, const std::vector<RowPlace>& places)
+std::string tableRecord(const MethodRun& run, std::size_t i, const Analysis& a,
+                        const std::vector<RowPlace>& places)
 {
-    const MethodRun& run = kept[i];
     std::vector<std::string> rows;
     std::size_t at = 0;
     for (const RowPlace& place : places) {
@@ -106,7 +111,7 @@ std::string tableRecord(std::size_t i, const Analysis& a, const std::vector<RowP
            ",\"heads\":" + list(quotedAll(tableHeads(run, a))) + ",\"rows\":" + list(rows) + "}";
 }
 
-std::string seriesRecord(const PlotSeries& line)
+std::string seriesRecord(const std::vector<MethodRun>& runs, const PlotSeries& line)
 {
     std::vector<std::string> steps;
     std::vector<std::string> values;
@@ -114,7 +119,7 @@ std::string seriesRecord(const PlotSeries& line)
         steps.push_back(std::to_string(step));
         values.push_back(number(value.toDouble()));
     }
-    return "{\"name\":" + quoted(kept[line.method].name) + ",\"title\":" + quoted(line.title) +
+    return "{\"name\":" + quoted(runs[line.method].name) + ",\"title\":" + quoted(line.title) +
            ",\"colour\":" + std::to_string(line.method + 1) +
            ",\"bound\":" + (line.bound ? "true" : "false") + ",\"steps\":" + list(steps) +
            ",\"values\":" + list(values) + "}";
@@ -124,7 +129,7 @@ std::string seriesRecord(const PlotSeries& line)
 
 void keepRun(const SolverRun& run, std::shared_ptr<const TypedReport> typed)
 {
-    kept.push_back(methodRunOf(run, std::move(typed)));
+    kept.push_back({run, std::move(typed)});
 }
 
 // A new run of the page: no sections kept.
@@ -138,21 +143,25 @@ ROOTS_EXPORT("roots_runs_clear") void rootsRunsClear()
 // [{name, title, colour, bound, steps, values}]}, on standard output.
 ROOTS_EXPORT("roots_analysis") void rootsAnalysis()
 {
-    const std::vector<Analysis> analyses = analyseAll(kept);
+    std::vector<MethodRun> runs;
+    for (const KeptRun& k : kept) {
+        runs.push_back(methodRunOf(k.run, k.typed));
+    }
+    const std::vector<Analysis> analyses = analyseAll(runs);
     std::vector<RowPlace> places;
-    const std::string tables = formatTables(kept, analyses, &places);
+    const std::string tables = formatTables(runs, analyses, &places);
     inUtf16Units(tables, places);
     std::vector<std::string> methods;
-    for (std::size_t i = 0; i < kept.size(); i++) {
-        methods.push_back(tableRecord(i, analyses[i], places));
+    for (std::size_t i = 0; i < runs.size(); i++) {
+        methods.push_back(tableRecord(runs[i], i, analyses[i], places));
     }
     std::vector<std::string> notes;
     std::vector<std::string> series;
-    for (const PlotSeries& line : plotSeries(kept, analyses, notes)) {
-        series.push_back(seriesRecord(line));
+    for (const PlotSeries& line : plotSeries(runs, analyses, notes)) {
+        series.push_back(seriesRecord(runs, line));
     }
     const std::string out = "{\"tables\":" + quoted(tables) +
-                            ",\"csv\":" + quoted(formatCsv(kept, analyses)) +
+                            ",\"csv\":" + quoted(formatCsv(runs, analyses)) +
                             ",\"methods\":" + list(methods) + ",\"series\":" + list(series) + "}";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
