@@ -140,7 +140,8 @@ ROOTS_EXPORT("roots_runs_clear") void rootsRunsClear()
 
 // The kept sections' tables, written once analysed: {tables, csv, methods:
 // [{name, heading, heads, rows: [{step, start, end, cells}]}], series:
-// [{name, title, colour, bound, steps, values}]}, on standard output.
+// [{name, title, colour, bound, steps, values}], notes: what the plot
+// cannot draw, in words}, on standard output.
 ROOTS_EXPORT("roots_analysis") void rootsAnalysis()
 {
     std::vector<MethodRun> runs;
@@ -162,7 +163,8 @@ ROOTS_EXPORT("roots_analysis") void rootsAnalysis()
     }
     const std::string out = "{\"tables\":" + quoted(tables) +
                             ",\"csv\":" + quoted(formatCsv(runs, analyses)) +
-                            ",\"methods\":" + list(methods) + ",\"series\":" + list(series) + "}";
+                            ",\"methods\":" + list(methods) + ",\"series\":" + list(series) +
+                            ",\"notes\":" + list(quotedAll(notes)) + "}";
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 }

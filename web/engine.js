@@ -236,7 +236,7 @@ export function rootsEngine(scope) {
       // The sections that ended by themselves since clearRuns, analysed:
       // {tables, csv, methods: [{name, heading, heads, rows: [{step, start,
       // end, cells}]}], series: [{name, title, colour, bound, steps,
-      // values}]} (analysis_records.cpp); null where there are none.
+      // values}], notes} (analysis_records.cpp); null where there are none.
       analysis() {
         out = [];
         instance.exports.roots_analysis();

@@ -154,12 +154,18 @@ function legendItem(s, shape) {
 
 // The plot's lines as the module made them (engine.js, analysis: series),
 // each a run's errors with a marker at each step, or bisection's bracket
-// bound dashed; in place of what container held.
-export function drawPlot(container, lines) {
+// bound dashed; in place of what container held. notes: what cannot be
+// drawn, in words.
+export function drawPlot(container, lines, notes) {
   const series = lines.map((s) => ({name: s.name, title: s.title, colour: s.colour, dashed: s.bound, points: !s.bound,
     data: s.steps.map((step, i) => [step, s.values[i]])}));
   container.textContent = '';
+  // What `convergence --gnuplot` writes on the plot, here under it; and
+  // where nothing can be drawn, why, where it draws an empty frame.
+  const said = (series.length ? [] : ['No errors to draw: a run\u2019s errors are drawn where it ended within ' +
+      '1e-6 of a root, each above the report\u2019s resolution of 5e-16.']).concat(notes.map((n) => 'Not drawn: ' + n + '.'));
   if (series.length === 0) {
+    appendSaid(container, said);
     return;
   }
   const scale = scaleFor(series, container.clientWidth);
@@ -181,4 +187,14 @@ export function drawPlot(container, lines) {
   }
   container.appendChild(svg);
   container.appendChild(legend);
+  appendSaid(container, said);
+}
+
+function appendSaid(container, said) {
+  if (said.length) {
+    const p = document.createElement('p');
+    p.className = 'plot-notes';
+    p.textContent = said.join(' ');
+    container.appendChild(p);
+  }
 }

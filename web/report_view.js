@@ -73,7 +73,7 @@ export function showTables(run, message) {
   $('status').textContent = [said].concat(notes).join(' ');
   if (message.analysis) {
     $('tables').textContent = message.analysis.tables;
-    drawPlot($('plot'), message.analysis.series);
+    drawPlot($('plot'), message.analysis.series, message.analysis.notes);
   }
 }
 
