@@ -3,7 +3,7 @@
 // rootfind's for the same function and starts (a table of functions with
 // transcendental parts, and every named case), roots' f and f' typed giving
 // roots' report under the lines naming them, the analysis of a typed report
-// as native convergence does it or refused in words, bad expressions refused
+// as native convergence does it and its plot's notes, bad expressions refused
 // with the library's message, the function in the address, and a function
 // with no real root ended by the line cap within the page's goals.
 'use strict';
@@ -233,6 +233,38 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
   // until the line cap ends them. They run in the worker; the page's own
   // handling of the address stays short. The times to the finished run and
   // the page thread's longest task are printed, not tested.
+  // What native `convergence --gnuplot` writes on its plot of this report:
+  // whether it draws nothing, and what it says it leaves out.
+  function nativePlotNotes(report) {
+    const result = childProcess.spawnSync(options.convergence, ['--gnuplot'], {input: report, encoding: 'utf8'});
+    assert.equal(result.status, 0, result.stderr);
+    const notes = result.stdout.split('\n').filter((l) => l.startsWith('# Not drawn: ')).map((l) => l.slice(13));
+    return {empty: result.stdout.includes('\nplot -1 notitle\n'), notes};
+  }
+
+  test('typed: the plot says what it leaves out, as native convergence --gnuplot does, and why it draws nothing', async (browser) => {
+    const page = await openPage(browser);
+    // Newton's x not finite at its last step beside converged runs; then
+    // no run near a root at all.
+    for (const [c, empty] of [[typed('exp(x) - 2', '', {newton: '-40'}), false],
+      [typed('exp(x)', '', {bisection: '-1,1', newton: '0', secant: '0'}), true]]) {
+      await setFragment(page, c.fragment);
+      const view = await shown(page);
+      const native = nativePlotNotes(view.report);
+      assert.equal(native.empty, empty, c.fragment + ': native plot');
+      assert.ok(native.notes.length > 0, c.fragment + ': native notes');
+      const plot = await page.evaluate(() => ({
+        svg: document.querySelectorAll('#plot svg').length,
+        said: (document.querySelector('#plot p') || {textContent: ''}).textContent,
+      }));
+      assert.equal(plot.svg, empty ? 0 : 1, c.fragment);
+      const notes = native.notes.map((n) => 'Not drawn: ' + n + '.').join(' ');
+      assert.equal(plot.said, empty ? 'No errors to draw: a run\u2019s errors are drawn where it ended within 1e-6 of ' +
+          'a root, each above the report\u2019s resolution of 5e-16. ' + notes : notes, c.fragment);
+    }
+    await page.close();
+  });
+
   test('typed: a function with no real root is ended by the line cap, off the page\'s thread', async (browser) => {
     const c = typed('x^2 + 1', '');
     const page = await openPage(browser, '', measureThread);
