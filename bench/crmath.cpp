@@ -66,7 +66,13 @@ void nearPoles(double perCall)
     // The double nearest an odd multiple of pi/2, where |tan| is largest.
     xs.push_back(std::ldexp(6381956970095103.0, 797));
     for (const double x : xs) {
-        const double ns = nanoseconds(std::vector<double>(2000, x), crmath::tan);
+        // The least of three runs: one argument's run is short enough for
+        // the machine's other work to land in it.
+        const std::vector<double> repeated(5000, x);
+        double ns = nanoseconds(repeated, crmath::tan);
+        for (int run = 0; run < 2; run++) {
+            ns = std::fmin(ns, nanoseconds(repeated, crmath::tan));
+        }
         std::printf("%-26.17g %10.3g  %9.0f  %5.2f\n", x, crmath::tan(x), ns, ns / perCall);
     }
 }
