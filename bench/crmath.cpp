@@ -1,6 +1,9 @@
 // Cost per call of each correctly rounded function (crmath.h) and of
 // evaluating a typed expression, natively: nanoseconds per call over a
-// fixed set of arguments, beside the C library's function for scale.
+// fixed set of arguments, beside the C library's function for scale; then
+// tan's hardest arguments, the doubles next to its poles (k + 1/2) pi, each
+// against tan over [-10, 10] in the same run, since on a shared machine the
+// ratio is what counts.
 //
 //   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -Iexact -o crmath-bench bench/crmath.cpp
 //       expression/crmath.cpp expression/fixed.cpp expression/expression.cpp expression/parser.cpp
@@ -8,6 +11,7 @@
 //   ./crmath-bench
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -30,6 +34,47 @@ double nanoseconds(const std::vector<double>& xs, F f)
     sink = s;
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / static_cast<double>(xs.size());
+}
+
+// Of the doubles within 3 ulps of x, the one where |tan| is largest.
+double nearestPole(double x)
+{
+    double best = x;
+    double below = x;
+    double above = x;
+    for (int i = 0; i < 3; i++) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+        for (const double y : {below, above}) {
+            if (std::fabs(crmath::tan(y)) > std::fabs(crmath::tan(best))) {
+                best = y;
+            }
+        }
+    }
+    return best;
+}
+
+void nearPoles(double perCall)
+{
+    std::printf("\ntan next to its poles, against %.0f ns for tan over [-10, 10]\n", perCall);
+    std::printf("%-26s %10s  %9s  %5s\n", "x", "tan x", "ns/call", "ratio");
+    const long double pi = 3.141592653589793238462643383279502884L;
+    std::vector<double> xs;
+    for (const std::int64_t k : {0, 1, 2, 10, 355, 1000, 100000, 10000000, 1000000000}) {
+        xs.push_back(nearestPole(static_cast<double>((static_cast<long double>(k) + 0.5L) * pi)));
+    }
+    // The double nearest an odd multiple of pi/2, where |tan| is largest.
+    xs.push_back(std::ldexp(6381956970095103.0, 797));
+    for (const double x : xs) {
+        // The least of three runs: one argument's run is short enough for
+        // the machine's other work to land in it.
+        const std::vector<double> repeated(5000, x);
+        double ns = nanoseconds(repeated, crmath::tan);
+        for (int run = 0; run < 2; run++) {
+            ns = std::fmin(ns, nanoseconds(repeated, crmath::tan));
+        }
+        std::printf("%-26.17g %10.3g  %9.0f  %5.2f\n", x, crmath::tan(x), ns, ns / perCall);
+    }
 }
 
 }  // namespace
@@ -63,8 +108,13 @@ int main()
         {"tanh", crmath::tanh, std::tanh, &w}, {"cbrt", crmath::cbrt, std::cbrt, &w},
     };
     std::printf("function  crmath ns/call  C library ns/call\n");
+    double tanPerCall = 0;
     for (const Row& r : rows) {
-        std::printf("%-8s  %14.0f  %17.1f\n", r.name, nanoseconds(*r.xs, r.mine), nanoseconds(*r.xs, r.libm));
+        const double mine = nanoseconds(*r.xs, r.mine);
+        if (r.mine == crmath::tan) {
+            tanPerCall = mine;
+        }
+        std::printf("%-8s  %14.0f  %17.1f\n", r.name, mine, nanoseconds(*r.xs, r.libm));
     }
     for (const char* text : {"x^3 + x^2 - 2x - 2", "cos(x) - x"}) {
         expression::Expression e;
@@ -74,4 +124,5 @@ int main()
                     nanoseconds(w, [&](double x) { return e.evaluate(x); }),
                     nanoseconds(w, [&](double x) { return e.taylor(x, 2)[2]; }));
     }
+    nearPoles(tanPerCall);
 }

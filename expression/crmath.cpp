@@ -1,5 +1,6 @@
 #include "crmath.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -86,12 +87,24 @@ struct Approx {
     int scale;
 };
 
+// A bound of any size as a whole number of units, no smaller: next to a
+// pole tan's error is up to about 2^130 units of 2^-G, small beside its
+// value (see sinCos).
+Big unitsAbove(double err)
+{
+    if (err < 0x1p63) {
+        return Big::fromU64(static_cast<std::uint64_t>(err) + 1);
+    }
+    const Parts p = split(err);  // a whole number: its last bit is 2^11 or more
+    return Big::fromU64(p.mantissa).shiftLeft(p.exponent);
+}
+
 bool decide(const Approx& a, double& out)
 {
-    if (!(a.err < 1e18)) {
+    if (!(a.err < kInf)) {
         return false;
     }
-    const Big err = Big::fromU64(static_cast<std::uint64_t>(a.err) + 1);
+    const Big err = unitsAbove(a.err);
     if (Big::compare(a.v.m, err) <= 0) {
         return false;  // the interval reaches zero: not even the sign is known
     }
@@ -105,6 +118,9 @@ bool decide(const Approx& a, double& out)
 // picks one of a family (sin, cos or tan; asin or acos; sinh or cosh).
 using Compute = Approx (*)(double x, int g, int which);
 
+// The results returned undecided, for undecided().
+std::atomic<unsigned long> undecidedCount{0};
+
 // Ziv's strategy: more bits until the rounding is decided. Through a
 // pointer rather than a template over the kernel: one copy of the loop
 // serves every function, which keeps the page's module smaller.
@@ -114,6 +130,7 @@ double correctlyRounded(Compute kernel, double x, int which = 0)
     double out = 0;
     for (int g = 256; !decide(a, out); g *= 2) {
         if (g > 1024) {
+            undecidedCount.fetch_add(1, std::memory_order_relaxed);
             return roundToDouble(a.v.m, a.scale - a.g, a.v.neg);
         }
         a = kernel(x, g, which);
@@ -194,6 +211,15 @@ Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
     const int q = red.quadrant;
     Approx a{{}, err, g, 0};
     if (which == 2) {
+        // Next to a pole (q odd, r small) tan x = -cos r / sin r, and the
+        // quotient's bound, about err / r^2 units, grows as tan^2 x: it is the
+        // true spread of the value, large only in units of 2^-G. Relative to
+        // |tan x| = 1/|r| it is err * 2^-G / |r|, which no double makes larger
+        // than err * 2^(61-G): none comes nearer a multiple of pi/2 than
+        // 2^-61 (6381956970095103 * 2^797 is the nearest). The quotient's
+        // lower bound on |sin r| stays sound there (|r| is 2^67 units or
+        // more, its error a few hundred at most), and decide takes an error
+        // of any size.
         if (q % 2 == 0) {
             a.v = quotient(s, err, c, err, g, a.err);
         } else {
@@ -466,6 +492,11 @@ double cbrt(double x)
     const Big root = Big::cubeRoot(n);
     const bool exact = Big::compare(Big::multiply(Big::multiply(root, root), root), n) == 0;
     return roundToDouble(Big::add(root.shiftLeft(1), Big::fromU64(exact ? 0 : 1)), -s - 1, negative(x));
+}
+
+unsigned long undecided()
+{
+    return undecidedCount.load(std::memory_order_relaxed);
 }
 
 }  // namespace crmath

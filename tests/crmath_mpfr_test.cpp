@@ -5,7 +5,9 @@
 // range where a course uses the function; then the edges: signed zeros,
 // subnormals, huge arguments of sin, cos and tan, where exp and the
 // hyperbolic functions overflow and underflow, asin and acos at and near
-// +-1, log near 1, and the infinities and nan.
+// +-1, log near 1, and the infinities and nan; for sin, cos and tan, the
+// doubles next to tan's poles at every exponent, the hardest to round for
+// the three. And none of all those results left unproven (undecided()).
 #include <mpfr.h>
 
 #include <cmath>
@@ -105,6 +107,59 @@ std::vector<double> edges()
     return xs;
 }
 
+// Doubles q * 2^e next to odd multiples of pi/2, where tan has its poles
+// and cos its zeros: x / (pi/2) = q * b for b = 2^(e+1) / pi, and the
+// convergents p/q of the continued fraction of b mod 2 (q below 2^53) make
+// q * b nearest a whole number p; those with p odd, and their neighbours.
+// Their |tan x| run from about q to 2^62 (see edges for the largest).
+std::vector<double> nearPoles()
+{
+    std::vector<double> xs;
+    for (int e = -60; e <= 970; e++) {
+        const long precision = (e > 0 ? e : 0) + 320;
+        mpfr_t b;
+        mpfr_t whole;
+        mpfr_t two;
+        mpfr_inits2(precision, b, whole, two, static_cast<mpfr_ptr>(nullptr));
+        mpfr_const_pi(whole, MPFR_RNDN);
+        mpfr_ui_div(b, 1, whole, MPFR_RNDN);
+        mpfr_mul_2si(b, b, e + 1, MPFR_RNDN);
+        mpfr_set_ui(two, 2, MPFR_RNDN);
+        mpfr_fmod(b, b, two, MPFR_RNDN);
+        const double limit = 0x1p53;
+        std::uint64_t p0 = 0;  // the convergent before last
+        std::uint64_t q0 = 1;
+        std::uint64_t p1 = 1;  // the last
+        std::uint64_t q1 = 0;
+        for (;;) {
+            mpfr_floor(whole, b);
+            const double a = mpfr_get_d(whole, MPFR_RNDN);
+            if (a >= limit || (q1 != 0 && a > (limit - static_cast<double>(q0)) / static_cast<double>(q1))) {
+                break;
+            }
+            const auto n = static_cast<std::uint64_t>(a);
+            const std::uint64_t p = n * p1 + p0;
+            const std::uint64_t q = n * q1 + q0;
+            if (q != 0 && p % 2 == 1) {
+                const double x = std::ldexp(static_cast<double>(q), e);
+                around(xs, x, 1);
+                around(xs, -x, 1);
+            }
+            p0 = p1;
+            q0 = q1;
+            p1 = p;
+            q1 = q;
+            mpfr_sub(b, b, whole, MPFR_RNDN);
+            if (mpfr_zero_p(b) != 0) {
+                break;
+            }
+            mpfr_ui_div(b, 1, b, MPFR_RNDN);
+        }
+        mpfr_clears(b, whole, two, static_cast<mpfr_ptr>(nullptr));
+    }
+    return xs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -122,6 +177,7 @@ int main(int argc, char** argv)
         {"tanh", crmath::tanh, mpfr_tanh, 23, -5, 5},    {"cbrt", crmath::cbrt, mpfr_cbrt, huge, -10, 10},
     };
     const std::vector<double> special = edges();
+    const std::vector<double> poles = nearPoles();
     long failures = 0;
     for (const Function& f : functions) {
         std::mt19937_64 random(12345);
@@ -153,8 +209,19 @@ int main(int argc, char** argv)
         for (const double x : special) {
             check(x);
         }
+        if (f.theirs == mpfr_tan || f.theirs == mpfr_cos || f.theirs == mpfr_sin) {
+            for (const double x : poles) {
+                check(x);
+            }
+        }
         std::printf("%-4s %ld arguments, %ld differ from MPFR\n", f.name, tried, wrong);
         failures += wrong;
+    }
+    // Every result above proven: none left to the nearest double to an
+    // approximation that did not decide the rounding.
+    if (crmath::undecided() != 0) {
+        std::printf("%lu results not proven at 1,024 bits\n", crmath::undecided());
+        failures++;
     }
     return failures == 0 ? 0 : 1;
 }
