@@ -89,13 +89,16 @@ TEST(WordsTest, SummaryInWordsWhereFiguresWouldMislead)
 
 // A run's f is said to keep one sign only where every printed residual
 // shows the same side of 0: not where one is 0 (no side), not a number, or
-// on the other side.
+// on the other side; nor for a method that keeps a bracket, whose ends hold
+// a sign change that its iterates need not show (false position's stay on
+// one side of the root).
 TEST(WordsTest, FKeepsOneSignOnlyWhereEveryResidualShowsIt)
 {
     struct Case {
         const char* what;
         std::vector<double> residuals;
         std::string words;
+        Method method = Method::Newton;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
@@ -114,11 +117,20 @@ TEST(WordsTest, FKeepsOneSignOnlyWhereEveryResidualShowsIt)
         {"a printed -0", {-2, -0.0, -3}, ""},
         {"not a number", {2, nan}, ""},
         {"no lines", {}, ""},
+        {"the secant's",
+         {2, 1.5, 3},
+         "; f kept one sign at every x, and |f(x)| was never below 1.500e+00 (step 1): no sign change points "
+         "to "
+         "a root",
+         Method::Secant},
+        {"false position's", {2, 1.5, 3}, "", Method::FalsePosition},
+        {"bisection's", {2, 1.5, 3}, "", Method::Bisection},
+        {"Brent's", {2, 1.5, 3}, "", Method::Brent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MethodRun run;
-        run.method = Method::Newton;
+        run.method = c.method;
         for (size_t k = 0; k < c.residuals.size(); k++) {
             Iterate it;
             it.step = static_cast<int>(k);

@@ -329,6 +329,10 @@ std::string growthWords(const Analysis& a)
 
 std::string oneSignWords(const MethodRun& run)
 {
+    // A bracket's ends hold a sign change that its iterates need not show.
+    if (run.method == Method::Bisection || methodInfo(run.method).needsSignChange) {
+        return "";
+    }
     const Iterate* least = nullptr;
     for (const Iterate& it : run.iterates) {
         if (!std::isfinite(it.fx) || it.fx == 0 || sideOf(it.fx) != sideOf(run.iterates[0].fx)) {

@@ -69,7 +69,8 @@ std::string growthWords(const Analysis& a);
 
 // Where f kept one sign at every x of a run, "; f kept one sign at every x,
 // and |f(x)| was never below 1.000e+00 (step 11): ..." from the printed
-// residuals; empty where it changed sign, was 0 or was not finite.
+// residuals; empty where it changed sign, was 0 or was not finite, and for
+// the methods that keep a bracket.
 std::string oneSignWords(const MethodRun& run);
 
 // A run that ended farther than 1e-6 from a multiple root, where f's
