@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -396,6 +398,137 @@ TEST(ConvergenceTypedTest, RootsAreProvenAndRefined)
             EXPECT_LT(found - expected, within) << root.decimal;
             EXPECT_LT(expected - found, within) << root.decimal;
             EXPECT_LT(root.width, c.multiplicity == 3 ? 1e-31 : 1e-60);
+        }
+    }
+}
+
+// The tables of rootfind's runs for these arguments, read with its cap.
+std::string tablesOfRun(const std::vector<std::string>& arguments)
+{
+    std::size_t cap = 0;
+    const std::string report = rootfind(arguments, &cap);
+    const ReadResult r = read(report, cap);
+    EXPECT_EQ("", r.error);
+    return formatTables(r.methods);
+}
+
+// Summaries that name what ended a run rather than its last symptom: a
+// triple root typed expanded, where f's rounding hides f from about
+// eps^(1/3) away and the runs end there (before, no root was found within
+// 1e-6 and f = 0 was called "not small"), and a quadruple one; a printed
+// zero that is no root;
+// x doubling at every step of cbrt until it overflows (before, the overflow
+// was named alone); f of one sign over a capped run of x^2 + 1.
+TEST(ConvergenceTypedTest, SummariesNameWhatEndedTheRun)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::string nearest =
+        ", about as near as doubles come to a root of multiplicity 3: "
+        "f's value there lies within its rounding error (at most ";
+    const std::string triple =
+        "newton, against the root r = 1.000000000000000000000000000000 (to 30 "
+        "decimals), of multiplicity 3\n";
+    const Case cases[] = {
+        {{"--newton", "2", "--halley", "2", "x^3 - 3x^2 + 3x - 1"},
+         {triple, "halley" + triple.substr(6),
+          " steps, root of multiplicity 3, order 1.00, rate 0.667 (theory: order 1, "
+          "rate 0.667 = (m-1)/m for m = 3; rate = e[k+1]/e[k]); "
+          "the last x is 8.207e-06 from r = 1.000000000000000" +
+              nearest,
+          " steps, root of multiplicity 3, order 1.00, rate 0.500 (theory: order 1, "
+          "rate 0.5 = (m-1)/(m+1) for m = 3; rate = e[k+1]/e[k]); "
+          "the last x is 3.815e-06 from r = 1.000000000000000" +
+              nearest},
+         {"not small", "not converged", "no root"}},
+        // At a quadruple root f's rounding hides errors below 1.0e-03, and
+        // only those above count (before, none was hidden: rate 0.826).
+        {{"--newton", "2", "x^4 - 4x^3 + 6x^2 - 4x + 1"},
+         {" steps, root of multiplicity 4, order 1.00, rate 0.750 (theory: order 1, "
+          "rate 0.75 = (m-1)/m for m = 4; rate = e[k+1]/e[k]); "
+          "the last x is 1.560e-04 from r = 1.000000000000000, "
+          "about as near as doubles come to a root of multiplicity 4"},
+         {}},
+        // A triple root reached within 1e-6 is not remarked on.
+        {{"--newton", "1.2", "(x - 1)^3"}, {"rate 0.667 (theory: "}, {"the last x is"}},
+        // f = (x - 1)^2 + 1e-30 keeps above 0, and prints as 0 near 1.
+        {{"--newton", "2", "(x - 1)^2 + 1e-30"},
+         {"stopped by the step test where f is 0 to the printed digits: "
+          "f(x) = 0.000e+00 at the last x, 1.000000000058, "
+          "and no root of f lies within 1e-6 of it (f small there, but not a root)\n"},
+         {"not small"}},
+        {{"--newton", "1", "cbrt(x)"},
+         {"newton: 1025 steps, diverged: x became inf at step 1023 "
+          "after |x| doubled at each of the last 1022 steps, x[k+1] = -2*x[k], "
+          "to 8.988e+307 (diverging); at last the step f(x)/f'(x) overflowed\n"},
+         {}},
+        {{"--newton", "0.5", "--max-lines", "1000", "x^2 + 1"},
+         {"stopped at the line cap, before roots' stop rule held: "
+          "no root of f lies within 1e-6 of the last x, -0.089568726166; "
+          "f kept one sign at every x, and |f(x)| was never below 1.000e+00 (step 986): "
+          "no sign change points to a root\n"},
+         {}},
+        // Where f changes sign among the iterates, that is not claimed.
+        {{"--newton", "1.2", "--max-lines", "3", "sin(x)"},
+         {"stopped at the line cap, before roots' stop rule held: "
+          "no root of f lies within 1e-6 of the last x, 3.107599516381\n"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const std::string tables = tablesOfRun(c.arguments);
+        for (const std::string& words : c.present) {
+            EXPECT_NE(std::string::npos, tables.find(words)) << words << "\nin\n" << tables;
+        }
+        for (const std::string& words : c.absent) {
+            EXPECT_EQ(std::string::npos, tables.find(words)) << words << "\nin\n" << tables;
+        }
+    }
+}
+
+// The root a run is measured against: within 1e-6 of its last x, or, where
+// f's value there lies within its rounding, a multiple root as far off as
+// that rounding can hide one, and then only a multiple one.
+TEST(ConvergenceTypedTest, AMultipleRootIsFoundAsFarAsFsRoundingHidesIt)
+{
+    struct Case {
+        const char* f;
+        double x;
+        bool known;
+        int multiplicity;
+        bool hidden;  // f's value at x within its rounding, at a multiple root
+    };
+    const Case cases[] = {
+        // Newton's and Halley's last x on the triple root typed expanded.
+        {"x^3 - 3x^2 + 3x - 1", 1.000008207355344, true, 3, true},
+        {"x^3 - 3x^2 + 3x - 1", 1.000003814697266, true, 3, true},
+        {"x^3 - 3x^2 + 3x - 1", 0.99999, true, 3, true},
+        // f = 1e-6 there, far above its rounding.
+        {"x^3 - 3x^2 + 3x - 1", 1.01, false, 0, false},
+        // Written as a cube, f keeps its digits: reached within 1e-6.
+        {"(x - 1)^3", 1.0000001, true, 3, false},
+        {"x^2 - 2x + 1", 1.00000001, true, 2, true},
+        // Small and printed as 0, but above its rounding and no root.
+        {"(x - 1)^2 + 1e-30", 1.000000000058208, false, 0, false},
+        {"x^2 + 1", 0.5, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.f) + " at " + std::to_string(c.x));
+        expression::Expression f;
+        expression::ParseError error;
+        ASSERT_TRUE(expression::Expression::parse(c.f, f, error));
+        MethodRun run;
+        run.method = Method::Newton;
+        run.typed = std::make_shared<const TypedReport>(c.f, f, "", std::nullopt);
+        const Root root = typedRoot(run, c.x);
+        EXPECT_EQ(c.known, root.known);
+        EXPECT_EQ(c.hidden, hiddenByRounding(root));
+        if (c.known) {
+            EXPECT_EQ(c.multiplicity, root.multiplicity);
+            EXPECT_EQ("r = 1.000000000000000", root.name);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The convergence tool's words for runs whose figures would mislead: a
 // vanishing derivative, a flat chord, an empty or reversed interval, starts
-// that do not move, overflowing midpoints and a first midpoint at the root.
+// that do not move, overflowing midpoints and a first midpoint at the root;
+// and when a run's f is said to keep one sign.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "convergence.h"
 #include "support/convergence_reports.h"
+#include "words.h"
 
 namespace {
 
@@ -82,6 +84,61 @@ TEST(WordsTest, SummaryInWordsWhereFiguresWouldMislead)
         const std::string out = tablesOf(c.report);
         expectEachIn(out, c.lines);
         EXPECT_EQ(std::string::npos, out.find("-0.000"));
+    }
+}
+
+// A run's f is said to keep one sign only where every printed residual
+// shows the same side of 0: not where one is 0 (no side), not a number, or
+// on the other side; nor for a method that keeps a bracket, whose ends hold
+// a sign change that its iterates need not show (false position's stay on
+// one side of the root).
+TEST(WordsTest, FKeepsOneSignOnlyWhereEveryResidualShowsIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> residuals;
+        std::string words;
+        Method method = Method::Newton;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"above 0",
+         {2, 1.5, 3},
+         "; f kept one sign at every x, and |f(x)| was never below 1.500e+00 (step 1): no sign change points "
+         "to "
+         "a root"},
+        {"below 0, the first least",
+         {-0.25, -3, -0.25},
+         "; f kept one sign at every x, and |f(x)| was never below 2.500e-01 (step 0): no sign change points "
+         "to "
+         "a root"},
+        {"a sign change", {2, -1, 3}, ""},
+        {"a zero", {2, 0, 3}, ""},
+        {"a printed -0", {-2, -0.0, -3}, ""},
+        {"not a number", {2, nan}, ""},
+        {"no lines", {}, ""},
+        {"the secant's",
+         {2, 1.5, 3},
+         "; f kept one sign at every x, and |f(x)| was never below 1.500e+00 (step 1): no sign change points "
+         "to "
+         "a root",
+         Method::Secant},
+        {"false position's", {2, 1.5, 3}, "", Method::FalsePosition},
+        {"bisection's", {2, 1.5, 3}, "", Method::Bisection},
+        {"Brent's", {2, 1.5, 3}, "", Method::Brent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MethodRun run;
+        run.method = c.method;
+        for (size_t k = 0; k < c.residuals.size(); k++) {
+            Iterate it;
+            it.step = static_cast<int>(k);
+            it.x = static_cast<double>(k);
+            it.fx = c.residuals[k];
+            run.iterates.push_back(it);
+        }
+        EXPECT_EQ(c.words, oneSignWords(run));
     }
 }
 

@@ -48,7 +48,8 @@ Outcome outcomeOf(const MethodRun& run, const Analysis& a, bool finite, const De
     if (!finite) {
         return Outcome::Diverged;
     }
-    if (a.root.known && (last - a.root.value).abs() <= exactConvergedWithin()) {
+    // At a multiple root the doubles may end a run farther off than 1e-6.
+    if (a.root.known && ((last - a.root.value).abs() <= exactConvergedWithin() || hiddenByRounding(a.root))) {
         return Outcome::Converged;
     }
     return noProgress(run).kind != NoProgress::Kind::None ? Outcome::NoProgress : Outcome::NotConverged;

@@ -89,6 +89,8 @@ std::string usageText()
            "at a root of even multiplicity) and refined to 60 decimals; theory comes\n"
            "from f's automatic derivatives there, and at a root of multiplicity m > 1\n"
            "it is linear: Newton's rate (m-1)/m, the secant's t with t^m + t^(m-1) = 1.\n"
+           "Where f's value at the last x lies within its rounding, a multiple root is\n"
+           "looked for as far off as that rounding can hide one (about eps^(1/m)).\n"
            "\n"
            "Errors e = |x - r| are exact from the printed digits, rounded to 4 digits,\n"
            "an exact tie to the even digit; x has d correct decimals when\n"

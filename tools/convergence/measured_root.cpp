@@ -61,7 +61,9 @@ const char* const unbounded = "1000000000000000000000000000000";
 // Near a root of multiplicity m, f is c (x - r)^m, and where that is within
 // a hundredfold of f's rounding the iterates follow the rounding, not the
 // method: their errors count only above that level, to two digits. Zero
-// where it lies outside 5e-14 to 1e-3.
+// where it lies below 5e-14 (or beyond 1000, past any error near a root); at
+// a high multiplicity typed expanded it lies far above 1e-6, where such a
+// run then ends (hiddenByRounding).
 Decimal roundingFloor(const MethodRun& run, double x, int multiplicity, const Decimal& root)
 {
     const std::vector<double> d = run.typed->f.derivatives(x, multiplicity);
@@ -72,7 +74,7 @@ Decimal roundingFloor(const MethodRun& run, double x, int multiplicity, const De
     const double rounding = expression::evaluationErrorBound(run.typed->f, root.toDouble());
     const double floor = crmath::exp(crmath::log(100 * rounding / c) / multiplicity);
     Decimal level;
-    if (std::isfinite(floor) && floor > 5e-14 && floor < 1e-3) {
+    if (std::isfinite(floor) && floor > 5e-14 && floor < 1e3) {
         char text[64];
         std::snprintf(text, sizeof text, "%.1e", floor);
         // "3.3e-07" as a plain decimal.
@@ -100,6 +102,26 @@ Decimal quadraticReach(const MethodRun& run, const Decimal& root)
     return reach;
 }
 
+// How far from x a root of multiplicity k can lie while f at x is within
+// `rounding` of 0: near it f(x + t) ~ a_k t^k, which stays within the
+// rounding up to (rounding / |a_k|)^(1/k). The largest over k from 2 to
+// kMaxMultiplicity, with a_k from f's derivatives at x, doubled for the
+// change of a_k between x and the root.
+double multipleRootReach(const MethodRun& run, double x, double rounding)
+{
+    const std::vector<double> d = run.typed->f.derivatives(x, expression::kMaxMultiplicity);
+    double reach = 0;
+    double factorial = 1;
+    for (int k = 2; k <= expression::kMaxMultiplicity; k++) {
+        factorial *= k;
+        const double a = std::fabs(d[static_cast<size_t>(k)]) / factorial;
+        if (a > 0 && std::isfinite(a)) {
+            reach = std::fmax(reach, crmath::exp(crmath::log(rounding / a) / k));
+        }
+    }
+    return 2 * reach;
+}
+
 }  // namespace
 
 Root typedRoot(const MethodRun& run, double x)
@@ -110,12 +132,27 @@ Root typedRoot(const MethodRun& run, double x)
     if (!std::isfinite(x)) {
         return r;
     }
-    const expression::RootEnclosure e = expression::encloseRoot(run.typed->f, x, 2 * convergedWithin);
+    const expression::Expression& f = run.typed->f;
+    expression::RootEnclosure e = expression::encloseRoot(f, x, 2 * convergedWithin);
+    // At a root of multiplicity m, f's rounding hides it from about
+    // eps^(1/m) away, and a run can stop that far off: where f at x is lost
+    // in its rounding, a multiple root is looked for as far as that reaches.
+    const double rounding = expression::evaluationErrorBound(f, x);
+    const bool hidden = std::isfinite(rounding) && std::fabs(f.evaluate(x)) <= rounding;
+    if (!e.found && hidden) {
+        const double reach = multipleRootReach(run, x, rounding);
+        if (reach > 2 * convergedWithin) {
+            e = expression::encloseRoot(f, x, reach);
+            // A simple root that far off is not one the run reached.
+            e.found = e.found && e.multiplicity != 1;
+        }
+    }
     if (!e.found || !Decimal::parse(e.decimal, r.value)) {
         return r;
     }
     r.known = true;
     r.multiplicity = e.multiplicity;
+    r.hidingRounding = hidden && e.multiplicity != 1 ? rounding : 0;
     // As many decimals as the enclosure settles, at most 30: all 30 for a
     // simple root (2^-200 wide), fewer where a multiple root's flat f hides
     // its sign sooner (about 31 at a triple root).
@@ -128,4 +165,9 @@ Root typedRoot(const MethodRun& run, double x)
         r.hiddenBelow = roundingFloor(run, x, e.multiplicity, r.value);
     }
     return r;
+}
+
+bool hiddenByRounding(const Root& root)
+{
+    return root.known && root.hidingRounding > 0;
 }

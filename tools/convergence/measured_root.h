@@ -30,6 +30,10 @@ struct Root {
     Decimal hiddenBelow;
     // Typed f: the decimals of the root that its heading shows.
     int decimals = 30;
+    // Typed f at a multiple root: the bound on the rounding of f at the last
+    // x where f's value there lies within it (so no double evaluation tells
+    // that x from a root, and a run can come no nearer); zero elsewhere.
+    double hidingRounding = 0;
 };
 
 // Of roots' cubic's three roots, the one nearest to x.
@@ -38,7 +42,12 @@ Root nearestCubicRoot(const Decimal& x);
 // A root of a typed f within convergedWithin of the last finite x (the
 // search looks twice as far, and the caller compares exactly), proven and
 // refined far past the printed digits (enclosure.h); known is false where
-// there is none.
+// there is none. Where f's value at x lies within its rounding, a multiple
+// root as far off as that rounding can hide one is looked for too.
 Root typedRoot(const MethodRun& run, double x);
+
+// Whether a finite x is as near a's root as the doubles let a run come: a
+// multiple root, where f's rounding hides its value at x.
+bool hiddenByRounding(const Root& root);
 
 #endif

@@ -22,11 +22,16 @@ std::string endWords(const MethodRun& run, const Analysis& a)
     switch (a.outcome) {
         case Outcome::NoSteps:
             return ": " + (run.noSteps.empty() ? std::string(noStepsReason(run.method)) : run.noSteps);
-        case Outcome::Diverged:
+        case Outcome::Diverged: {
+            // Where |x| grew step by step, that is the cause; the last step
+            // that overflowed only its symptom.
+            const std::string growth = growthWords(a);
+            const std::string reason = divergenceReason(run, a.firstNonFinite);
             return ", " + outcomeWords(a.outcome) + ": x became " +
                    xText(a.rows[a.firstNonFinite].x, Decimal()) + " at step " +
-                   std::to_string(a.rows[a.firstNonFinite].step) + " (" +
-                   divergenceReason(run, a.firstNonFinite) + ")";
+                   std::to_string(a.rows[a.firstNonFinite].step) +
+                   (growth.empty() ? " (" + reason + ")" : " after " + growth + "; at last " + reason);
+        }
         case Outcome::NotConverged:
             if (!a.root.known) {
                 return notARoot(run);
@@ -36,7 +41,7 @@ std::string endWords(const MethodRun& run, const Analysis& a)
             return ", stopped: " + noProgressReason(run, a) +
                    (a.endsKnown && !a.bracketFrom ? "; no bracket: " + noSignChange(a) : std::string());
         case Outcome::LineCap:
-            return ", " + outcomeWords(a.outcome) + ", before roots' stop rule held" + capWords(a);
+            return ", " + outcomeWords(a.outcome) + ", before roots' stop rule held" + capWords(run, a);
         case Outcome::NoBracket:
             return ", " + noBracketWords(a);
         case Outcome::Converged:
@@ -146,6 +151,21 @@ std::string furtherSummary(const MethodRun& run, const Analysis& a)
     return multiple + ", " + measuredWords(a, a.figureName, theory);
 }
 
+// A converged run's figures beside theory.
+std::string figuresWords(const MethodRun& run, const Analysis& a)
+{
+    if (run.method == Method::Bisection) {
+        return bisectionSummary(a);
+    }
+    if (isFurtherMethod(run.method)) {
+        return furtherSummary(run, a);
+    }
+    if (a.root.multiplicity != 1) {
+        return multipleRootSummary(run, a);
+    }
+    return simpleRootSummary(run, a);
+}
+
 }  // namespace
 
 std::string summaryLine(const MethodRun& run, const Analysis& a)
@@ -154,14 +174,7 @@ std::string summaryLine(const MethodRun& run, const Analysis& a)
     if (a.outcome != Outcome::Converged) {
         return head + endWords(run, a);
     }
-    if (run.method == Method::Bisection) {
-        return head + bisectionSummary(a);
-    }
-    if (isFurtherMethod(run.method)) {
-        return head + furtherSummary(run, a);
-    }
-    if (a.root.multiplicity != 1) {
-        return head + multipleRootSummary(run, a);
-    }
-    return head + simpleRootSummary(run, a);
+    // Farther than 1e-6 only at a multiple root that f's rounding hid.
+    const bool farOff = a.rows.back().error > exactConvergedWithin();
+    return head + figuresWords(run, a) + (farOff ? "; " + hiddenRootWords(a) : std::string());
 }

@@ -88,6 +88,22 @@ std::string cubicDivergence(const MethodRun& run, size_t k)
     return "";
 }
 
+// How many of the steps into rows[1..end-1], counted back from the last,
+// at least doubled |x| one after the other; at most `most`.
+size_t doublingSteps(const std::vector<Row>& rows, size_t end, size_t most)
+{
+    size_t growing = 0;
+    while (growing + 1 < end && growing < most) {
+        const Decimal& later = rows[end - 1 - growing].exactX;
+        const Decimal& earlier = rows[end - 2 - growing].exactX;
+        if (!(later.abs() >= earlier.abs() + earlier.abs())) {
+            break;
+        }
+        growing++;
+    }
+    return growing;
+}
+
 // The x of a typed f's cycle, as a course shows them.
 std::string cycleValues(const MethodRun& run, const NoProgress& end)
 {
@@ -255,7 +271,10 @@ std::string notARoot(const MethodRun& run)
     const std::string where = "f(x) = " + scientificText(last.fx) + " at the last x, " +
                               aboutText(last.exactX) + ", and " + noRootWithin + "it";
     if (run.method != Method::Bisection && !methodInfo(run.method).needsSignChange) {
-        return ", stopped by the step test where f is not small: " + where + " (not a root)";
+        // A printed 0 is only below 5e-16: small, and still no root.
+        return last.fx == 0 ? ", stopped by the step test where f is 0 to the printed digits: " + where +
+                                  " (f small there, but not a root)"
+                            : ", stopped by the step test where f is not small: " + where + " (not a root)";
     }
     // Bisection's bracket also closes where a midpoint's f was exactly 0.
     const std::string zeroMidpoint =
@@ -267,18 +286,10 @@ std::string notARoot(const MethodRun& run)
            ": the bracket closed where f changes sign without a root (a pole or a jump)" + zeroMidpoint;
 }
 
-std::string capWords(const Analysis& a)
+std::string capWords(const MethodRun& run, const Analysis& a)
 {
     const std::vector<Row>& rows = a.rows;
-    size_t growing = 0;
-    while (growing + 1 < rows.size() && growing < 10) {
-        const Decimal& later = rows[rows.size() - 1 - growing].exactX;
-        const Decimal& earlier = rows[rows.size() - 2 - growing].exactX;
-        if (!(later.abs() >= earlier.abs() + earlier.abs())) {
-            break;
-        }
-        growing++;
-    }
+    const size_t growing = doublingSteps(rows, rows.size(), 10);
     if (growing >= 5) {
         return ": |x| at least doubled at each of the last " + std::to_string(growing) + " steps, to " +
                rows.back().exactX.abs().scientific(3) + " (diverging)";
@@ -286,5 +297,63 @@ std::string capWords(const Analysis& a)
     if (a.root.known) {
         return ": " + lastXFromRoot(a);
     }
-    return ": " + noRootWithin + "the last x, " + aboutText(rows.back().exactX);
+    return ": " + noRootWithin + "the last x, " + aboutText(rows.back().exactX) + oneSignWords(run);
+}
+
+std::string growthWords(const Analysis& a)
+{
+    const std::vector<Row>& rows = a.rows;
+    const size_t end = a.firstNonFinite;
+    const size_t growing = doublingSteps(rows, end, end);
+    if (growing < 5) {
+        return "";
+    }
+    // Where every one of those steps multiplied x by one whole number, name it.
+    const Decimal& last = rows[end - 1].exactX;
+    const Decimal& before = rows[end - 2].exactX;
+    const double q = std::nearbyint(last.toDouble() / before.toDouble());
+    bool exact = std::fabs(q) >= 2 && std::fabs(q) <= 1e6;
+    const Decimal factor = exact ? decimalOf(std::to_string(static_cast<long long>(q)).c_str()) : Decimal();
+    for (size_t k = end - growing; exact && k < end; k++) {
+        exact = rows[k].exactX == factor * rows[k - 1].exactX;
+    }
+    const std::string count = " at each of the last " + std::to_string(growing) + " steps";
+    const std::string rate =
+        !exact ? "|x| at least doubled" + count + ","
+               : (std::fabs(q) == 2
+                      ? "|x| doubled"
+                      : "|x| grew " + std::to_string(static_cast<long long>(std::fabs(q))) + "-fold") +
+                     count + ", x[k+1] = " + std::to_string(static_cast<long long>(q)) + "*x[k],";
+    return rate + " to " + last.abs().scientific(3) + " (diverging)";
+}
+
+std::string oneSignWords(const MethodRun& run)
+{
+    // A bracket's ends hold a sign change that its iterates need not show.
+    if (run.method == Method::Bisection || methodInfo(run.method).needsSignChange) {
+        return "";
+    }
+    const Iterate* least = nullptr;
+    for (const Iterate& it : run.iterates) {
+        if (!std::isfinite(it.fx) || it.fx == 0 || sideOf(it.fx) != sideOf(run.iterates[0].fx)) {
+            return "";
+        }
+        if (least == nullptr || std::fabs(it.fx) < std::fabs(least->fx)) {
+            least = &it;
+        }
+    }
+    if (least == nullptr) {
+        return "";
+    }
+    return "; f kept one sign at every x, and |f(x)| was never below " +
+           scientificText(std::fabs(least->fx)) + " (step " + std::to_string(least->step) +
+           "): no sign change points to a root";
+}
+
+std::string hiddenRootWords(const Analysis& a)
+{
+    return "the last x is " + errorText(a.rows.back().error) + " from " + a.root.name +
+           ", about as near as doubles come to a root of " + multiplicityWords(a.root.multiplicity) +
+           ": f's value there lies within its rounding error (at most " +
+           scientificText(a.root.hidingRounding) + ")";
 }

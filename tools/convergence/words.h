@@ -57,7 +57,25 @@ std::string noBracketWords(const Analysis& a);
 std::string notARoot(const MethodRun& run);
 
 // How far a run stopped at the line cap got, after the words that say so:
-// growing without bound, near a root, or near none.
-std::string capWords(const Analysis& a);
+// growing without bound, near a root, or near none (and then whether f kept
+// one sign, oneSignWords).
+std::string capWords(const MethodRun& run, const Analysis& a);
+
+// How a diverged run's x grew before it stopped being finite, where |x| at
+// least doubled at each of its last 5 steps or more: "|x| doubled at each
+// of the last 1022 steps, x[k+1] = -2*x[k], to 8.988e+307 (diverging)";
+// empty otherwise.
+std::string growthWords(const Analysis& a);
+
+// Where f kept one sign at every x of a run, "; f kept one sign at every x,
+// and |f(x)| was never below 1.000e+00 (step 11): ..." from the printed
+// residuals; empty where it changed sign, was 0 or was not finite, and for
+// the methods that keep a bracket.
+std::string oneSignWords(const MethodRun& run);
+
+// A run that ended farther than 1e-6 from a multiple root, where f's
+// rounding hid it (hiddenByRounding): "the last x is 8.207e-06 from r = ...,
+// about as near as doubles come to a root of multiplicity 3: ...".
+std::string hiddenRootWords(const Analysis& a);
 
 #endif
