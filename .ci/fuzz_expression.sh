@@ -17,7 +17,8 @@ seeds="$dir/seeds"
 mkdir -p "$seeds" "$dir/corpus" "$dir/artifacts"
 i=0
 for f in 'x^3 + x^2 - 2x - 2' '3*x*x + 2*x - 2' 'x³ − 2x + 2' 'cbrt(x)' 'atan(x)' 'x^2 - 2x + 1' \
-         'cos(x) - x' 'sin(x)' '2sin(x)/(1+e^-x^2)' 'sqrt(abs(x))*tanh(x)-log(x)' 'x^-3 + 1e-3x' 'sine(x)'; do
+         'cos(x) - x' 'sin(x)' '2sin(x)/(1+e^-x^2)' 'sqrt(abs(x))*tanh(x)-log(x)' 'x^-3 + 1e-3x' 'sine(x)' \
+         'x - 2^(-x)' 'x^x = log10(x)/exp2(x)' '(x+1)^(1/3) - log2(x)' '1/2x'; do
     printf '%s' "$f" >"$seeds/seed-$i"
     i=$((i + 1))
 done

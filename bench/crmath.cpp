@@ -6,8 +6,9 @@
 // ratio is what counts.
 //
 //   c++ -O2 -std=c++17 -ffp-contract=off -Iexpression -Iexact -o crmath-bench bench/crmath.cpp
-//       expression/crmath.cpp expression/fixed.cpp expression/expression.cpp expression/parser.cpp
-//       expression/decimal_literal.cpp exact/big.cpp exact/nearest_double.cpp   (one line)
+//       expression/crmath.cpp expression/crmath_pow.cpp expression/fixed.cpp expression/expression.cpp
+//       expression/parser.cpp expression/decimal_literal.cpp exact/big.cpp exact/nearest_double.cpp   (one
+//       line)
 //   ./crmath-bench
 #include <chrono>
 #include <cmath>
@@ -100,12 +101,24 @@ int main()
         const std::vector<double>* xs;
     };
     const Row rows[] = {
-        {"exp", crmath::exp, std::exp, &w},    {"log", crmath::log, std::log, &p},
-        {"sin", crmath::sin, std::sin, &w},    {"cos", crmath::cos, std::cos, &w},
-        {"tan", crmath::tan, std::tan, &w},    {"asin", crmath::asin, std::asin, &u},
-        {"acos", crmath::acos, std::acos, &u}, {"atan", crmath::atan, std::atan, &w},
-        {"sinh", crmath::sinh, std::sinh, &w}, {"cosh", crmath::cosh, std::cosh, &w},
-        {"tanh", crmath::tanh, std::tanh, &w}, {"cbrt", crmath::cbrt, std::cbrt, &w},
+        {"exp", crmath::exp, std::exp, &w},
+        {"log", crmath::log, std::log, &p},
+        {"sin", crmath::sin, std::sin, &w},
+        {"cos", crmath::cos, std::cos, &w},
+        {"tan", crmath::tan, std::tan, &w},
+        {"asin", crmath::asin, std::asin, &u},
+        {"acos", crmath::acos, std::acos, &u},
+        {"atan", crmath::atan, std::atan, &w},
+        {"sinh", crmath::sinh, std::sinh, &w},
+        {"cosh", crmath::cosh, std::cosh, &w},
+        {"tanh", crmath::tanh, std::tanh, &w},
+        {"cbrt", crmath::cbrt, std::cbrt, &w},
+        {"exp2", crmath::exp2, std::exp2, &w},
+        {"log2", crmath::log2, std::log2, &p},
+        {"log10", crmath::log10, std::log10, &p},
+        {"2^x", [](double x) { return crmath::pow(2, x); }, [](double x) { return std::pow(2.0, x); }, &w},
+        {"x^(1/3)", [](double x) { return crmath::pow(x, 1.0 / 3); },
+         [](double x) { return std::pow(x, 1.0 / 3); }, &p},
     };
     std::printf("function  crmath ns/call  C library ns/call\n");
     double tanPerCall = 0;

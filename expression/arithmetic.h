@@ -53,7 +53,9 @@ struct Arithmetic<double> {
     static Side side(double a) { return a < 0 ? Side::Below : a == 0 ? Side::AtZero : Side::Above; }
     static double abs(double a) { return std::fabs(a); }
 
-    // The function of `op` (Sqrt to Tanh), sqrt IEEE's, the others correctly rounded.
+    static double pow(double a, double b) { return crmath::pow(a, b); }
+
+    // The function of `op` (Sqrt to Log10), sqrt IEEE's, the others correctly rounded.
     static double function(Op op, double a)
     {
         switch (op) {
@@ -83,6 +85,12 @@ struct Arithmetic<double> {
                 return crmath::cosh(a);
             case Op::Tanh:
                 return crmath::tanh(a);
+            case Op::Exp2:
+                return crmath::exp2(a);
+            case Op::Log2:
+                return crmath::log2(a);
+            case Op::Log10:
+                return crmath::log10(a);
             default:
                 return a;  // not a function; the evaluator passes none
         }

@@ -426,6 +426,29 @@ Ball acosOf(const Ball& a)
     return halfPi() - asinOf(a);
 }
 
+Ball exp2Of(const Ball& a)
+{
+    return expOf(a * ln2());
+}
+
+Ball log2Of(const Ball& a)
+{
+    return logOf(a) / ln2();
+}
+
+Ball log10Of(const Ball& a)
+{
+    return logOf(a) / logOf(fromInteger(10));
+}
+
+Ball powOf(const Ball& a, const Ball& b)
+{
+    if (signOf(a) != 1) {
+        return unknown();
+    }
+    return expOf(b * logOf(a));
+}
+
 }  // namespace roots_ball
 
 namespace expression {
@@ -467,6 +490,12 @@ Ball Arithmetic<Ball>::function(Op op, const Ball& a)
             return roots_ball::coshOf(a);
         case Op::Tanh:
             return roots_ball::tanhOf(a);
+        case Op::Exp2:
+            return roots_ball::exp2Of(a);
+        case Op::Log2:
+            return roots_ball::log2Of(a);
+        case Op::Log10:
+            return roots_ball::log10Of(a);
         default:
             return roots_ball::unknown();  // not a function; the evaluator passes none
     }

@@ -86,6 +86,11 @@ Ball tanhOf(const Ball& a);
 Ball sqrtOf(const Ball& a);
 Ball cbrtOf(const Ball& a);
 Ball absOf(Ball a);
+Ball exp2Of(const Ball& a);
+Ball log2Of(const Ball& a);
+Ball log10Of(const Ball& a);
+// a^b = e^(b ln a) for a ball wholly above 0; unknown otherwise.
+Ball powOf(const Ball& a, const Ball& b);
 
 }  // namespace roots_ball
 
@@ -118,7 +123,9 @@ struct Arithmetic<roots_ball::Ball> {
     static Side side(const Ball& a);
     static Ball abs(const Ball& a) { return roots_ball::absOf(a); }
 
-    // The function of `op` (Sqrt to Tanh).
+    static Ball pow(const Ball& a, const Ball& b) { return roots_ball::powOf(a, b); }
+
+    // The function of `op` (Sqrt to Log10).
     static Ball function(Op op, const Ball& a);
 };
 

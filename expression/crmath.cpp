@@ -6,20 +6,16 @@
 #include <limits>
 
 #include "big.h"
+#include "crmath_internal.h"
 #include "fixed.h"
 
-namespace {
+namespace crmath_detail {
 
 using roots_big::Big;
 using roots_big::roundToDouble;
 using roots_fixed::divide;
-using roots_fixed::Fix;
-using roots_fixed::fixed;
-using roots_fixed::halfPi;
 using roots_fixed::ln2;
-using roots_fixed::one;
 using roots_fixed::Parts;
-using roots_fixed::pi;
 using roots_fixed::split;
 
 // ---- doubles and their bits ----
@@ -58,10 +54,6 @@ double magnitude(double x)
     return fromBits(bitsOf(x) & 0x7fffffffffffffff);
 }
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-
-// Exponent of the leading bit: |x| lies in [2^e, 2^(e+1)).
 int exponentOf(double x)
 {
     const Parts p = split(x);
@@ -78,14 +70,6 @@ double approximate(const Fix& a, int g)
 }
 
 // ---- an approximation and its rounding ----
-
-// The exact value lies within err * 2^(scale - G) of v * 2^(scale - G).
-struct Approx {
-    Fix v;
-    double err;
-    int g;
-    int scale;
-};
 
 // A bound of any size as a whole number of units, no smaller: next to a
 // pole tan's error is up to about 2^130 units of 2^-G, small beside its
@@ -114,46 +98,31 @@ bool decide(const Approx& a, double& out)
     return bitsOf(low) == bitsOf(high);
 }
 
-// A function's approximation at x with g bits after the point; `which`
-// picks one of a family (sin, cos or tan; asin or acos; sinh or cosh).
-using Compute = Approx (*)(double x, int g, int which);
-
 // The results returned undecided, for undecided().
 std::atomic<unsigned long> undecidedCount{0};
+
+double undecidedResult(const Approx& a)
+{
+    undecidedCount.fetch_add(1, std::memory_order_relaxed);
+    return roundToDouble(a.v.m, a.scale - a.g, a.v.neg);
+}
 
 // Ziv's strategy: more bits until the rounding is decided. Through a
 // pointer rather than a template over the kernel: one copy of the loop
 // serves every function, which keeps the page's module smaller.
-double correctlyRounded(Compute kernel, double x, int which = 0)
+double correctlyRounded(Compute kernel, double x, int which)
 {
     Approx a = kernel(x, 128, which);
     double out = 0;
     for (int g = 256; !decide(a, out); g *= 2) {
         if (g > 1024) {
-            undecidedCount.fetch_add(1, std::memory_order_relaxed);
-            return roundToDouble(a.v.m, a.scale - a.g, a.v.neg);
+            return undecidedResult(a);
         }
         a = kernel(x, g, which);
     }
     return out;
 }
 
-// ---- the kernels ----
-
-// e^x = E * 2^k, E near 1, for |x| up to 746.
-Approx expKernel(double x, int g, int /*which*/ = 0)
-{
-    // The nearest integer to x / ln 2 (or one next to it): |r| <= 0.35.
-    const int k = static_cast<int>(x * 1.4426950408889634 + (x < 0 ? -0.5 : 0.5));
-    const std::uint32_t ak = static_cast<std::uint32_t>(k < 0 ? -k : k);
-    const Fix r = fixed(x, g) - Fix{ln2(g).m.multiplySmall(ak), k < 0};
-    const double errR = 1 + ak;
-    // r's error moves e^r by at most e^0.36 times it.
-    const roots_fixed::Kernel e = roots_fixed::expSeries(r, g);
-    return {e.v, e.err + 1.5 * errR, g, k};
-}
-
-// ln x for x > 0 finite, x != 1.
 Approx logApprox(double x, int g, int /*which*/)
 {
     // x = m * 2^e with m in [sqrt(1/2), sqrt 2], where the series is quickest.
@@ -175,14 +144,6 @@ Approx logApprox(double x, int g, int /*which*/)
     return Approx{lnM.v + Fix{ln2(g).m.multiplySmall(ae), e < 0}, lnM.err + ae, g, 0};
 }
 
-// atan t for 0 <= t <= 1 given with error errT.
-Approx atanKernel(const Fix& t, double errT, int g)
-{
-    const roots_fixed::Kernel a = roots_fixed::atanSeries(t, errT, g);
-    return {a.v, a.err, g, 0};
-}
-
-// The quotient a/b of two approximations, and its error.
 Fix quotient(const Fix& a, double errA, const Fix& b, double errB, int g, double& err)
 {
     Fix q = divide(a, b, g);
@@ -196,6 +157,65 @@ Fix quotient(const Fix& a, double errA, const Fix& b, double errB, int g, double
     const double size = approximate(q, g) * (q.neg ? -1 : 1);
     err = (errA + (size + 1) * errB) / low * 1.01 + 2;
     return q;
+}
+
+bool logKnown(double x, double& out)
+{
+    if (isNan(x) || x == kInf || x == 0 || x < 0 || x == 1) {
+        out = isNan(x) || x == kInf ? x : x == 0 ? -kInf : x < 0 ? kNan : 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace crmath_detail
+
+namespace {
+
+using crmath_detail::Approx;
+using crmath_detail::approximate;
+using crmath_detail::correctlyRounded;
+using crmath_detail::exponentOf;
+using crmath_detail::isInf;
+using crmath_detail::isNan;
+using crmath_detail::kInf;
+using crmath_detail::kNan;
+using crmath_detail::logApprox;
+using crmath_detail::magnitude;
+using crmath_detail::negative;
+using crmath_detail::quotient;
+using roots_big::Big;
+using roots_big::roundToDouble;
+using roots_fixed::divide;
+using roots_fixed::Fix;
+using roots_fixed::fixed;
+using roots_fixed::halfPi;
+using roots_fixed::ln2;
+using roots_fixed::one;
+using roots_fixed::Parts;
+using roots_fixed::pi;
+using roots_fixed::split;
+
+// ---- the kernels ----
+
+// e^x = E * 2^k, E near 1, for |x| up to 746.
+Approx expKernel(double x, int g, int /*which*/ = 0)
+{
+    // The nearest integer to x / ln 2 (or one next to it): |r| <= 0.35.
+    const int k = static_cast<int>(x * 1.4426950408889634 + (x < 0 ? -0.5 : 0.5));
+    const std::uint32_t ak = static_cast<std::uint32_t>(k < 0 ? -k : k);
+    const Fix r = fixed(x, g) - Fix{ln2(g).m.multiplySmall(ak), k < 0};
+    const double errR = 1 + ak;
+    // r's error moves e^r by at most e^0.36 times it.
+    const roots_fixed::Kernel e = roots_fixed::expSeries(r, g);
+    return {e.v, e.err + 1.5 * errR, g, k};
+}
+
+// atan t for 0 <= t <= 1 given with error errT.
+Approx atanKernel(const Fix& t, double errT, int g)
+{
+    const roots_fixed::Kernel a = roots_fixed::atanSeries(t, errT, g);
+    return {a.v, a.err, g, 0};
 }
 
 Approx sinCos(double x, int g, int which)  // 0: sin, 1: cos, 2: tan
@@ -374,17 +394,9 @@ double exp(double x)
 
 double log(double x)
 {
-    if (isNan(x) || x == kInf) {
-        return x;
-    }
-    if (x == 0) {
-        return -kInf;
-    }
-    if (x < 0) {
-        return kNan;
-    }
-    if (x == 1) {
-        return 0;
+    double known = 0;
+    if (crmath_detail::logKnown(x, known)) {
+        return known;
     }
     return correctlyRounded(logApprox, x);
 }
@@ -496,7 +508,7 @@ double cbrt(double x)
 
 unsigned long undecided()
 {
-    return undecidedCount.load(std::memory_order_relaxed);
+    return crmath_detail::undecidedCount.load(std::memory_order_relaxed);
 }
 
 }  // namespace crmath

@@ -38,6 +38,11 @@
 // sin, cos and tan of any size are reduced modulo pi/2 exactly (Payne and
 // Hanek), with 2,400 bits of 2/pi.
 //
+// pow's rational values (the only ones that can be a double or lie halfway
+// between two) are found exactly; any other is decided by the same test,
+// with the same 1,024-bit limit and fallback, unproven for pow: no search of
+// its hardest cases bounds the bits they need.
+//
 // Domain errors give nan (asin(2), log(-1), sin(inf)); poles give infinities
 // (log(0) is -inf); a nan argument is returned as it is. The sign of a nan
 // made here is that of std::numeric_limits<double>::quiet_NaN().
@@ -58,6 +63,13 @@ double sinh(double x);
 double cosh(double x);
 double tanh(double x);
 double cbrt(double x);
+double exp2(double x);
+double log2(double x);
+double log10(double x);
+// x^y as C's pow: 1 where y is 0 or x is 1 (even with a nan); nan for a
+// negative x and a y that is not whole; a negative x to a whole y gives
+// |x|^y with the sign of (-1)^y. Exact where x^y is a double (4^0.5 = 2).
+double pow(double x, double y);
 
 // How many results, since the program began, Ziv's strategy did not prove:
 // 1,024 bits left the rounding undecided and the nearest double to that

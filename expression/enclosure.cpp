@@ -83,6 +83,11 @@ public:
         a = roundedLikeADouble(a);
     }
     void abs(Ball& a) const { exact_.abs(a); }
+    void pow(Ball& u, const Ball& a) const
+    {
+        exact_.pow(u, a);
+        u = roundedLikeADouble(u);
+    }
     void function(Op op, Ball& a) const
     {
         exact_.function(op, a);

@@ -10,6 +10,7 @@
 //   constant(v, double), variable(v), one(v), copy(to, from)
 //   add(u, a), subtract(u, a), multiply(u, a), divide(u, a)    u = u op a
 //   negate(a), reciprocal(a), power(a, n), abs(a), function(op, a)
+//   pow(u, a)                   u = u^a, for any a
 // each operation acting in place on values of the stack. The walk uses no
 // recursion, whatever the nesting.
 #ifndef ROOTS_EXPRESSION_EVALUATOR_H
@@ -62,6 +63,10 @@ typename Numbers::Result runProgram(const Program& program, Numbers& numbers)
                 top--;
                 combine(numbers, i.op, stack[top - 1], stack[top]);
                 break;
+            case Op::Pow:
+                top--;
+                numbers.pow(stack[top - 1], stack[top]);
+                break;
             case Op::Negate:
                 numbers.negate(stack[top - 1]);
                 break;
@@ -84,6 +89,9 @@ typename Numbers::Result runProgram(const Program& program, Numbers& numbers)
             case Op::Sinh:
             case Op::Cosh:
             case Op::Tanh:
+            case Op::Exp2:
+            case Op::Log2:
+            case Op::Log10:
                 numbers.function(i.op, stack[top - 1]);
                 break;
         }

@@ -12,7 +12,7 @@ namespace expression {
 bool Expression::parse(std::string_view text, Expression& out, ParseError& error)
 {
     Expression parsed;
-    if (!parseProgram(text, parsed.program_, error)) {
+    if (!parseProgram(text, parsed.program_, error, &parsed.notes_)) {
         return false;
     }
     out = parsed;

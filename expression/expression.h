@@ -9,21 +9,26 @@
 //   `e`, the doubles nearest to them.
 // - `+ - * /` and `^`, with the usual precedence; `^` binds tighter than a
 //   unary minus on its left (`-x^2` is -(x^2)) and takes one on its right
-//   (`x^-1`). The exponent must be a whole number written as a literal
-//   (`x^3`, `x^-2`, `x^(-2)`, `x^2.0`), at most 1024 in size: x^n is repeated
+//   (`x^-1`). An exponent that is a whole number written as a literal
+//   (`x^3`, `x^-2`, `x^(-2)`, `x^2.0`), at most 1024 in size, is repeated
 //   multiplication left to right, ((x*x)*x)..., and x^-n is 1/x^n, so the
 //   cost is bounded and the roundings are those of the written-out product.
-//   The one other power is `e^(...)`, which is exp(...), the correctly
-//   rounded e to that power. Anything else (`x^0.5`, `2^x`, `x^x`) is refused
-//   with a hint: sqrt, cbrt or exp(y*log(x)) say exactly what is meant.
+//   `e^(...)` is exp(...), the correctly rounded e to that power. Any other
+//   (`x^0.5`, `2^x`, `x^x`, `x^(1/3)`) is crmath::pow, C's pow correctly
+//   rounded: nan for a negative base and an exponent that is not whole, so
+//   x^(1/3) is nan for x < 0, where cbrt(x) is the real cube root.
 // - Parentheses; a number directly before `x`, a name or `(` multiplies
 //   (`2x`, `3(x+1)`, `2sin(x)`, `2pi`), as `*` does, at its precedence and
 //   left to right, so `1/2x` is (1/2)*x. Nothing else multiplies without a
 //   `*`: `2 x`, `x(x+1)`, `(x+1)(x-1)`, `x x` are refused with a hint, since
 //   a space or a name before a parenthesis is as often a slip as a product.
-// - The functions sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh
-//   cosh tanh, their argument in parentheses. log is the natural logarithm,
-//   as is ln.
+//   A number after a '/' that multiplies what follows it (`1/2x`) is noted
+//   (notes()), since a reader may take it for 1/(2x).
+// - An equation `L = R`, one `=` at most, is the function L - R.
+// - The functions sqrt cbrt abs exp exp2 log ln log2 log10 sin cos tan asin
+//   acos atan sinh cosh tanh, their argument in parentheses. log is the
+//   natural logarithm, as is ln. A name is letters and then letters or
+//   digits, read whole.
 // - As people paste them: the minus sign `−`, `×`, `·` and `⋅` for `*`, `÷`
 //   for `/`, `²` and `³` for ^2 and ^3. Spaces and tabs between tokens.
 //
@@ -87,8 +92,13 @@ public:
     // The operations it compiled to, for the evaluator and the enclosures.
     const Program& program() const { return program_; }
 
+    // What the text means that its reader may not expect, one sentence
+    // each: 1/2x divides by 2 and then multiplies by x.
+    const std::vector<std::string>& notes() const { return notes_; }
+
 private:
     Program program_;
+    std::vector<std::string> notes_;
 };
 
 // Starting data as the page's fields take it: the number form above, with an

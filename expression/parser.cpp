@@ -10,7 +10,8 @@ namespace expression {
 
 namespace {
 
-const char* const kFunctionList = "sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh";
+const char* const kFunctionList =
+    "sqrt cbrt abs exp exp2 log ln log2 log10 sin cos tan asin acos atan sinh cosh tanh";
 
 // ---- characters and tokens ----
 
@@ -94,6 +95,8 @@ class Parser {
 public:
     Parser(std::string_view text, ParseError& error) : text_(text), error_(error) {}
 
+    const std::vector<std::string>& notes() const { return notes_; }
+
     bool run(Program& out)
     {
         if (!tokenize()) {
@@ -104,6 +107,18 @@ public:
         }
         if (!sum()) {
             return false;
+        }
+        if (isOp('=')) {
+            // An equation L = R: its roots are those of L - R.
+            pos_++;
+            if (!isOp('=') && !sum()) {
+                return false;
+            }
+            if (isOp('=')) {
+                return fail(peek(), "a second '=' at column " + std::to_string(peek().column) +
+                                        ": an equation has one, as in cos(x) = x");
+            }
+            emit(Op::Subtract);
         }
         const Token& t = peek();
         if (t.kind != Kind::End) {
@@ -120,7 +135,7 @@ public:
             if (i.op == Op::Number || i.op == Op::X) {
                 depth++;
             } else if (i.op == Op::Add || i.op == Op::Subtract || i.op == Op::Multiply ||
-                       i.op == Op::Divide) {
+                       i.op == Op::Divide || i.op == Op::Pow) {
                 depth--;
             }
             most = depth > most ? depth : most;
@@ -177,7 +192,9 @@ private:
                 }
             } else if (isLetter(c)) {
                 std::size_t end = i;
-                while (end < chars_.size() && isLetter(chars_[end])) {
+                // Digits belong to a name once it has begun (log10), so that
+                // an unknown one is named whole.
+                while (end < chars_.size() && (isLetter(chars_[end]) || isDigit(chars_[end]))) {
                     end++;
                 }
                 t.kind = Kind::Name;
@@ -196,8 +213,8 @@ private:
                     {0x22c5, Kind::Operator, '*'},  {'/', Kind::Operator, '/'},
                     {0xf7, Kind::Operator, '/'},    {'^', Kind::Operator, '^'},
                     {'(', Kind::Operator, '('},     {')', Kind::Operator, ')'},
-                    {0xb2, Kind::Superscript, '2'}, {0xb3, Kind::Superscript, '3'},
-                    {0x3c0, Kind::Name, 0},
+                    {'=', Kind::Operator, '='},     {0xb2, Kind::Superscript, '2'},
+                    {0xb3, Kind::Superscript, '3'}, {0x3c0, Kind::Name, 0},
                 };
                 bool known = false;
                 for (const auto& s : symbols) {
@@ -213,7 +230,7 @@ private:
                         return fail(t, "unexpected control character at column " + std::to_string(t.column));
                     }
                     return fail(t, "unexpected character " + quoted(t.text) + " at column " +
-                                       std::to_string(t.column));
+                                       std::to_string(t.column) + characterHint(i));
                 }
                 if (t.kind == Kind::Name) {
                     t.text = "pi";  // the letter pi
@@ -224,6 +241,27 @@ private:
         }
         tokens_.push_back({Kind::End, chars_.size() + 1, 1, space, 0, 0, {}});
         return true;
+    }
+
+    // What to write instead of a character that other notations use.
+    std::string characterHint(std::size_t i) const
+    {
+        if (chars_[i] == '|') {
+            return "; write abs(x) for the absolute value of x";
+        }
+        if (chars_[i] == ',' && i > 0 && isDigit(chars_[i - 1]) && i + 1 < chars_.size() &&
+            isDigit(chars_[i + 1])) {
+            std::size_t from = i;
+            while (from > 0 && isDigit(chars_[from - 1])) {
+                from--;
+            }
+            std::size_t to = i + 1;
+            while (to < chars_.size() && isDigit(chars_[to])) {
+                to++;
+            }
+            return "; write " + slice(from, i) + "." + slice(i + 1, to) + " for a decimal point";
+        }
+        return "";
     }
 
     // A number as the page's fields take it: digits, an optional point and
@@ -242,6 +280,13 @@ private:
             while (i < chars_.size() && isDigit(chars_[i])) {
                 digits += static_cast<char>(chars_[i++]);
                 exponent--;
+            }
+            if (i < chars_.size() && chars_[i] == '.') {
+                t.text = slice(from, i);
+                t.width = i - from;
+                return fail(i + 1, 1,
+                            "a second point at column " + std::to_string(i + 1) + " in the number " +
+                                quoted(t.text) + ": a number has at most one decimal point");
             }
         }
         if (i < chars_.size() && (chars_[i] == 'e' || chars_[i] == 'E')) {
@@ -308,6 +353,7 @@ private:
     bool product()
     {
         std::size_t start = pos_;
+        bool afterDivide = false;
         if (!signedFactor()) {
             return false;
         }
@@ -321,20 +367,38 @@ private:
             if (isOp('*') || isOp('/')) {
                 op = t.op == '*' ? Op::Multiply : Op::Divide;
                 pos_++;
+                if (op == Op::Multiply && isOp('*') && !peek().spaceBefore) {
+                    return fail(
+                        t.column, 2,
+                        "'**' at column " + std::to_string(t.column) + ": write ^ for a power, as in x^2");
+                }
             } else if (startsFactor && afterNumber && !t.spaceBefore && t.kind != Kind::Number) {
                 // 2x, 3(x+1), 2sin(x): the product as if * were written.
+                if (afterDivide) {
+                    note(tokens_[start - 1].column, tokens_[pos_ - 1].text);
+                }
             } else if (startsFactor) {
                 return fail(t, "missing an operator before " + quoted(t.text) + " at column " +
                                    std::to_string(t.column) + "; write * for a product");
             } else {
                 return true;
             }
+            afterDivide = op == Op::Divide;
             start = pos_;
             if (!signedFactor()) {
                 return false;
             }
             emit(op);
         }
+    }
+
+    // 1/2x: the number divides and then x multiplies, as written, which a
+    // reader of 1/2x may not expect.
+    void note(std::size_t slashColumn, const std::string& number)
+    {
+        notes_.push_back("the '/' at column " + std::to_string(slashColumn) + " divides by " + number +
+                         " alone and what follows it multiplies, as 1/2x is (1/2)*x; to divide by the "
+                         "product, put it in parentheses, as in 1/(2x)");
     }
 
     bool onlySignsBefore(std::size_t from, std::size_t to) const
@@ -369,8 +433,9 @@ private:
         return power();
     }
 
-    // power := primary ('^' signed | '²' | '³')?, the exponent a whole-number
-    // literal, or anything after the base e.
+    // power := primary ('^' signed | '²' | '³')?: a whole-number literal
+    // exponent is repeated multiplication, e^y is exp(y), any other a^b is
+    // the correctly rounded power.
     bool power()
     {
         const std::size_t baseToken = pos_;
@@ -411,9 +476,8 @@ private:
                              value.op == Op::Number && tokens_[exponentToken].kind != Kind::Name;
         const double n = literal ? (length == 2 ? -value.value : value.value) : 0.5;
         if (!literal || n != std::floor(n)) {
-            return fail(first, "the exponent at column " + std::to_string(first.column) +
-                                   " must be a whole number such as 2 or -1; for other powers write sqrt(x), "
-                                   "cbrt(x) or exp(y*log(x))");
+            emit(Op::Pow);  // any other exponent: the correctly rounded power
+            return true;
         }
         if (n > kMaxExponent || n < -kMaxExponent) {
             return fail(first, "the exponent at column " + std::to_string(first.column) + " is larger than " +
@@ -450,16 +514,21 @@ private:
                 const char* name;
                 Op op;
             } functions[] = {
-                {"sqrt", Op::Sqrt}, {"cbrt", Op::Cbrt}, {"abs", Op::Abs},   {"exp", Op::Exp},
-                {"log", Op::Log},   {"ln", Op::Log},    {"sin", Op::Sin},   {"cos", Op::Cos},
-                {"tan", Op::Tan},   {"asin", Op::Asin}, {"acos", Op::Acos}, {"atan", Op::Atan},
-                {"sinh", Op::Sinh}, {"cosh", Op::Cosh}, {"tanh", Op::Tanh},
+                {"sqrt", Op::Sqrt}, {"cbrt", Op::Cbrt},   {"abs", Op::Abs},   {"exp", Op::Exp},
+                {"log", Op::Log},   {"ln", Op::Log},      {"sin", Op::Sin},   {"cos", Op::Cos},
+                {"tan", Op::Tan},   {"asin", Op::Asin},   {"acos", Op::Acos}, {"atan", Op::Atan},
+                {"sinh", Op::Sinh}, {"cosh", Op::Cosh},   {"tanh", Op::Tanh}, {"exp2", Op::Exp2},
+                {"log2", Op::Log2}, {"log10", Op::Log10},
             };
             for (const auto& f : functions) {
                 if (t.text == f.name) {
                     if (!isOp('(')) {
+                        std::string hint = "as in " + t.text + "(x)";
+                        if (isOp('^') && pos_ + 1 < tokens_.size()) {
+                            hint += "; for a power of it write " + t.text + "(x)^" + tokens_[pos_ + 1].text;
+                        }
                         return fail(t, quoted(t.text) + " at column " + std::to_string(t.column) +
-                                           " needs its argument in parentheses, as in " + t.text + "(x)");
+                                           " needs its argument in parentheses, " + hint);
                     }
                     if (!parenthesized()) {
                         return false;
@@ -510,14 +579,21 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::vector<Instruction> code_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace
 
-bool parseProgram(std::string_view text, Program& out, ParseError& error)
+bool parseProgram(std::string_view text, Program& out, ParseError& error, std::vector<std::string>* notes)
 {
     Parser parser(text, error);
-    return parser.run(out);
+    if (!parser.run(out)) {
+        return false;
+    }
+    if (notes != nullptr) {
+        *notes = parser.notes();
+    }
+    return true;
 }
 
 std::string formatError(std::string_view text, const ParseError& error)

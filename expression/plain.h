@@ -40,6 +40,7 @@ public:
         C p{};
         raise(*this, a, n, p);
     }
+    void pow(C& u, const C& a) const { u = A::pow(u, a); }
     void abs(C& a) const { a = A::abs(a); }
     void function(Op op, C& a) const { a = A::function(op, a); }
 

@@ -18,6 +18,9 @@ enum class Op : unsigned char {
     Multiply,
     Divide,
     Power,
+    // a^b for two values, correctly rounded (crmath::pow): the power whose
+    // exponent is not a whole-number literal.
+    Pow,
     Sqrt,
     Cbrt,
     Abs,
@@ -32,6 +35,9 @@ enum class Op : unsigned char {
     Sinh,
     Cosh,
     Tanh,
+    Exp2,
+    Log2,
+    Log10,
 };
 
 struct Instruction {

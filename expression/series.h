@@ -92,6 +92,27 @@ public:
     }
     void power(C*& a, int n) { raise(*this, a, n, s4_); }
 
+    // p = u^a, p' = p (a ln|u|)': the value crmath's pow, the rest through
+    // ln|u|, whose series is ln u's but for its constant term (a negative u
+    // has a power only at a whole a; for a constant a this is its series).
+    void pow(C*& u, const C* a)
+    {
+        one(s3_);
+        quotient(s3_, u, s2_);
+        C* logarithm = s1_;
+        logarithm[0] = A::function(Op::Log, A::abs(u[0]));
+        for (std::size_t k = 1; k < n_; k++) {
+            logarithm[k] = chain(u, s2_, k);
+        }
+        product(a, logarithm, s2_);
+        C* p = s1_;
+        p[0] = A::pow(u[0], a[0]);
+        for (std::size_t k = 1; k < n_; k++) {
+            p[k] = chain(s2_, p, k);
+        }
+        std::swap(u, s1_);
+    }
+
     // No derivative where the argument may be 0.
     void abs(C* a) const
     {
@@ -121,9 +142,12 @@ public:
                 cubeRoot(a);
                 break;
             case Op::Exp:
-                exponential(a);
+            case Op::Exp2:
+                exponential(op, a);
                 break;
             case Op::Log:
+            case Op::Log2:
+            case Op::Log10:
             case Op::Atan:
             case Op::Asin:
             case Op::Acos:
@@ -225,21 +249,25 @@ private:
         std::swap(a, s1_);  // b
     }
 
-    void exponential(C*& a)
+    // b' = a' b for exp; b' = a' b ln 2 for exp2.
+    void exponential(Op op, C*& a)
     {
         C* b = s1_;
-        b[0] = A::function(Op::Exp, a[0]);
+        b[0] = A::function(op, a[0]);
+        const C ln2 = op == Op::Exp2 ? A::function(Op::Log, A::fromDouble(2)) : A::one();
         for (std::size_t k = 1; k < n_; k++) {
-            b[k] = chain(a, b, k);
+            b[k] = op == Op::Exp ? chain(a, b, k) : chain(a, b, k) * ln2;
         }
         std::swap(a, s1_);  // b
     }
 
-    // b' = a' g: g = 1/a, 1/(1 + a^2), +-1/sqrt(1 - a^2).
+    // b' = a' g: g = 1/a, 1/(1 + a^2), +-1/sqrt(1 - a^2); log2 and log10 are
+    // log's series over ln 2 and ln 10 but for their value.
     void inverse(Op op, C*& a)
     {
         one(s3_);
-        if (op == Op::Log) {
+        const bool logarithm = op == Op::Log || op == Op::Log2 || op == Op::Log10;
+        if (logarithm) {
             quotient(s3_, a, s2_);
         } else {
             const C unit = A::one();
@@ -260,8 +288,10 @@ private:
         const C* g = s2_;
         C* b = s1_;
         b[0] = A::function(op, a[0]);
+        const bool over = op == Op::Log2 || op == Op::Log10;
+        const C base = over ? A::function(Op::Log, A::fromDouble(op == Op::Log2 ? 2 : 10)) : A::one();
         for (std::size_t k = 1; k < n_; k++) {
-            b[k] = chain(a, g, k);
+            b[k] = over ? chain(a, g, k) / base : chain(a, g, k);
         }
         std::swap(a, s1_);  // b
     }

@@ -7,7 +7,10 @@
 // hyperbolic functions overflow and underflow, asin and acos at and near
 // +-1, log near 1, and the infinities and nan; for sin, cos and tan, the
 // doubles next to tan's poles at every exponent, the hardest to round for
-// the three. And none of all those results left unproven (undecided()).
+// the three. pow the same way over pairs (x, y), then its edges: exact
+// powers and midpoints between doubles (m^2 to the 1.5 is m^3), the special
+// values of C's pow, and those edges against each other. And none of all
+// those results left unproven (undecided()).
 #include <mpfr.h>
 
 #include <cmath>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "crmath.h"
@@ -24,6 +28,8 @@
 namespace {
 
 using Mpfr = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+using Mpfr2 = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
 // MPFR's result rounded to a double, subnormals included (the exponent
 // range is the double's, see main).
@@ -40,6 +46,25 @@ double reference(Mpfr f, double x)
     mpfr_clear(a);
     mpfr_clear(r);
     return y;
+}
+
+double reference(Mpfr2 f, double x, double y)
+{
+    mpfr_t a;
+    mpfr_t b;
+    mpfr_t r;
+    mpfr_init2(a, 53);
+    mpfr_init2(b, 53);
+    mpfr_init2(r, 53);
+    mpfr_set_d(a, x, MPFR_RNDN);
+    mpfr_set_d(b, y, MPFR_RNDN);
+    const int t = f(r, a, b, MPFR_RNDN);
+    mpfr_subnormalize(r, t, MPFR_RNDN);
+    const double z = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_clear(a);
+    mpfr_clear(b);
+    mpfr_clear(r);
+    return z;
 }
 
 bool same(double a, double b)
@@ -104,6 +129,13 @@ std::vector<double> edges()
     for (int k = 1; k < 200000; k += 997) {
         xs.push_back(static_cast<double>(k) * k * k);
     }
+    // Powers of 10 for log10; exp2 where it overflows and underflows.
+    for (double p = 1; p < 1e23; p *= 10) {
+        around(xs, p, 1);
+    }
+    for (const double x : {1023.5, 1024.0, -1074.0, -1074.5, -1075.0, -1022.0, 0.5}) {
+        around(xs, x, 2);
+    }
     return xs;
 }
 
@@ -160,6 +192,97 @@ std::vector<double> nearPoles()
     return xs;
 }
 
+// Counts a function's arguments and those where it differs from MPFR,
+// printing the first few.
+struct Tally {
+    const char* name;
+    long tried = 0;
+    long wrong = 0;
+
+    void check(double mine, double theirs, double x, double y, bool pair)
+    {
+        tried++;
+        if (!same(mine, theirs)) {
+            if (wrong < 10) {
+                if (pair) {
+                    std::printf("%s(%a, %a): %a, MPFR %a\n", name, x, y, mine, theirs);
+                } else {
+                    std::printf("%s(%a): %a, MPFR %a\n", name, x, mine, theirs);
+                }
+            }
+            wrong++;
+        }
+    }
+
+    long report() const
+    {
+        std::printf("%-5s %ld arguments, %ld differ from MPFR\n", name, tried, wrong);
+        return wrong;
+    }
+};
+
+// pow's edges: C's special values against each other and against exponents
+// that are whole, odd, halves and huge; exact powers and the midpoints
+// (m^2)^1.5 = m^3 of 54 bits; where the result overflows and underflows.
+std::vector<std::pair<double, double>> powEdges()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {0.0,
+                                        -0.0,
+                                        1.0,
+                                        -1.0,
+                                        0.5,
+                                        -0.5,
+                                        2.0,
+                                        -2.0,
+                                        3.0,
+                                        -3.0,
+                                        0.25,
+                                        10.0,
+                                        1e300,
+                                        -1e300,
+                                        1e-300,
+                                        5e-324,
+                                        inf,
+                                        -inf,
+                                        nan,
+                                        1.5,
+                                        -1.5,
+                                        1e22,
+                                        0x1p53,
+                                        0x1p53 + 2,
+                                        1023.0,
+                                        -1075.0,
+                                        0x1.0000000000001p0,
+                                        0x1.fffffffffffffp-1};
+    std::vector<std::pair<double, double>> xy;
+    for (const double x : values) {
+        for (const double y : values) {
+            xy.emplace_back(x, y);
+        }
+    }
+    for (double m = 1; m < 1 << 20; m = m * 3 + 1) {
+        for (const double y : {0.5, 1.5, 0.25, 0.75, -0.5, 1.0 / 3, 2.5, 3.0, -2.0}) {
+            xy.emplace_back(m * m, y);
+            xy.emplace_back(m * m * m * m, y);
+        }
+    }
+    for (double m = 262143; m > 262000; m -= 2) {
+        xy.emplace_back(m * m, 1.5);  // m^3 has 54 bits: a midpoint
+    }
+    for (const double y : {1023.9999999999999, 1024.0, -1074.0, -1074.5, -1075.0, -1022.5}) {
+        xy.emplace_back(2.0, y);
+        xy.emplace_back(0.5, -y);
+        xy.emplace_back(-2.0, y);
+    }
+    for (const double y : {709.782712893384, 709.7827128933841, -745.1332191019411, -745.1332191019412}) {
+        xy.emplace_back(2.718281828459045, y);
+        xy.emplace_back(2.7182818284590455, y);
+    }
+    return xy;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,12 +292,14 @@ int main(int argc, char** argv)
     mpfr_set_emax(1024);
     const double huge = std::numeric_limits<double>::max();
     const Function functions[] = {
-        {"exp", crmath::exp, mpfr_exp, 746, -40, 40},    {"log", crmath::log, mpfr_log, huge, 0, 10},
-        {"sin", crmath::sin, mpfr_sin, huge, -10, 10},   {"cos", crmath::cos, mpfr_cos, huge, -10, 10},
-        {"tan", crmath::tan, mpfr_tan, huge, -10, 10},   {"asin", crmath::asin, mpfr_asin, 1, -1, 1},
-        {"acos", crmath::acos, mpfr_acos, 1, -1, 1},     {"atan", crmath::atan, mpfr_atan, huge, -10, 10},
-        {"sinh", crmath::sinh, mpfr_sinh, 746, -10, 10}, {"cosh", crmath::cosh, mpfr_cosh, 746, -10, 10},
-        {"tanh", crmath::tanh, mpfr_tanh, 23, -5, 5},    {"cbrt", crmath::cbrt, mpfr_cbrt, huge, -10, 10},
+        {"exp", crmath::exp, mpfr_exp, 746, -40, 40},      {"log", crmath::log, mpfr_log, huge, 0, 10},
+        {"sin", crmath::sin, mpfr_sin, huge, -10, 10},     {"cos", crmath::cos, mpfr_cos, huge, -10, 10},
+        {"tan", crmath::tan, mpfr_tan, huge, -10, 10},     {"asin", crmath::asin, mpfr_asin, 1, -1, 1},
+        {"acos", crmath::acos, mpfr_acos, 1, -1, 1},       {"atan", crmath::atan, mpfr_atan, huge, -10, 10},
+        {"sinh", crmath::sinh, mpfr_sinh, 746, -10, 10},   {"cosh", crmath::cosh, mpfr_cosh, 746, -10, 10},
+        {"tanh", crmath::tanh, mpfr_tanh, 23, -5, 5},      {"cbrt", crmath::cbrt, mpfr_cbrt, huge, -10, 10},
+        {"exp2", crmath::exp2, mpfr_exp2, 1076, -10, 10},  {"log2", crmath::log2, mpfr_log2, huge, 0, 10},
+        {"log10", crmath::log10, mpfr_log10, huge, 0, 10},
     };
     const std::vector<double> special = edges();
     const std::vector<double> poles = nearPoles();
@@ -182,19 +307,8 @@ int main(int argc, char** argv)
     for (const Function& f : functions) {
         std::mt19937_64 random(12345);
         std::uniform_real_distribution<double> uniform(f.low, f.high);
-        long wrong = 0;
-        long tried = 0;
-        auto check = [&](double x) {
-            tried++;
-            const double mine = f.mine(x);
-            const double theirs = reference(f.theirs, x);
-            if (!same(mine, theirs)) {
-                if (wrong < 10) {
-                    std::printf("%s(%a): %a, MPFR %a\n", f.name, x, mine, theirs);
-                }
-                wrong++;
-            }
-        };
+        Tally tally{f.name};
+        auto check = [&](double x) { tally.check(f.mine(x), reference(f.theirs, x), x, 0, false); };
         for (long i = 0; i < count; i++) {
             if (i % 2 == 0) {
                 double x = 0;
@@ -214,9 +328,38 @@ int main(int argc, char** argv)
                 check(x);
             }
         }
-        std::printf("%-4s %ld arguments, %ld differ from MPFR\n", f.name, tried, wrong);
-        failures += wrong;
+        failures += tally.report();
     }
+    // pow: random bit patterns for x (of either sign) and y, y kept where
+    // |y log2 x| is below 1,100 (beyond, the result is 0 or infinite in
+    // advance), every eighth y whole; then x uniform in [0, 10], y in [-5, 5].
+    std::mt19937_64 random(12345);
+    std::uniform_real_distribution<double> base(0, 10);
+    std::uniform_real_distribution<double> power(-5, 5);
+    Tally tally{"pow"};
+    auto check = [&](double x, double y) {
+        tally.check(crmath::pow(x, y), reference(mpfr_pow, x, y), x, y, true);
+    };
+    for (long i = 0; i < count; i++) {
+        if (i % 2 == 0) {
+            double x = 0;
+            do {
+                x = fromBits(random());
+            } while (!std::isfinite(x) || x == 0);
+            const double most = 1100 / std::fabs(std::log2(std::fabs(x)));
+            double y = 0;
+            do {
+                y = fromBits(random());
+            } while (!(std::fabs(y) <= most));
+            check(x, i % 8 == 0 ? std::nearbyint(y) : y);
+        } else {
+            check(base(random), power(random));
+        }
+    }
+    for (const auto& [x, y] : powEdges()) {
+        check(x, y);
+    }
+    failures += tally.report();
     // Every result above proven: none left to the nearest double to an
     // approximation that did not decide the rounding.
     if (crmath::undecided() != 0) {

@@ -142,6 +142,14 @@ TEST(ExpressionTest, EvaluatesAsWritten)
         {"sinh(x)*cosh(x)-tanh(x)",
          [](double x) { return crmath::sinh(x) * crmath::cosh(x) - crmath::tanh(x); }},
         {"exp(sin(cos(x)))", [](double x) { return crmath::exp(crmath::sin(crmath::cos(x))); }},
+        {"x - 2^(-x)", [](double x) { return x - crmath::pow(2, -x); }},
+        {"2^x + (x*x)^0.5", [](double x) { return crmath::pow(2, x) + crmath::pow(x * x, 0.5); }},
+        {"(x*x)^(1/3) - (x*x+1)^x",
+         [](double x) { return crmath::pow(x * x, 1.0 / 3) - crmath::pow(x * x + 1, x); }},
+        {"(x+4)^-0.5^2", [](double x) { return crmath::pow(x + 4, -(0.5 * 0.5)); }},
+        {"e^x - exp(x)", [](double x) { return crmath::exp(x) - crmath::exp(x); }},
+        {"log10(x*x+1) + log2(x*x)", [](double x) { return crmath::log10(x * x + 1) + crmath::log2(x * x); }},
+        {"exp2(x)*log10(x*x+2)", [](double x) { return crmath::exp2(x) * crmath::log10(x * x + 2); }},
     };
     for (const Case& c : cases) {
         const Expression ex = parsed(c.text);
@@ -162,6 +170,106 @@ TEST(ExpressionTest, WholeNumberPowersAreRepeatedProducts)
         }
         EXPECT_EQ(bits(high.evaluate(x)), bits(p));
         EXPECT_EQ(bits(low.evaluate(x)), bits(1 / p));
+    }
+}
+
+// Powers with an exponent that is not a whole-number literal: C's pow,
+// correctly rounded, exact where the power is a double, nan for a negative
+// base and an exponent that is not whole.
+TEST(ExpressionTest, OtherPowersAreCorrectlyRounded)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        double x;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"4^0.5", 0, 2},
+        {"2^-3", 0, 0.125},
+        {"2^(-3)", 0, 0.125},
+        {"x^0.5", 4, 2},
+        {"x^1.5", 4, 8},
+        {"x^0.25", 81, 3},
+        {"x^(1/3)", 8, 2},
+        {"x^2.5", 0x1p-60, 0x1p-150},
+        {"2^x", 10, 1024},
+        {"2^x", -1074, 0x1p-1074},
+        {"2^x", 1024, inf},
+        {"2^x", -1080, 0},
+        {"x^x", 3, 27},
+        {"x^x", -3, -1.0 / 27},
+        {"(-2)^x", 3, -8},
+        {"x^0.5", 0, 0},
+        {"x^-0.5", 0, inf},
+        {"x^0.5", inf, inf},
+        {"(x+1)^0.5", -1, 0},
+        {"1^x", inf, 1},
+        {"x^(x-x)", 5, 1},
+        {"0.5^x", -inf, inf},
+        {"x^(1/x)", 2, 1.4142135623730951},
+        // 262143^3 has 54 bits: halfway between two doubles, to the even one.
+        {"x^1.5", 262143.0 * 262143.0, 18014192351838208.0},
+        {"log10(x)", 1000, 3},
+        {"log10(x)", 1e22, 22},
+        {"log2(x)", 0x1p-1074, -1074},
+        {"log2(x)", 0, -inf},
+        {"exp2(x)", -1, 0.5},
+        {"exp2(x)", 0.5, 1.4142135623730951},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bits(parsed(c.text).evaluate(c.x)), bits(c.value)) << c.text << " at " << c.x;
+    }
+    for (const char* text : {"x^0.5", "x^(1/3)", "x^x", "(x-1)^2.5", "log10(x)", "log2(x)"}) {
+        EXPECT_TRUE(std::isnan(parsed(text).evaluate(-0.5))) << text;
+    }
+}
+
+// An equation L = R is the function L - R, in that order, bit for bit.
+TEST(ExpressionTest, AnEquationIsItsLeftSideLessItsRight)
+{
+    struct Case {
+        const char* equation;
+        const char* difference;
+    };
+    const std::vector<Case> cases = {
+        {"cos(x) = x", "cos(x) - x"},   {"x^2 = 2", "x^2 - 2"},
+        {"x = 2^(-x)", "x - 2^(-x)"},   {"x + 1 = 2x - 3", "(x + 1) - (2x - 3)"},
+        {"1/(x+4)=-x", "1/(x+4) - -x"},
+    };
+    for (const Case& c : cases) {
+        const Expression equation = parsed(c.equation);
+        const Expression difference = parsed(c.difference);
+        for (const double x : {-2.5, -0.3, 0.0, 0.7, 1.9, 3.0}) {
+            EXPECT_EQ(bits(equation.evaluate(x)), bits(difference.evaluate(x))) << c.equation << " at " << x;
+            EXPECT_EQ(equation.derivatives(x, 2), difference.derivatives(x, 2)) << c.equation << " at " << x;
+        }
+    }
+}
+
+// What a text means that its typist may not expect is noted: a number
+// after a '/' that multiplies what follows it.
+TEST(ExpressionTest, ADivisionByAProductWrittenWithoutParenthesesIsNoted)
+{
+    const std::string note =
+        " divides by 2 alone and what follows it multiplies, as 1/2x is (1/2)*x; to divide by the product, "
+        "put "
+        "it in parentheses, as in 1/(2x)";
+    struct Case {
+        const char* text;
+        std::vector<std::string> notes;
+    };
+    const std::vector<Case> cases = {
+        {"1/2x", {"the '/' at column 2" + note}},
+        {"x + 1 / 2sin(x)", {"the '/' at column 7" + note}},
+        {"3/2(x+1) - 1/2x", {"the '/' at column 2" + note, "the '/' at column 13" + note}},
+        {"1/(2x)", {}},
+        {"x/2*x", {}},
+        {"2x/3", {}},
+        {"1/2 * x", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsed(c.text).notes(), c.notes) << c.text;
     }
 }
 
@@ -243,13 +351,35 @@ TEST(ExpressionTest, DerivativesAgainstHandWrittenOnes)
         {"e^(x^2)", [](double x) { return 2 * x * std::exp(x * x); },
          [](double x) { return (2 + 4 * x * x) * std::exp(x * x); },
          [](double x) { return (12 * x + 8 * x * x * x) * std::exp(x * x); }},
+        {"x^0.5", [](double x) { return 0.5 / std::sqrt(x); },
+         [](double x) { return -0.25 * std::pow(x, -1.5); },
+         [](double x) { return 0.375 * std::pow(x, -2.5); }},
+        {"2^x", [](double x) { return std::log(2) * std::pow(2, x); },
+         [](double x) { return std::pow(std::log(2), 2) * std::pow(2, x); },
+         [](double x) { return std::pow(std::log(2), 3) * std::pow(2, x); }},
+        {"exp2(-x)", [](double x) { return -std::log(2) * std::pow(2, -x); },
+         [](double x) { return std::pow(std::log(2), 2) * std::pow(2, -x); },
+         [](double x) { return -std::pow(std::log(2), 3) * std::pow(2, -x); }},
+        {"x^x", [](double x) { return std::pow(x, x) * (std::log(x) + 1); },
+         [](double x) { return std::pow(x, x) * (std::pow(std::log(x) + 1, 2) + 1 / x); },
+         [](double x) {
+             const double l = std::log(x) + 1;
+             return std::pow(x, x) * (l * l * l + 3 * l / x - 1 / (x * x));
+         }},
+        {"log10(x)", [](double x) { return 1 / (x * std::log(10)); },
+         [](double x) { return -1 / (x * x * std::log(10)); },
+         [](double x) { return 2 / (x * x * x * std::log(10)); }},
+        {"log2(x)", [](double x) { return 1 / (x * std::log(2)); },
+         [](double x) { return -1 / (x * x * std::log(2)); },
+         [](double x) { return 2 / (x * x * x * std::log(2)); }},
     };
     for (const Case& c : cases) {
         const Expression e = parsed(c.text);
         for (const double x : {-1.3, -0.4, 0.35, 0.9, 1.7}) {
-            if ((std::string(c.text).find("sqrt") != std::string::npos ||
-                 std::string(c.text).find("log") != std::string::npos) &&
-                x < 0) {
+            const std::string text = c.text;
+            const bool positiveOnly = text.find("sqrt") != std::string::npos ||
+                                      text.find("log") != std::string::npos || text.rfind("x^", 0) == 0;
+            if (positiveOnly && x < 0) {
                 continue;
             }
             const std::vector<double> d = e.derivatives(x, 3);
@@ -318,6 +448,8 @@ TEST(ExpressionTest, BallSeriesHoldTheDoubleSeries)
         "cosh(x)",
         "tanh(x)",
         "x*exp(-x^2)/(2 + cos(x))",
+        "2^x - exp2(x/3) + (x*x+1)^(1/3) + (x^2 + 1)^x",
+        "log2(x*x + 1)*log10(x*x + 2)",
     };
     const int order = 5;
     for (const char* text : texts) {
@@ -397,11 +529,11 @@ struct BadCase {
 TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
 {
     const std::string functions =
-        "; the functions are sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh, "
+        "; the functions are sqrt cbrt abs exp exp2 log ln log2 log10 sin cos tan asin acos atan sinh cosh "
+        "tanh, "
         "the constants pi and e, the variable x";
-    const std::string exponent =
-        " must be a whole number such as 2 or -1; for other powers write sqrt(x), cbrt(x) or exp(y*log(x))";
     const std::string operatorMissing = "; write * for a product";
+    const std::string onePoint = "a number has at most one decimal point";
     const std::vector<BadCase> cases = {
         {{"", "   "}, 1, "the expression is empty; type one such as x^3 + x^2 - 2x - 2"},
         {{"sine(x)"}, 1, "unknown name 'sine' at column 1" + functions},
@@ -413,14 +545,16 @@ TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
         {{"(x+1)(x-1)"}, 6, "missing an operator before '(' at column 6" + operatorMissing},
         {{"2 3"}, 3, "missing an operator before '3' at column 3" + operatorMissing},
         {{"x^2x"}, 4, "missing an operator before 'x' at column 4" + operatorMissing},
-        {{"1.2.3"}, 4, "missing an operator before '.3' at column 4" + operatorMissing},
+        {{"3.5.2", "3.5.", "3.5.x"}, 4, "a second point at column 4 in the number '3.5': " + onePoint},
+        {{"x - 12..5"}, 8, "a second point at column 8 in the number '12.': " + onePoint},
         {{"x +"}, 4, "the expression ends at column 4 where a value is missing"},
         {{"x * / 2"}, 5, "missing a value before '/' at column 5"},
         {{"()"}, 2, "missing a value before ')' at column 2"},
         {{"(x+1"}, 5, "missing ')' at column 5 to close the '(' at column 1"},
         {{"sin(x"}, 6, "missing ')' at column 6 to close the '(' at column 4"},
         {{"x+1)"}, 4, "unexpected ')' at column 4: no '(' before it is open"},
-        {{"x^0.5", "x^x", "2^x", "x^2^3", "x^(1/3)", "x^pi"}, 3, "the exponent at column 3" + exponent},
+        {{"log1(x)"}, 1, "unknown name 'log1' at column 1" + functions},
+        {{"2x2"}, 2, "unknown name 'x2' at column 2" + functions},
         {{"x^1025", "x^-99999999999999999999"}, 3, "the exponent at column 3 is larger than 1024 in size"},
         {{"x²²"}, 3, "unexpected '²' at column 3"},
         {{"x^"}, 3, "the expression ends at column 3 where a value is missing"},
@@ -429,7 +563,20 @@ TEST(ExpressionTest, BadInputGetsItsColumnAndAHint)
          "the number '1e309' at column 1 overflows to infinity (the largest double is about "
          "1.7976931348623157e308)"},
         {{"x$"}, 2, "unexpected character '$' at column 2"},
-        {{"x = 1"}, 3, "unexpected character '=' at column 3"},
+        {{"x = 1 = 2", "x = x ="}, 7, "a second '=' at column 7: an equation has one, as in cos(x) = x"},
+        {{"x ==1", "x == 1"}, 4, "a second '=' at column 4: an equation has one, as in cos(x) = x"},
+        {{"= x"}, 1, "missing a value before '=' at column 1"},
+        {{"x**2", "x**-1"}, 2, "'**' at column 2: write ^ for a power, as in x^2"},
+        {{"|x|", "|x - 1|"},
+         1,
+         "unexpected character '|' at column 1; write abs(x) for the absolute value of x"},
+        {{"3,5*x"}, 2, "unexpected character ',' at column 2; write 3.5 for a decimal point"},
+        {{"x + 12,75"}, 7, "unexpected character ',' at column 7; write 12.75 for a decimal point"},
+        {{"x,"}, 2, "unexpected character ',' at column 2"},
+        {{"sin^2(x)"},
+         1,
+         "'sin' at column 1 needs its argument in parentheses, as in sin(x); for a power of it write "
+         "sin(x)^2"},
         {{"x;\n"}, 2, "unexpected character ';' at column 2"},
         {{"x\n"}, 2, "unexpected control character at column 2"},
         {{"x\xff", "x\xe2\x88"}, 2, "the text is not UTF-8 at column 2"},

@@ -103,6 +103,13 @@ TEST(RootfindTest, WhatEndsARun)
     EXPECT_EQ(
         "rootfind: the Newton run was stopped after 7 lines (--max-lines); the lines before are shown\n",
         notes);
+    // An equation's first line is as typed; 1/2x is noted on the notes.
+    const std::string equation = output({"--newton", "0.5", "cos(x) = 1/2x"}, &notes);
+    EXPECT_EQ(0U, equation.find("f(x) = cos(x) = 1/2x\n")) << equation;
+    EXPECT_EQ(
+        "rootfind: note: in f(x), the '/' at column 11 divides by 2 alone and what follows it multiplies, as "
+        "1/2x is (1/2)*x; to divide by the product, put it in parentheses, as in 1/(2x)\n",
+        notes);
     // Only the methods given run, in the program's order.
     const std::string two = output({"--secant", "1", "--bisection", "0,2", "cos(x) - x"});
     EXPECT_EQ(std::string::npos, two.find("NEWTON"));

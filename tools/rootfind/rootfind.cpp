@@ -28,9 +28,12 @@ const std::string& rootfindUsage()
                "Halley's method uses f''. A run is stopped after N lines (100000 unless\n"
                "given), and standard error says so.\n"
                "\n"
-               "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ with a whole-number\n"
-               "exponent (x^3, x^-2); parentheses; 2x, 3(x+1) and 2sin(x) for products; the\n"
-               "functions sqrt cbrt abs exp log ln sin cos tan asin acos atan sinh cosh tanh.\n"
+               "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ (x^3, x^-2, 2^x,\n"
+               "x^0.5): a whole-number exponent is repeated multiplication, any other the\n"
+               "correctly rounded power, nan for a negative base as C's pow, so x^(1/3) is\n"
+               "nan for x < 0 where cbrt(x) is not; parentheses; 2x, 3(x+1) and 2sin(x) for\n"
+               "products (1/2x is (1/2)*x); L = R for the roots of L - R; the functions sqrt\n"
+               "cbrt abs exp exp2 log ln log2 log10 sin cos tan asin acos atan sinh cosh tanh.\n"
                "Evaluated as written, left to right; every function but sqrt and abs is\n"
                "correctly rounded, so the digits are the same on every platform. f'(x) and\n"
                "f''(x) come from automatic differentiation unless --derivative gives f'. Quote\n"
@@ -254,6 +257,16 @@ Command readArguments(const std::vector<std::string>& arguments, RootfindRun& ru
 
 void writeRun(const RootfindRun& run, std::string& notes)
 {
+    // What the expressions mean that their typist may not expect.
+    const std::pair<const char*, const expression::Expression*> typed[] = {
+        {"f(x)", &run.f},
+        {"f'(x)", run.derivative ? &*run.derivative : nullptr},
+        {"g(x)", run.g ? &*run.g : nullptr}};
+    for (const auto& [name, e] : typed) {
+        for (const std::string& note : e != nullptr ? e->notes() : std::vector<std::string>{}) {
+            notes += std::string("rootfind: note: in ") + name + ", " + note + "\n";
+        }
+    }
     const TypedFunction f(run.f, run.derivative);
     std::printf("f(x) = %s\n", run.function.c_str());
     if (run.derivativeText) {

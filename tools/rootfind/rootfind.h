@@ -42,7 +42,8 @@ enum class Command { Run, Help, Version, Error };
 Command readArguments(const std::vector<std::string>& arguments, RootfindRun& run, std::string& error);
 
 // The first line(s) and the sections on standard output. A section stopped by
-// the line cap is said on `notes`, one line each.
+// the line cap is said on `notes`, one line each, after what the expressions
+// mean that may surprise (1/2x is (1/2)*x).
 void writeRun(const RootfindRun& run, std::string& notes);
 
 // The help: the methods' options from the table of methods, then what
