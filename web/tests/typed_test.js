@@ -49,7 +49,7 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     typed('tan(x)', '', {bisection: '1,2'}),
   ];
   // Every function of the language, the constants, the forms people paste,
-  // and derivatives typed.
+  // real powers and equations, and derivatives typed.
   const FUNCTIONS = [
     typed('exp(x) - 2', 'exp(x)'),
     typed('log(x) - 1', '', {bisection: '1,5', newton: '1', secant: '1'}),
@@ -59,6 +59,9 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     typed('sinh(x) - cosh(x)/2 + tanh(3x)', '', {newton: '-2', secant: '0.1'}),
     typed('tan(x/4) - e^(-x) + pi/10', '', {bisection: '-1,2', newton: '0', secant: '1'}),
     typed('\u03c0*x\u00b3 - 1/x', ''),
+    typed('x - 2^(-x)', '', {bisection: '0,1', newton: '0', secant: '0'}),
+    typed('cos(x) = x', '', {bisection: '0,1', newton: '1', secant: '0'}),
+    typed('log10(x) + x^0.5 - exp2(x/4) + log2(x)', '', {bisection: '0.5,4', newton: '2', secant: '1'}),
   ];
 
   const ALL = NAMED.concat(FUNCTIONS);
