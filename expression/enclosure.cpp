@@ -289,3 +289,44 @@ double evaluationErrorBound(const Expression& f, double x)
 }
 
 }  // namespace expression
+
+namespace expression {
+
+namespace {
+
+// A ball's values as doubles, rounded outward: its midpoint is within half a
+// unit of the nearest double, and the sums below within another.
+Range rangeOf(const Ball& b)
+{
+    if (!b.ok) {
+        return {};
+    }
+    const double mid = midpoint(b);
+    const double spread = up(up(b.rad) + std::fabs(mid) * 0x1p-51 + 0x1p-1073);
+    if (!std::isfinite(mid) || !std::isfinite(spread)) {
+        return {};
+    }
+    return {true, mid - spread, mid + spread};
+}
+
+}  // namespace
+
+std::vector<Range> rangesOver(const Expression& f, double x, double r, int order)
+{
+    const Ball around = roots_ball::widened(fromDouble(x), 0, r);
+    RoundedBalls numbers(around);
+    std::vector<Range> out = {rangeOf(expression::runProgram(f.program(), numbers))};
+    if (order > 0) {
+        const std::vector<Ball> c = coefficients(f, around, order);
+        for (int d = 1; d <= order; d++) {
+            Ball v = c[static_cast<std::size_t>(d)];
+            for (int k = 2; k <= d; k++) {
+                v = scaled(v, k, 1);
+            }
+            out.push_back(rangeOf(v));
+        }
+    }
+    return out;
+}
+
+}  // namespace expression

@@ -11,6 +11,7 @@
 #define ROOTS_EXPRESSION_ENCLOSURE_H
 
 #include <string>
+#include <vector>
 
 #include "expression.h"
 
@@ -49,6 +50,17 @@ RootEnclosure encloseRoot(const Expression& f, double x, double within);
 // evaluation, each operation's result rounded to a double, can take the
 // value from the exact one. Infinity where it cannot be bounded.
 double evaluationErrorBound(const Expression& f, double x);
+
+// What f and its first `order` derivatives take at every point within r of
+// x: f as evaluate() rounds it and as it is exactly, the derivatives exactly;
+// each as [lo, hi], or not known where the arithmetic cannot tell (beyond
+// its range, outside a function's domain).
+struct Range {
+    bool known = false;
+    double lo = 0;
+    double hi = 0;
+};
+std::vector<Range> rangesOver(const Expression& f, double x, double r, int order);
 
 }  // namespace expression
 

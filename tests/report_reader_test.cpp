@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convergence.h"
+#include "method_table.h"
 #include "support/convergence_reports.h"
 
 namespace {
@@ -94,9 +95,9 @@ TEST(ReportReaderTest, MalformedInputIsRefusedWithItsLineAndWhatWasExpected)
         {"lines after a gap", whole + "\n1\tx = 2.500000000000000\tf(x) = 14.875000000000000\n",
          "line 12: expected step 1 or a banner after the empty line"},
         {"a huge line", head + std::string(100000, '7') + "\n",
-         "line 4: expected a line of a report, found a line longer than 675 characters"},
-        {"a line longer than it looks", whole + std::string(675, 'a') + "\rb",
-         "line 11: expected a line of a report, found a line longer than 675 characters"},
+         "line 4: expected a line of a report, found a line longer than 4008 characters"},
+        {"a line longer than it looks", whole + std::string(4008, 'a') + "\rb",
+         "line 11: expected a line of a report, found a line longer than 4008 characters"},
         // Sections that end where roots would not stop.
         {"a bracket still wide at the next banner", reportOf(line0 + line1, atRoot(), atRoot()),
          "line 6: the bisection section ends early, after step 1: the bracket is 2.500e+00 wide, more than "
@@ -444,6 +445,46 @@ TEST(ReportReaderTest, AWholeReportOfAnySectionsIsReadWhenTheCallerSaysSo)
     EXPECT_NE(std::string::npos, pageTables.find("secant: 0 steps")) << pageTables;
 }
 
+// rootfind's longest lines: the words in place of steps with four numbers
+// of 309 digits, and a function of 1000 characters, many of two or three
+// bytes in UTF-8 (the minus sign, the times sign); a byte more is refused.
+TEST(ReportReaderTest, RootfindsLongestLinesAreRead)
+{
+    char largest[400];
+    std::snprintf(largest, sizeof largest, "%.15f", DBL_MAX);
+    const std::string huge(largest);
+    const std::string words = "no steps: f(a) = -" + huge + " at a = -" + huge + " and f(b) = -" + huge +
+                              " at b = -" + huge + " are not of opposite signs\n";
+    std::string f = "x";
+    for (int i = 0; i < 499; i++) {
+        f += "\xe2\x88\x92x";  // a minus sign and x, four bytes in two characters
+    }
+    std::string longest = "x";
+    for (int i = 0; i < 333; i++) {
+        longest += "\xe2\x88\x92\xe2\x88\x92x";  // "−−x": seven bytes in three characters
+    }
+    const std::string falsePosition = "\n" + std::string(methodInfo(Method::FalsePosition).banner) + "\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string error;  // how the refusal begins; empty where it is read
+    };
+    const Case cases[] = {
+        {"no sign change between two huge ends", "f(x) = -x\n" + falsePosition + words, ""},
+        {"a function of 999 characters and 1997 bytes", "f(x) = " + f + "\n" + falsePosition + words, ""},
+        {"a derivative of 1000 characters and 2332 bytes",
+         "f(x) = x\nf'(x) = " + longest + "\n" + falsePosition + words, ""},
+        {"a line a byte longer than any rootfind writes",
+         "f(x) = x\nf'(x) = " + longest + std::string(4008 - 8 - longest.size() + 1, ' ') + "\n" +
+             falsePosition + words,
+         "line 2: expected a line of a report, found a line longer than 4008 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectReadOrRefused(c.input, c.error);
+    }
+}
+
 // A source of one line that never ends (up to a limit, so that a reader that
 // does not stop fails rather than hangs), counting what it hands out.
 class EndlessLine : public ByteSource {
@@ -471,12 +512,12 @@ TEST(ReportReaderTest, AnOverlongLineIsRefusedAfterReadingLittleOfIt)
 {
     EndlessLine source(head);
     const ReadResult r = readReport(source);
-    EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 675", 0))
+    EXPECT_EQ(0U, r.error.rfind("line 4: expected a line of a report, found a line longer than 4008", 0))
         << r.error;
     EXPECT_TRUE(r.methods.empty());
-    // The banner lines, 676 characters of the long one, and at most one
+    // The banner lines, 4009 characters of the long one, and at most one
     // character looked at beyond them.
-    EXPECT_LE(source.served(), head.size() + 677);
+    EXPECT_LE(source.served(), head.size() + 4010);
 }
 
 // A report, or a clear refusal: never a partial result.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convergence.h"
+#include "method_table.h"
 #include "solvers.h"
 #include "support/capped_run.h"
 #include "support/convergence_reports.h"
@@ -250,6 +251,117 @@ TEST(StopRulesTest, AStateThatComesBackEndsNewtonAndSecantSections)
     EXPECT_EQ("newton: 4 steps, stopped: " + newtonWords + repeating,
               summaryLine(small.methods[1], analyse(small.methods[1])));
     EXPECT_EQ("", read(reportOf(line0, section({1, 0, 1, 0, 1, 0}), atRoot()) + prompt).error);
+}
+
+// A report as rootfind writes it: the line naming f (and g), then one
+// section whose lines are given.
+std::string typedReport(const std::string& f, Method method, const std::string& lines,
+                        const std::string& g = "")
+{
+    return "f(x) = " + f + "\n" + (g.empty() ? "" : "g(x) = " + g + "\n") + "\n" + methodInfo(method).banner +
+           "\n" + lines;
+}
+
+// Sections that rootfind writes, which the reader once refused, beside the
+// same sections altered so that no run of the method could print them. A
+// constant f sends Newton's x to an infinity, where it stays. The first
+// step leaves from a start that is not printed; where f or its slope change
+// fast near the one line's x, a small step can leave a large residual: a
+// steep chord through x + f(x) (Steffensen's), a slope that cancels in
+// doubles (Halley's), or one that is infinite at x.
+TEST(StopRulesTest, RootfindsSectionsAreReadAndAlteredOnesRefused)
+{
+    const std::string minusInf = "\tx = -inf\tf(x) = 5.000000000000000\n";
+    const std::string plusInf = "\tx = inf\tf(x) = 5.000000000000000\n";
+    const std::string cube = "0\tx = 9999.999999999998181\tf(x) = 999999999999.999511718750000\n";
+    const std::string atZero = "0\tx = 0.000000000000000\tf(x) = 0.000000000000000\n";
+    // From [1, 3e6]: the chord through 3e6 rounds to the left of the end it
+    // replaces, and the two ends on the left take turns.
+    const std::string chord0 = "\tx = 53.112999999895692\tf(x) = -0.000000000104308\n";
+    const std::string chord1 = "\tx = 53.112999999430031\tf(x) = -0.000000000569969\n";
+    const std::string chords = "0" + chord0 + "1" + chord1 + "2" + chord0 + "3" + chord1;
+    char hugeResidual[400];
+    std::snprintf(hugeResidual, sizeof hugeResidual, "%.15f", 1 / 1e-300);
+    struct Case {
+        const char* what;
+        std::string report;
+        std::string error;  // how the refusal begins; empty where the report is read
+    };
+    const Case cases[] = {
+        {"a constant f: Newton's x is -inf twice",
+         typedReport("5", Method::Newton, "0" + minusInf + "1" + minusInf), ""},
+        {"the same with a line more",
+         typedReport("5", Method::Newton, "0" + minusInf + "1" + minusInf + "2" + minusInf),
+         "line 6: expected the end of the newton section, found step 2: roots stops after step 1, where its "
+         "last "
+         "step is not a number"},
+        {"the same cut after the first -inf", typedReport("5", Method::Newton, "0" + minusInf),
+         "line 5: the report ends early, in the newton section after step 0: x is -inf, from which roots "
+         "takes "
+         "one more step"},
+        {"an infinite x that is the state kept",
+         typedReport("5", Method::Newton,
+                     "0\tx = 1.000000000000000\tf(x) = 5.000000000000000\n1" + minusInf + "2" + plusInf +
+                         "3" + minusInf),
+         ""},
+        {"the same with a line more",
+         typedReport("5", Method::Newton,
+                     "0\tx = 1.000000000000000\tf(x) = 5.000000000000000\n1" + minusInf + "2" + plusInf +
+                         "3" + minusInf + "4" + plusInf),
+         "line 8: expected the end of the newton section, found step 4: roots stops after step 3, where x "
+         "repeats step 1"},
+        {"Steffensen's steep chord on x^3 from 10000", typedReport("x^3", Method::Steffensen, cube), ""},
+        {"the same with a residual that is not f's there",
+         typedReport("x^3", Method::Steffensen, "0\tx = 9999.999999999998181\tf(x) = 1.000000000000000\n"),
+         "line 5: the report ends early, in the steffensen section after step 0: its residual, 1.000e+00, "
+         "shows a "
+         "first step longer than the tolerance 1e-10"},
+        {"Steffensen on x^3 from 2 cut after its first step",
+         typedReport("x^3", Method::Steffensen, "0\tx = 1.935483870967742\tf(x) = 7.250511899566984\n"),
+         "line 5: the report ends early, in the steffensen section after step 0: its residual, 7.251e+00, "
+         "shows "
+         "a first step longer than the tolerance 1e-10"},
+        {"Steffensen's step from 6e6 rounding away",
+         typedReport("sqrt((x + x)^5)", Method::Steffensen,
+                     "0\tx = 6000000.000000000000000\tf(x) = 498830632579836672.000000000000000\n"),
+         ""},
+        {"Halley's slope cancelling in doubles",
+         typedReport("acos(x) + tan(1e-8 + x) - 6", Method::Halley,
+                     "0\tx = 0.000000000000000\tf(x) = -4.429203663205104\n"),
+         ""},
+        {"Halley from 0.5 on the same f cut after its first step",
+         typedReport("acos(x) + tan(1e-8 + x) - 6", Method::Halley,
+                     "0\tx = 0.936740323828267\tf(x) = -4.282496920253532\n"),
+         "line 5: the report ends early, in the halley section after step 0: its residual, -4.282e+00, shows "
+         "a "
+         "first step longer than the tolerance 1e-10"},
+        {"Halley on sqrt at 0, where f' is infinite", typedReport("sqrt(x)", Method::Halley, atZero), ""},
+        {"the secant on cbrt at 0, where f' is infinite", typedReport("cbrt(x)", Method::Secant, atZero), ""},
+        {"fixed point on g = sqrt at 0, where g' is infinite",
+         typedReport("sin(x)", Method::FixedPoint, atZero, "sqrt(x)"), ""},
+        {"fixed point on the same g from 4, cut after its first step",
+         typedReport("sin(x)", Method::FixedPoint, "0\tx = 2.000000000000000\tf(x) = 0.909297426825682\n",
+                     "sqrt(x)"),
+         "line 6: the report ends early, in the fixed point section after step 0: g moves its x by "
+         "5.858e-01"},
+        {"false position's chord falling outside its bracket, which comes back",
+         typedReport("x - 53.113", Method::FalsePosition, chords), ""},
+        {"the same with a line more", typedReport("x - 53.113", Method::FalsePosition, chords + "4" + chord0),
+         "line 8: expected the end of the false position section, found step 4: roots stops after step 3, "
+         "where "
+         "its bracket is the one after an earlier step, a cycle"},
+        {"the same cut after step 2",
+         typedReport("x - 53.113", Method::FalsePosition, chords.substr(0, chords.find("\n3\t") + 1)),
+         "line 7: the report ends early, in the false position section after step 2: its last step"},
+        {"Newton on 1/x from 1e-300, its residual 1e300",
+         typedReport("1/x", Method::Newton,
+                     "0\tx = 0.000000000000000\tf(x) = " + std::string(hugeResidual) + "\n"),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectReadOrRefused(c.report, c.error);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ ReadResult read(const std::string& text)
     return readReport(text);
 }
 
+void expectReadOrRefused(const std::string& text, const std::string& error)
+{
+    const ReadResult r = read(text);
+    EXPECT_EQ(0U, r.error.rfind(error, 0)) << r.error;
+    EXPECT_EQ(error.empty(), r.error.empty()) << r.error;
+}
+
 std::string tablesOf(const std::string& input)
 {
     const ReadResult r = read(input);

@@ -16,6 +16,10 @@ std::string realReport();
 
 ReadResult read(const std::string& text);
 
+// Reads a report: refused with an error that begins with `error`, or, where
+// that is empty, read.
+void expectReadOrRefused(const std::string& text, const std::string& error);
+
 // The tables of a report that must be read.
 std::string tablesOf(const std::string& input);
 

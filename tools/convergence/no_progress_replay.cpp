@@ -1,7 +1,9 @@
 #include "no_progress_replay.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "method_table.h"
@@ -157,7 +159,8 @@ Repeat repeated(Method method, const std::vector<Iterate>& iterates)
         if (!(a.x == b.x)) {
             return {};
         }
-        named = named && namesItsDouble(a);
+        // An infinity prints as itself alone.
+        named = named && (namesItsDouble(a) || std::isinf(a.x));
     }
     return {named ? Stop::Stops : Stop::Either, kept, state - kept};
 }
@@ -186,6 +189,77 @@ Verdict byRepeat(Method method, const std::vector<Iterate>& iterates)
     v.repeats = r.from;
     v.period = r.period;
     return v;
+}
+
+namespace {
+
+// The line of the latest c up to line k on this side of the root, or none.
+std::optional<size_t> endOn(const std::vector<Iterate>& iterates, size_t k, int side)
+{
+    for (size_t j = k + 1; j-- > 0;) {
+        if (sideOf(iterates[j].fx) == side) {
+            return j;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether line j's c, the first on its side, may be the start there: only
+// if the chord from (the c before, f there) to (that start b, f(b) halved
+// at most j times) fell on b, its step from b, at least |f(b)|/2^j |b - c
+// before| / (|f(b)| + |f there|), rounding away. A step that is surely
+// longer shows c to be another point.
+bool mayBeTheStart(const std::vector<Iterate>& iterates, size_t j)
+{
+    if (j == 0) {
+        return true;
+    }
+    const Iterate& c = iterates[j];
+    const Iterate& before = iterates[j - 1];
+    const double fb = std::fabs(c.fx);
+    const double fa = std::fabs(before.fx);
+    double least = fb * distance(c, before) / (fb + fa);
+    for (size_t k = 0; k < j && least > 0; k++) {
+        least /= 2;
+    }
+    return !(fb >= 1e-12 && fa >= 1e-12 && least > 8 * DBL_EPSILON * std::fabs(c.x) + 1e-15);
+}
+
+}  // namespace
+
+Verdict byBracketRepeat(Method method, const std::vector<Iterate>& iterates)
+{
+    const size_t n = iterates.size() - 1;
+    if (n == 0) {
+        return {Stop::Goes};
+    }
+    const size_t kept = keptFor(n);
+    Stop stop = Stop::Stops;
+    for (const int side : {-1, 1}) {
+        const std::optional<size_t> now = endOn(iterates, n, side);
+        const std::optional<size_t> then = endOn(iterates, kept, side);
+        if (now == then) {
+            continue;
+        }
+        if (!then) {
+            // A c against the start, which is not printed.
+            if (!mayBeTheStart(iterates, *now)) {
+                return {Stop::Goes};
+            }
+            stop = Stop::Either;
+        } else if (!(iterates[*now].x == iterates[*then].x)) {
+            return {Stop::Goes};
+        } else if (!namesItsDouble(iterates[*now])) {
+            stop = Stop::Either;
+        }
+    }
+    // Illinois' state holds its stored values too, which may have been
+    // halved since.
+    if (stop == Stop::Stops && method == Method::Illinois) {
+        stop = Stop::Either;
+    }
+    return stop == Stop::Stops ? Verdict{Stop::Stops, "its bracket is the one after an earlier step, a cycle"}
+                               : Verdict{stop};
 }
 
 NoProgress noProgress(const MethodRun& run)

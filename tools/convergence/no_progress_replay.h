@@ -19,6 +19,13 @@ Verdict byBracket(const Function& f, const std::vector<Iterate>& iterates);
 // repeats the one that roots keeps to compare it with.
 Verdict byRepeat(Method method, const std::vector<Iterate>& iterates);
 
+// Whether false position's or Illinois' bracket after the last line is the
+// one kept to compare it with. Each c replaces the end on its side of the
+// root, so the bracket's ends are the latest c on each side, or a start
+// (not printed) where none is. Rounding can make a chord fall outside the
+// bracket, which then grows, and an earlier bracket can come back.
+Verdict byBracketRepeat(Method method, const std::vector<Iterate>& iterates);
+
 // What ended a section of a report that readReport accepted, where roots
 // stopped because it could make no progress: a bisection bracket whose ends
 // are neighbouring doubles (its midpoint is one of them), or Newton's x or

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "expression.h"
 #include "report_run.h"
 
 // The lines of a report as roots, rootfind and the page write them: the
@@ -28,8 +29,17 @@ constexpr const char* iterationShape = "\"<step>\\tx = <number>\\tf(x) = <number
 // sign, the point and 15 decimals.
 constexpr std::size_t longestNumber = 1 + 309 + 1 + 15;
 // The longest iteration line: a ten-digit step and two of those numbers.
-constexpr std::size_t longestLine =
+constexpr std::size_t longestIterationLine =
     10 + sizeof "\tx = " - 1 + longestNumber + sizeof "\tf(x) = " - 1 + longestNumber;
+// The longest line of a report: the one naming f', f or g, whose expression
+// may hold 1000 characters of up to four bytes each in UTF-8. The words
+// "no steps: ..." with their four numbers, and the iteration lines, are
+// shorter.
+constexpr std::size_t longestLine = sizeof "f'(x) = " - 1 + 4 * expression::kMaxCharacters;
+static_assert(longestLine > sizeof "no steps: f(a) =  at a =  and f(b) =  at b =  are not of opposite signs" -
+                                1 + 4 * longestNumber,
+              "the words that stand for a section's steps fit in a line");
+static_assert(longestLine > longestIterationLine, "an iteration line fits in a line");
 
 // Hyphens, a space, a name in capitals, a space, hyphens: any banner of that
 // shape, so that an unknown one is named as such.

@@ -42,6 +42,7 @@ struct TypedReport {
           derivativeText(std::move(derivativeText)),
           gText(std::move(gText)),
           f(expression),
+          derivative(derivative),
           function(std::move(expression), std::move(derivative)),
           g(std::move(gExpression))
     {
@@ -51,6 +52,8 @@ struct TypedReport {
     std::string derivativeText;  // empty where f' is automatic
     std::string gText;           // empty where no map is named
     expression::Expression f;
+    // f' as typed, where it is.
+    std::optional<expression::Expression> derivative;
     TypedFunction function;  // what the solvers ran on
     // Fixed point's map, where the report names one.
     std::optional<expression::Expression> g;

@@ -21,6 +21,112 @@ std::string Verdict::why() const
 
 namespace {
 
+// Bounds over the points a range holds.
+double leastOf(const expression::Range& r)
+{
+    return r.lo <= 0 && r.hi >= 0 ? 0 : std::min(std::fabs(r.lo), std::fabs(r.hi));
+}
+
+double mostOf(const expression::Range& r)
+{
+    return std::max(std::fabs(r.lo), std::fabs(r.hi));
+}
+
+// a - b over every pair of points, widened by the subtraction's rounding.
+expression::Range difference(const expression::Range& a, const expression::Range& b)
+{
+    const double rounding = 4 * DBL_EPSILON * (mostOf(a) + mostOf(b));
+    return {a.known && b.known, a.lo - b.hi - rounding, a.hi - b.lo + rounding};
+}
+
+// For a typed f, where the bounds above say a longer first step: whether
+// every start s within the tolerance of x (as a first step within it needs)
+// would indeed have stepped further, by enclosures of f and its derivatives
+// over those s, f(s) being also within their slope times the distance of the
+// printed residual. Where f changes fast near x (a steep chord through
+// x + f(x), a pole, a derivative that vanishes nearby) the bounds above do
+// not hold, and only such a proof tells.
+bool provenLonger(const MethodRun& run, const Iterate& it)
+{
+    using expression::Range;
+    using expression::rangesOver;
+    const double x = it.x;
+    const double r = 1.01 * tolerans + 1e-15 + 4 * DBL_EPSILON * std::fabs(x);
+    // The step as the method rounds it: x - step may round back to x.
+    const double within = r;
+    const Method method = run.method;
+    if (method == Method::FixedPoint) {
+        const expression::Expression* g = mapOf(run);
+        const Range moved =
+            g == nullptr ? Range{} : difference(rangesOver(*g, x, r, 0)[0], {true, x - r, x + r});
+        return moved.known && leastOf(moved) > within;
+    }
+    const expression::Expression& f = run.typed->f;
+    const std::vector<Range> fd = rangesOver(f, x, r, 2);
+    std::vector<Range> d(fd.begin() + 1, fd.end());
+    std::vector<Range> atX;
+    if (run.typed->derivative) {
+        d = rangesOver(*run.typed->derivative, x, r, 1);
+        atX = rangesOver(*run.typed->derivative, x, 0, 1);
+    } else {
+        atX = rangesOver(f, x, 0, 2);
+        atX.erase(atX.begin());
+    }
+    // The methods take f' and f'' in doubles, whose roundings can leave
+    // them far from the exact ones where terms cancel: widened by several
+    // times their distance from those at x, as that shows the cancellation.
+    const Function& function = functionOf(run);
+    const double inDoubles[] = {function.derivative(x), function.secondDerivative(x)};
+    for (std::size_t k = 0; k < d.size(); k++) {
+        if (!std::isfinite(inDoubles[k]) || !atX[k].known) {
+            d[k].known = false;
+            continue;
+        }
+        const double off =
+            8 * std::fabs(inDoubles[k] - (atX[k].lo / 2 + atX[k].hi / 2)) + 1e-6 * mostOf(d[k]) + 0x1p-1000;
+        d[k].lo -= off;
+        d[k].hi += off;
+    }
+    Range fs = fd[0];
+    if (d[0].known && std::isfinite(it.fx)) {
+        // Computed in doubles, f' is not the exact one: a margin for that.
+        // And f's roundings at s and at x, which the printed residual holds.
+        const double reach = 2 * r * mostOf(d[0]) + 4 * expression::evaluationErrorBound(f, x) + 1e-15 +
+                             4 * DBL_EPSILON * std::fabs(it.fx);
+        fs = {fs.known, std::max(fs.lo, it.fx - reach), std::min(fs.hi, it.fx + reach)};
+        if (fs.known && fs.lo > fs.hi) {
+            // The printed residual is not f's near x.
+            return true;
+        }
+    }
+    if (!fs.known) {
+        return false;
+    }
+    if (method == Method::Steffensen) {
+        // The chord's far point s + f(s) lies among these.
+        const double lo = x - r + fs.lo;
+        const double hi = x + r + fs.hi;
+        const double mid = lo / 2 + hi / 2;
+        const double radius = (hi - lo) / 2 + 4 * DBL_EPSILON * std::max(std::fabs(lo), std::fabs(hi));
+        const Range far = rangesOver(f, mid, radius, 0)[0];
+        return far.known && leastOf(fs) * leastOf(fs) > within * mostOf(difference(far, fs));
+    }
+    if (method == Method::Secant) {
+        const Range other = rangesOver(f, x + 1, r + 4 * DBL_EPSILON * std::fabs(x + 1), 0)[0];
+        return other.known && leastOf(fs) > within * mostOf(difference(fs, other));
+    }
+    if (!d[0].known) {
+        return false;
+    }
+    const double slope = mostOf(d[0]);
+    if (method == Method::Newton) {
+        return leastOf(fs) > within * slope;
+    }
+    // Halley's 2 f f' / (2 f'^2 - f f'').
+    return d[1].known &&
+           2 * leastOf(fs) * leastOf(d[0]) > within * (2 * slope * slope + mostOf(fs) * mostOf(d[1]));
+}
+
 // Newton's and the secant method's first step leaves from a start value that
 // is not printed. Had that step been no longer than the tolerance, the start
 // s lay within it of x, and f(s) = -step * slope at s (the derivative for
@@ -33,6 +139,9 @@ namespace {
 // times 1 + |g'|, give or take the roundings. The first steps of the other
 // point methods, of order 2 and 3, are f(s)/f'(s) near a root but for
 // higher terms: their residual is held to twice Newton's bound.
+//
+// For a typed f, a residual beyond those bounds shows a longer step only
+// where provenLonger proves it.
 Verdict firstStep(const MethodRun& run, const Iterate& it)
 {
     const Method method = run.method;
@@ -47,7 +156,7 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
         const double slope = 1 + std::fabs(d[1]);
         const double bound = 2 * tolerans * slope + 2 * expression::evaluationErrorBound(*g, it.x) +
                              slope * (1e-15 + 4 * DBL_EPSILON * std::fabs(it.x));
-        if (!std::isfinite(bound) || !(moved <= bound)) {
+        if ((!std::isfinite(bound) || !(moved <= bound)) && (!run.typed || provenLonger(run, it))) {
             return {Stop::Goes, "g moves its x by ", true, moved,
                     ", which shows a first step longer than the tolerance 1e-10"};
         }
@@ -56,7 +165,7 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
     const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
                        ", shows a first step longer than the tolerance 1e-10"};
     if (!std::isfinite(it.fx)) {
-        return goes;
+        return run.typed && !provenLonger(run, it) ? Verdict{Stop::Either} : goes;
     }
     const double x = it.x;
     const double slope = method == Method::Secant ? f(x + 1) - f(x) : f.derivative(x);
@@ -69,7 +178,7 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
                                         : 8 * DBL_EPSILON * (ax * ax * ax + ax * ax + 2 * ax + 2);
     const double bound =
         wider * (1.01 * tolerans * (std::fabs(slope) + std::fabs(f.derivative(x))) + evaluation) + 5e-16;
-    if (!std::isfinite(bound) || std::fabs(it.fx) > bound) {
+    if ((!std::isfinite(bound) || std::fabs(it.fx) > bound) && (!run.typed || provenLonger(run, it))) {
         return goes;
     }
     return {Stop::Either};
@@ -79,14 +188,8 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
 // nan (it has no sign to keep an end by), after that of a c within the
 // tolerance of the one before, and where their bracket comes back (the
 // cycle check of no_progress.h on the bracket, which the lines do not
-// print). The bracket only shrinks, so it comes back only where it did not
-// change: the last c fell on an end of the bracket before it. Those ends are
-// the c before (the step test then stops) and the latest earlier c whose f
-// has the other sign, or, where none has, a start that is not printed. Only
-// where the last c may be that end is the cycle check's word open: a c
-// printed alike with that earlier one, or the first c on its side where the
-// chord's step to the start may have rounded away.
-Verdict byChord(const std::vector<Iterate>& iterates)
+// print, no_progress_replay.h replays it).
+Verdict byChord(Method method, const std::vector<Iterate>& iterates)
 {
     const Iterate& last = iterates.back();
     if (std::isnan(last.fx)) {
@@ -104,28 +207,7 @@ Verdict byChord(const std::vector<Iterate>& iterates)
     if (step.stop != Stop::Goes) {
         return step;
     }
-    const int side = sideOf(before.fx);
-    for (size_t j = n - 1; j-- > 0;) {
-        if (sideOf(iterates[j].fx) == -side) {
-            return iterates[j].x == last.x ? Verdict{Stop::Either} : step;
-        }
-    }
-    if (side != 0 && sideOf(last.fx) == side) {
-        return step;
-    }
-    // The first c on its side: it is that start b only if the chord from
-    // (c before, f there) to (b, f(b) halved at most n times) fell on b,
-    // its step from b, at least |f(b)|/2^n |b - c before| / (|f(b)| + |f
-    // there|), rounding away. A step that is surely longer shows c to be
-    // another point.
-    const double fb = std::fabs(last.fx);
-    const double fa = std::fabs(before.fx);
-    double least = fb * distance(last, before) / (fb + fa);
-    for (size_t k = 0; k < n && least > 0; k++) {
-        least /= 2;
-    }
-    const bool apart = fb >= 1e-12 && fa >= 1e-12 && least > 8 * DBL_EPSILON * std::fabs(last.x) + 1e-15;
-    return apart ? step : Verdict{Stop::Either};
+    return eitherStops(step, byBracketRepeat(method, iterates));
 }
 
 // Brent's procedure stops where f(b) = 0, or where the bracket [b, c] is no
@@ -224,7 +306,7 @@ Verdict verdict(const MethodRun& run)
         return emptyVerdict(run);
     }
     if (method == Method::FalsePosition || method == Method::Illinois) {
-        return byChord(iterates);
+        return byChord(method, iterates);
     }
     if (method == Method::Brent) {
         return byBrentBracket(iterates);
@@ -236,13 +318,20 @@ Verdict verdict(const MethodRun& run)
     if (method == Method::Bisection) {
         return bisectionVerdict(run);
     }
-    if (std::isinf(last.x) &&
-        (method == Method::Newton || method == Method::Secant || iterates.size() == 1)) {
-        return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
-    }
     if (iterates.size() == 1) {
-        return firstStep(run, last);
+        return std::isinf(last.x)
+                   ? Verdict{Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"}
+                   : firstStep(run, last);
     }
     const Iterate& before = iterates[iterates.size() - 2];
-    return eitherStops(byStep(method, distance(last, before), last.x, before.x), byRepeat(method, iterates));
+    const Verdict v =
+        eitherStops(byStep(method, distance(last, before), last.x, before.x), byRepeat(method, iterates));
+    // An infinite x that repeats the one before (a constant f sends Newton's
+    // x to -inf, and there it stays) ends the run: its step is not a number,
+    // or the state is the one kept.
+    if (std::isinf(last.x) && v.stop == Stop::Goes &&
+        (method == Method::Newton || method == Method::Secant)) {
+        return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
+    }
+    return v;
 }
