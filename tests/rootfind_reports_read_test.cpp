@@ -84,8 +84,10 @@ std::string expression(Draw& draw, int depth)
     if (depth == 0 || draw.chance(4)) {
         return draw.chance(3) ? constant(draw) : "x";
     }
-    static const char* const functions[] = {"sqrt", "cbrt", "abs",  "exp",  "log",  "ln",   "sin", "cos",
-                                            "tan",  "asin", "acos", "atan", "sinh", "cosh", "tanh"};
+    static const char* const functions[] = {"sqrt", "cbrt", "abs",   "exp",  "exp2", "log",
+                                            "ln",   "log2", "log10", "sin",  "cos",  "tan",
+                                            "asin", "acos", "atan",  "sinh", "cosh", "tanh"};
+    static const char* const realPowers[] = {"0.5", "(1/3)", "-1.5", "2.5", "(-x)", "x", "pi"};
     static const char* const operators[] = {" + ", " - ", "*", "/"};
     switch (draw.below(6)) {
         case 0:
@@ -96,8 +98,10 @@ std::string expression(Draw& draw, int depth)
         case 3:
             return std::string(draw.of(functions)) + "(" + expression(draw, depth - 1) + ")";
         case 4:
+            // A whole power is repeated multiplication, any other the real power.
             return "(" + expression(draw, depth - 1) + ")^" +
-                   std::to_string(static_cast<long>(draw.below(9)) - 3);
+                   (draw.chance(3) ? std::string(draw.of(realPowers))
+                                   : std::to_string(static_cast<long>(draw.below(9)) - 3));
         default:
             return "-(" + expression(draw, depth - 1) + ")";
     }
@@ -106,7 +110,8 @@ std::string expression(Draw& draw, int depth)
 // rootfind's arguments for one case: every method from its own start, fixed
 // point's map being either random or a damped step on f, which converges
 // where f's slope allows.
-std::vector<std::string> arguments(Draw& draw, const std::string& f, std::size_t lineCap)
+std::vector<std::string> arguments(Draw& draw, const std::string& f, const std::string& value,
+                                   std::size_t lineCap)
 {
     std::vector<std::string> out = {"--max-lines", std::to_string(lineCap)};
     if (draw.chance(10)) {
@@ -122,8 +127,8 @@ std::vector<std::string> arguments(Draw& draw, const std::string& f, std::size_t
         out.push_back(std::string(info.option) + "=" + start);
     }
     out.emplace_back("--g");
-    out.push_back(draw.chance(2) || f.size() > 400 ? expression(draw, 3)
-                                                   : "x - (" + f + ")/" + constant(draw));
+    out.push_back(draw.chance(2) || value.size() > 400 ? expression(draw, 3)
+                                                       : "x - (" + value + ")/" + constant(draw));
     out.push_back("--");
     out.push_back(f);
     return out;
@@ -145,6 +150,13 @@ TEST(RootfindReportsReadTest, ConvergenceReadsEveryReportOfRandomFunctionsAndSta
     std::size_t sections = 0;
     for (int i = 0; i < ROOTS_REPORT_CASES; i++) {
         std::string f = expression(draw, 1 + static_cast<int>(draw.below(4)));
+        // f's value as an expression, for the fixed-point map built from it.
+        std::string value = f;
+        if (draw.chance(20)) {
+            const std::string right = expression(draw, 2);
+            value = f + " - (" + right + ")";
+            f += " = " + right;  // an equation: its first line names it as typed
+        }
         if (draw.chance(100)) {
             // A long one, as far as the first line may go.
             while (f.size() < 900) {
@@ -154,7 +166,7 @@ TEST(RootfindReportsReadTest, ConvergenceReadsEveryReportOfRandomFunctionsAndSta
         // A cap short enough to keep the runs quick, and now and then one
         // that stops a run in the middle.
         const std::size_t lineCap = draw.chance(8) ? 1 + draw.below(20) : 300;
-        const std::vector<std::string> args = arguments(draw, f, lineCap);
+        const std::vector<std::string> args = arguments(draw, f, value, lineCap);
         RootfindRun run;
         std::string error;
         if (readArguments(args, run, error) != Command::Run) {
