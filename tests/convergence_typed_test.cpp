@@ -212,7 +212,8 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
 // Every method stops on the line where f(x) is exactly 0, and Brent's last
 // line prints the point that he returns (on sin over [3, 4] the double
 // nearest pi, after his nudge of tol past it): the reader takes each such
-// report whole, and refuses Brent's cut after the nudge, or with a line more.
+// report whole, says so where f is 0 away from any root, and refuses
+// Brent's cut after the nudge, or with a line more.
 TEST(ConvergenceTypedTest, RunsEndingOnAnExactRootOrOnBrentsAnswerAreRead)
 {
     const std::vector<std::vector<std::string>> exact = {
@@ -249,6 +250,15 @@ TEST(ConvergenceTypedTest, RunsEndingOnAnExactRootOrOnBrentsAnswerAreRead)
             EXPECT_EQ(0, run.iterates.back().fx) << static_cast<int>(run.method);
         }
     }
+    // exp(x) underflows to 0 at -746, where Newton's method from 0 arrives
+    // by steps of 1: an exact 0 of f in doubles, though no root.
+    const ReadResult underflow = read(rootfind({"--newton", "0", "exp(x)"}));
+    ASSERT_EQ("", underflow.error);
+    const MethodRun& newton = underflow.methods[0];
+    EXPECT_EQ(
+        "newton: 746 steps, stopped where f(x) is 0 in doubles (f rounds or underflows to 0 there): f(x) = "
+        "0.000e+00 at the last x, -746, and no root of f lies within 1e-6 of it (not a root)",
+        summaryLine(newton, analyse(newton)));
     const std::string brent = rootfind({"--brent", "3,4", "sin(x)"});
     const ReadResult whole = read(brent);
     ASSERT_EQ("", whole.error);
