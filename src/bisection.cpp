@@ -4,7 +4,8 @@
 //
 // The interval is expected with x1 below x2 and a sign change inside; neither
 // is checked. Without a sign change every step moves x1, which creeps toward
-// x2. A width that is not a number fails the loop test and ends the search.
+// x2. A width that is not a number fails the loop test and ends the search,
+// and a midpoint whose f(x) is exactly 0 ends it on that line.
 #include "solvers.h"
 
 namespace {
@@ -39,8 +40,8 @@ private:
         s.x = x;
         s.fx = f(x);
         // Residuals are evaluated afresh rather than carried between steps.
-        // A zero or nan product moves x1, so an exact root does not stop the
-        // loop early: the width test alone ends it.
+        // A zero or nan product moves x1; on a zero the run ends, since the
+        // midpoint is the root and every later one would walk away from it.
         if (f(x) * f(x1) < 0) {
             x2 = x;
         } else {
@@ -48,6 +49,7 @@ private:
         }
         s.a = x1;
         s.b = x2;
+        endsOnRoot(s);
         return s;
     }
 

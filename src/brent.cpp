@@ -22,7 +22,8 @@
 // It needs f(a) and f(b) of opposite signs, as false position does, and
 // without them takes no step and says so in words; with an end at a root
 // the published procedure would return that end at once, so the words name
-// it. Each line prints the new b.
+// it. Each line prints the new b; where the last step's point is not the one
+// returned (its |f| is the larger), one more line prints the returned b.
 #include <cmath>
 #include <limits>
 
@@ -66,7 +67,8 @@ private:
             d = e = b - a;
         }
         // Brent's label ext: b is the end where |f| is smaller.
-        if (std::fabs(fc) < std::fabs(fb)) {
+        const bool swapped = std::fabs(fc) < std::fabs(fb);
+        if (swapped) {
             a = b;
             b = c;
             c = a;
@@ -78,14 +80,12 @@ private:
         const double m = halfWidth(b, c);
         if (!(std::fabs(m) > tol && fb != 0)) {
             end(fb == 0 ? Ending::ExactRoot : std::isnan(m) ? Ending::NotANumber : Ending::Converged);
+            if (stepped && swapped && ending() == Ending::Converged) {
+                return returned();
+            }
             return std::nullopt;
         }
-        Step s;
-        s.kind = interpolate(m, tol);
-        s.a = b;
-        s.b = c;
-        s.fa = fb;
-        s.fb = fc;
+        Step s = fromBracket(interpolate(m, tol));
         s.point = a;
         s.fpoint = fa;
         a = b;
@@ -100,6 +100,30 @@ private:
         s.x = b;
         s.fx = f(b);
         newBracket = (fb > 0) == (fc > 0);
+        stepped = true;
+        return s;
+    }
+
+    // The line of the point that he returns, b, where his last step's point
+    // became c by having the larger |f|: without it the section would end on
+    // that point, often a nudge of tol away from the answer.
+    Step returned() const
+    {
+        Step s = fromBracket(StepKind::Returned);
+        s.x = b;
+        s.fx = fb;
+        return s;
+    }
+
+    // A step of this kind from the bracket [b, c] and f there.
+    Step fromBracket(StepKind kind) const
+    {
+        Step s;
+        s.kind = kind;
+        s.a = b;
+        s.b = c;
+        s.fa = fb;
+        s.fb = fc;
         return s;
     }
 
@@ -151,6 +175,9 @@ private:
     double d = 0;
     double e = 0;
     bool first = true;
+    // Whether a step has been printed, after which the returned point may
+    // need a line of its own.
+    bool stepped = false;
     // Brent's label int: c takes the b before, and the bracket [b, c] is new.
     bool newBracket = true;
 };

@@ -10,8 +10,8 @@
 // The lines print x and f(x), f being the function whose root is sought,
 // so that they compare with the other methods'. The loop is Newton's: it
 // stops after the line of a step no longer than tolerans, or when a nan
-// step length fails the test, or after the line whose x comes back (a
-// cycle of g, as x = 2/x has: no_progress.h).
+// step length fails the test, after the line whose x comes back (a cycle
+// of g, as x = 2/x has: no_progress.h), or after the line whose f(x) is 0.
 #include "point_iteration.h"
 
 std::unique_ptr<Iteration> beginFixedPoint(const Function& f, const MethodStart& start)

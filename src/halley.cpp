@@ -14,7 +14,7 @@
 //
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step fails the test, or after the line whose x comes
-// back (no_progress.h).
+// back (no_progress.h) or whose f(x) is 0.
 #include "solvers.h"
 
 // The map that the table of methods runs in point_iteration.h's loop.

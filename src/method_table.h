@@ -15,6 +15,7 @@
 enum class StartKind {
     Interval,     // [a, b]: bisection, and the methods that need a sign change there
     Point,        // x
+    Points,       // x, and a second point that may be left out: the secant's chord
     PointAndMap,  // x and the map g of x = g(x)
 };
 
@@ -26,7 +27,7 @@ struct MethodInfo {
     const char* summaryName;
     // The page's address key and the word that rootfind also takes after "--".
     const char* key;
-    // rootfind's option, and what it takes there: "A,B", "X".
+    // rootfind's option, and what it takes there: "A,B", "X", "X[,Y]".
     const char* option;
     const char* operand;
     // The section's heading line, 65 characters, and the empty lines after it.

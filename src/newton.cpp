@@ -8,7 +8,8 @@
 // step a nan one (f is nan at the infinities), and a nan step length ends the
 // loop, so that failure shows as two odd lines rather than a hang. It also
 // stops when an iterate comes back (no_progress.h), after the line that shows
-// it: from there on the same lines would follow for ever.
+// it: from there on the same lines would follow for ever; and after the line
+// of an exact root, f(x) = 0.
 #include "point_iteration.h"
 
 namespace {

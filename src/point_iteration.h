@@ -1,8 +1,8 @@
 // What the methods that map one point to the next share, Newton's and those
 // that follow its loop (each naming this file): a map of one point x to the
 // next, run until a step is no longer than tolerans (or a nan step length
-// fails the test), or until an x comes back (no_progress.h), after the step
-// that shows it. The start itself is no step: the first one shows the
+// fails the test), until an x comes back (no_progress.h), or until f(x) is
+// exactly 0, after the step that shows it. The start itself is no step: the first one shows the
 // first new iterate.
 #ifndef ROOTS_POINT_ITERATION_H
 #define ROOTS_POINT_ITERATION_H
@@ -35,7 +35,7 @@ private:
         x = s.x;
         s.fx = f(x);
         s.a = s.b = x_eski;
-        if (cycle.repeats(x)) {
+        if (!endsOnRoot(s) && cycle.repeats(x)) {
             end(Ending::Cycle, cycle.period());
         }
         return s;

@@ -30,6 +30,9 @@ enum class StepKind {
     Secant,
     InverseQuadratic,
     Minimal,
+    // Brent: no step but the point he returns, c printed again, where his
+    // last step left c the end with the smaller |f(x)|.
+    Returned,
 };
 
 constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
@@ -71,8 +74,7 @@ enum class Ending {
     // The method's own test: the step, or bisection's bracket, no longer
     // than the tolerance (Brent: his bracket within twice his tol).
     Converged,
-    // f(x) is exactly 0 where the method stops on it (false position,
-    // Illinois, Brent).
+    // f(x) is exactly 0 on the last line: every method stops there.
     ExactRoot,
     // A value that is not a number failed the loop's test.
     NotANumber,
@@ -142,6 +144,17 @@ protected:
     // The method's step; it calls end() where the run ends, before or after
     // the step it returns.
     virtual std::optional<Step> step() = 0;
+
+    // Ends the run after a step whose f(x) is exactly 0: x is a root, and
+    // a method's next step would only move away from it or divide by that 0.
+    bool endsOnRoot(const Step& step)
+    {
+        if (step.fx != 0) {
+            return false;
+        }
+        end(Ending::ExactRoot);
+        return true;
+    }
 
     void end(Ending ending, std::size_t period = 0)
     {

@@ -8,7 +8,7 @@
 // nothing guards the division: equal residuals at the two points give an
 // infinite or nan iterate, and a nan step length then ends the loop. It also
 // stops when the pair of the last two iterates comes back (no_progress.h),
-// after the line that shows it.
+// or on an exact root (f(x) = 0), after the line that shows it.
 #include <cmath>
 #include <utility>
 
@@ -41,7 +41,7 @@ private:
         s.b = x_eeski;
         // The pairs (previous, new) of the steps' iterates; the first pair
         // holds the start, which no step shows.
-        if (++steps > 1 && cycle.repeats({x_eski, x})) {
+        if (!endsOnRoot(s) && ++steps > 1 && cycle.repeats({x_eski, x})) {
             end(Ending::Cycle, cycle.period());
         }
         return s;

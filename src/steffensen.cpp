@@ -13,7 +13,8 @@
 //
 // The loop is Newton's: it stops after the line of a step no longer than
 // tolerans, when a nan step ends the test (a level chord gives an infinite
-// iterate first), or after the line whose x comes back (no_progress.h).
+// iterate first), or after the line whose x comes back (no_progress.h) or
+// whose f(x) is 0 (the next chord, through x and x + 0, would be 0/0).
 #include "solvers.h"
 
 // The map that the table of methods runs in point_iteration.h's loop.

@@ -211,6 +211,71 @@ TEST(ConvergenceTypedTest, TheFunctionLinesAreReadOrRefused)
     });
 }
 
+// Every method stops on the line where f(x) is exactly 0, and Brent's last
+// line prints the point that he returns (on sin over [3, 4] the double
+// nearest pi, after his nudge of tol past it): the reader takes each such
+// report whole, says so where f is 0 away from any root, and refuses
+// Brent's cut after the nudge, or with a line more.
+TEST(ConvergenceTypedTest, RunsEndingOnAnExactRootOrOnBrentsAnswerAreRead)
+{
+    const std::vector<std::vector<std::string>> exact = {
+        {"--bisection",
+         "0,1",
+         "--newton",
+         "0",
+         "--secant",
+         "0",
+         "--false-position",
+         "0,1",
+         "--illinois",
+         "0,1",
+         "--fixed-point",
+         "0",
+         "--g",
+         "0.5 + (x - 0.5)^2",
+         "--steffensen",
+         "0",
+         "--halley",
+         "0",
+         "--brent",
+         "0,1",
+         "x - 0.5"},
+        {"--bisection", "0,3", "x - 0.75"},
+        {"--newton", "-0.00003", "x^3 + x^2 - 2x - 2"},
+    };
+    for (const std::vector<std::string>& arguments : exact) {
+        SCOPED_TRACE(arguments.back());
+        const ReadResult r = read(rootfind(arguments));
+        ASSERT_EQ("", r.error);
+        for (const MethodRun& run : r.methods) {
+            ASSERT_FALSE(run.iterates.empty());
+            EXPECT_EQ(0, run.iterates.back().fx) << static_cast<int>(run.method);
+        }
+    }
+    // exp(x) underflows to 0 at -746, where Newton's method from 0 arrives
+    // by steps of 1: an exact 0 of f in doubles, though no root.
+    const ReadResult underflow = read(rootfind({"--newton", "0", "exp(x)"}));
+    ASSERT_EQ("", underflow.error);
+    const MethodRun& newton = underflow.methods[0];
+    EXPECT_EQ(
+        "newton: 746 steps, stopped where f(x) is 0 in doubles (f rounds or underflows to 0 there): f(x) = "
+        "0.000e+00 at the last x, -746, and no root of f lies within 1e-6 of it (not a root)",
+        summaryLine(newton, analyse(newton)));
+    const std::string brent = rootfind({"--brent", "3,4", "sin(x)"});
+    const ReadResult whole = read(brent);
+    ASSERT_EQ("", whole.error);
+    ASSERT_EQ(6U, whole.methods[0].iterates.size());
+    EXPECT_EQ(3.141592653589793, whole.methods[0].iterates.back().x);
+    const std::size_t nudge = brent.find("\n5\t") + 1;
+    EXPECT_EQ(
+        "line 9: the report ends early, in the brent section after step 4: its bracket [b, c] is within "
+        "twice Brent's tolerance, and c, at x = 3.142e+00, has the smaller |f(x)|: he returns it, on a line "
+        "of its own, so roots would print another line",
+        read(brent.substr(0, nudge)).error);
+    EXPECT_EQ(0U, read(brent + "6\tx = 3.141592653589793\tf(x) = 0.000000000000000\n")
+                      .error.rfind("line 10: expected the end of the brent section, found step 6", 0));
+}
+
 // The six further methods' sections end where their own stop rules hold on
 // the printed values: cut after any line but a section's last, the report
 // ends early, except where the values leave the rule open (Brent's first
@@ -274,7 +339,9 @@ TEST(ConvergenceTypedTest, TheSixFurtherMethodsSectionsEndWhereTheirRulesHold)
         }
         cuts++;
     }
-    EXPECT_EQ(22 + 8 + 27 + 13 + 7 + 7 - 6, cuts);
+    // Brent's 8 lines: his 7 steps and the point he returns, which his last
+    // step, a nudge of tol, left as c.
+    EXPECT_EQ(22 + 8 + 27 + 13 + 7 + 8 - 6, cuts);
     EXPECT_EQ(6, extended);
 
     const std::string head =

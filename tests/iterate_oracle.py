@@ -21,12 +21,14 @@ decimals rather than by repeating roots' own operations:
   x - 2 f f'/(2 f'^2 - f f''); Brent's method, whose acceptance tests turn
   on the last bits, by what his procedure guarantees: each iterate inside
   the bracket [b, c] rebuilt from the printed lines, the bracket never wider
-  than before, the stop at a half-width within his tol, and never more
-  steps than (k + 1)^2 for bisection's k;
+  than before, the stop at a half-width within his tol on the end with the
+  smaller |f| (a last line prints it again where his last step left it c),
+  and never more steps than (k + 1)^2 for bisection's k;
 - each run stops where the rule says: a step (or a bracket's width) of at
   most 1e-10, a bracket of neighbouring doubles that the next halving would
   leave as it was, a state that comes back on the schedule that
-  src/no_progress.h documents, or a non-finite iterate;
+  src/no_progress.h documents, a non-finite iterate, or a residual of 0
+  (every method stops on the line where f(x) is exactly 0);
 - where a run converges, its last iterate lies at a root of
   x^3 + x^2 - 2x - 2 (-1, sqrt 2, -sqrt 2) as closely as the method's order
   allows from the iterates before it (for the linear methods, within the
@@ -246,7 +248,7 @@ def check_secant(lines, start):
     # Printed states: the pairs (previous, new), from line 1 on.
     printed = []
     states = [None]
-    for n, (xs, _) in enumerate(lines):
+    for n, (xs, fs) in enumerate(lines):
         p = value(xs)
         here = f"{label} line {n}"
         last = n == len(lines) - 1
@@ -280,13 +282,19 @@ def check_secant(lines, start):
         exact = half_width(p) == 0 and hb == 0
         repeated = n >= 2 and states_repeat(states[1:], n - 1)
         if last:
-            if not (small or repeated):
+            if not (small or repeated or at_root(fs)):
                 raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
             if small and len(pts) >= 3 and pts[-2][0] is not None:
                 check_secant_converged(label, p, [pts[-2][0], b])
         elif step <= TOL - slack or (repeated and exact):
             raise Fail(f"{here}: the run should stop here (step {float(step):.3g}) and goes on")
         pts.append((p, half_width(p)))
+
+
+def at_root(text):
+    """Whether a printed residual may be an exact 0, on whose line every
+    method stops: a 0 as printed may also be a value below its digits."""
+    return value(text) == 0
 
 
 def sign_of(text):
@@ -346,8 +354,14 @@ def check_bisection(lines, lo, hi):
         if hi - lo > TOL and math.nextafter(float(lo), math.inf) != float(hi):
             raise Fail(f"{label}: nothing printed for [{float(lo)!r}, {float(hi)!r}]")
         return
-    # Where it stopped: a narrow bracket, or ends that are neighbouring
-    # doubles which the next midpoint would leave as they are.
+    # Where it stopped: a midpoint where f is 0, within the tolerance of a
+    # root; a narrow bracket; or ends that are neighbouring doubles which the
+    # next midpoint would leave as they are.
+    if at_root(lines[-1][1]):
+        last = value(lines[-1][0])
+        if min(abs(last - r) for r in ROOTS) > TOL:
+            raise Fail(f"{label}: stops where f prints 0 at {float(last)!r}, far from every root")
+        return
     width = b - a
     if width > TOL + ha + hb:
         if ha or hb or math.nextafter(float(a), math.inf) != float(b):
@@ -553,7 +567,7 @@ def check_open(label, lines, start, step_fn, error_fn, converged, domain_ok, sta
     check_first_step(label, lines, start)
     prev, prev_h = start, Fraction(0)
     states = []
-    for n, (xs, _) in enumerate(lines):
+    for n, (xs, fs) in enumerate(lines):
         p = value(xs)
         here = f"{label} line {n}"
         last = n == len(lines) - 1
@@ -581,7 +595,7 @@ def check_open(label, lines, start, step_fn, error_fn, converged, domain_ok, sta
         surely_small = step is not None and step <= TOL - slack
         cycle = n >= 1 and states_repeat(states, n) and half_width(p) == 0
         if last:
-            if not (small or (n >= 1 and states_repeat(states, n))):
+            if not (small or at_root(fs) or (n >= 1 and states_repeat(states, n))):
                 raise Fail(f"{here}: the run stops after a step of {float(step):.3g} with no state repeated")
             # A step of 0 where the update stalls (Halley where the doubles'
             # f' is 0) ends the run where it stands, at no root.
@@ -627,7 +641,8 @@ def check_brent(lines, lo, hi):
     for n, (xs, fs) in enumerate(lines):
         here = f"{label} line {n}"
         last = n == len(lines) - 1
-        if c[2] < b[2]:
+        swapped = c[2] < b[2]
+        if swapped:
             b, c = c, b
         p = value(xs)
         if p is None:
@@ -637,6 +652,10 @@ def check_brent(lines, lo, hi):
         if not lo_ - slack <= p <= hi_ + slack:
             raise Fail(f"{here}: {float(p)!r} outside the bracket [{float(lo_)!r}, {float(hi_)!r}]")
         if abs(c[0] - b[0]) / 2 <= brent_tol(b[0]) - slack:
+            # His test stops here: where the swap made the last step's point
+            # c, a last line prints the b that he returns.
+            if last and swapped and n > 0 and abs(p - b[0]) <= b[1] + half_width(p):
+                continue
             raise Fail(f"{here}: a step from a bracket already within tol")
         sp = residual_sign(fs)
         new = (p, half_width(p), abs(value(fs) or 0), sp)
@@ -652,6 +671,8 @@ def check_brent(lines, lo, hi):
         done = abs(other[0] - best[0]) / 2 <= brent_tol(best[0]) + slack + H
         if last and not done:
             raise Fail(f"{here}: stops with the bracket {float(abs(c[0] - b[0])):.3g} wide")
+        if last and c[2] < b[2]:
+            raise Fail(f"{here}: stops on a point with the larger |f|, not on c, which he returns")
     if lines:
         r = min(ROOTS, key=lambda r: abs(p - r))
         if abs(p - r) > 2 * brent_tol(r) + TOL:

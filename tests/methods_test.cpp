@@ -36,6 +36,8 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double sqrt2 = std::sqrt(2.0);
+// The double nearest pi.
+const double pi = 0x1.921fb54442d18p+1;
 
 // x^2 - 2 with f' = x + x and f'' = 2, exact in doubles wherever x is.
 class Square final : public Function {
@@ -64,6 +66,7 @@ const TypedFunction doubleRoot = typed("x^2 - 2x + 1");
 const TypedFunction twoOverX = typed("2/x");
 const TypedFunction identity = typed("x");
 const TypedFunction cosX = typed("cos(x)");
+const TypedFunction sinX = typed("sin(x)");
 
 struct MethodRun {
     bool ended = false;
@@ -175,16 +178,21 @@ void checkStop(const MethodCase& c, const std::vector<Step>& steps, const Functi
         const bool last = i + 1 == n;
         bool stops = false;
         if (c.rule == Rule::Step) {
-            stops = !(std::fabs(s.x - s.a) > tolerans);
+            stops = f(s.x) == 0 || !(std::fabs(s.x - s.a) > tolerans);
         } else if (c.rule == Rule::Bracket) {
             stops =
                 f(s.x) == 0 || std::isnan(f(s.x)) || (i > 0 && !(std::fabs(s.x - steps[i - 1].x) > tolerans));
+        } else if (c.rule == Rule::Brent && s.kind == StepKind::Returned) {
+            // The line of the end he returns, c after the step before.
+            stops = i > 0 && s.b == steps[i - 1].x && std::fabs(f(s.x)) < std::fabs(f(s.b));
         } else if (c.rule == Rule::Brent) {
             // The bracket after the step: c stays where f changes sign
-            // between it and the new b, and is the old b otherwise.
+            // between it and the new b, and is the old b otherwise. Where c
+            // has the smaller |f|, the point he returns, a line of its own
+            // follows.
             const double other = sameSign(f(s.x), s.fb) ? s.a : s.b;
             const double best = std::fabs(f(other)) < std::fabs(f(s.x)) ? other : s.x;
-            stops = f(s.x) == 0 || !(std::fabs(other - s.x) / 2 > brentTol(best));
+            stops = f(s.x) == 0 || (best == s.x && !(std::fabs(other - s.x) / 2 > brentTol(best)));
         }
         EXPECT_EQ(last, stops) << "step " << i << ", x = " << s.x;
     }
@@ -367,10 +375,59 @@ INSTANTIATE_TEST_SUITE_P(Brent, MethodTest,
                                        {"1.250000000000000"}, sqrt2, 2e-10),
                              converges("cos(x) - x on [0, 1]", Rule::Brent, cosMinusX, Method::Brent, {0, 1},
                                        {}, 0.7390851332151607, 2e-10),
+                             // Line 3 is the double nearest pi, line 4 his nudge of tol past it;
+                             // the last line is the nearest double, which he returns.
+                             converges("sin(x) on [3, 4]", Rule::Brent, sinX, Method::Brent, {3, 4},
+                                       {"3.157162792479947", "3.141546255589150", "3.141592655458965",
+                                        "3.141592653589793", "3.141592653689794"},
+                                       pi, 0),
                              // Brent's procedure returns such an end at once.
                              refuses("a root at an end", cubic, Method::Brent, {-1, 0},
                                      "no steps: a = -1.000000000000000 is a root, f(a) = 0\n")),
                          CaseName());
+
+// Every method stops on the line whose f(x) is exactly 0, and prints
+// nothing after it. On x - 0.5 bisection's first midpoint, Newton's and
+// Halley's first tangent, and the first chord of each chord method land on
+// 0.5; after it bisection would halve away from it, Steffensen's chord
+// through x and x + 0 would be 0/0, and the others would print 0.5 again.
+// Bisection on [0, 3] meets 0.75 at its second midpoint; Newton's method
+// on the cubic from -0.00003 lands at its third line within a unit of -1,
+// where the cubic's value rounds to 0;
+// fixed point on g = 0.5 + (x - 0.5)^2 (g' = 0 at 0.5) squares its error
+// from 0: 0.25, 1/16, 2^-8, 2^-16, 2^-32, then 2^-64, lost beside 0.5.
+TEST(ExactRootTest, EveryMethodStopsOnTheLineWhereFIsZero)
+{
+    const TypedFunction half = typed("x - 0.5");
+    const TypedFunction threeQuarters = typed("x - 0.75");
+    const TypedFunction g = typed("0.5 + (x - 0.5)^2");
+    struct Case {
+        Method method;
+        const Function* f;
+        MethodStart start;
+        std::size_t lines;
+        double root;
+    };
+    const Case cases[] = {
+        {Method::Bisection, &half, {0, 1}, 1, 0.5}, {Method::Bisection, &threeQuarters, {0, 3}, 2, 0.75},
+        {Method::Newton, &half, {0}, 1, 0.5},       {Method::Newton, &cubic, {-0.00003}, 3, -1},
+        {Method::Secant, &half, {0}, 1, 0.5},       {Method::FalsePosition, &half, {0, 1}, 1, 0.5},
+        {Method::Illinois, &half, {0, 1}, 1, 0.5},  {Method::FixedPoint, &half, {0, noValue, &g}, 6, 0.5},
+        {Method::Steffensen, &half, {0}, 1, 0.5},   {Method::Halley, &half, {0}, 1, 0.5},
+        {Method::Brent, &half, {0, 1}, 1, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(methodInfo(c.method).name) + " from " + std::to_string(c.start.x));
+        const SolverRun run = findMethod(c.method, *c.f, c.start, 10000);
+        EXPECT_EQ(Ending::ExactRoot, run.ending);
+        ASSERT_EQ(c.lines, run.steps.size());
+        EXPECT_NEAR(c.root, run.steps.back().x, 4e-16);
+        EXPECT_EQ(0, run.steps.back().fx);
+        for (std::size_t k = 0; k + 1 < run.steps.size(); k++) {
+            EXPECT_NE(0, run.steps[k].fx) << "line " << k;
+        }
+    }
+}
 
 // What each step tells the detail observer is what its line was made
 // from: the chord's ends and the values it used (Illinois' halved one),
@@ -457,6 +514,15 @@ void checkBrentSteps(const Function& f, const std::vector<Step>& steps)
                 break;
             case StepKind::Minimal:
                 EXPECT_EQ(b + (c > b ? brentTol(b) : -brentTol(b)), s.x);
+                break;
+            case StepKind::Returned:
+                // No step: b, which he returns, where the last step's point
+                // became c with the larger |f|, the bracket within 2 tol.
+                EXPECT_EQ(b, s.x);
+                EXPECT_EQ(i + 1, steps.size());
+                EXPECT_TRUE(i > 0 && steps[i - 1].x == c);
+                EXPECT_LT(std::fabs(fb), std::fabs(fc));
+                EXPECT_LE(std::fabs(c - b) / 2, brentTol(b));
                 break;
             default:
                 ADD_FAILURE() << "not one of Brent's kinds";

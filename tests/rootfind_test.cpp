@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,13 +35,14 @@ std::string output(const std::vector<std::string>& arguments, std::string* notes
 
 // The help's synopsis: each method's option from the table, three a line,
 // with what it takes; and each option, given a value of that form, is one
-// that rootfind reads.
+// that rootfind reads: the secant's with one start or two, as the page's
+// address takes them.
 TEST(RootfindTest, TheHelpNamesEachMethodsOptionAsItIsRead)
 {
     const std::string& usage = rootfindUsage();
     EXPECT_EQ(
         0U,
-        usage.rfind("usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X]\n"
+        usage.rfind("usage: rootfind [--derivative EXPR] [--bisection A,B] [--newton X] [--secant X[,Y]]\n"
                     "                [--false-position A,B] [--illinois A,B] [--fixed-point X --g EXPR]\n"
                     "                [--steffensen X] [--halley X] [--brent A,B] [--max-lines N] [--] EXPR\n"
                     "       rootfind -h | --help | --version\n"
@@ -60,6 +62,15 @@ TEST(RootfindTest, TheHelpNamesEachMethodsOptionAsItIsRead)
         std::string error;
         EXPECT_EQ(Command::Run, readArguments(arguments, run, error)) << error;
         EXPECT_TRUE(run.start(info.method).has_value());
+        if (operand.find("[,Y]") != std::string::npos) {
+            RootfindRun two;
+            EXPECT_EQ(Command::Run, readArguments({info.option, "0.02,0.03", "x^2 - 2"}, two, error))
+                << error;
+            ASSERT_TRUE(two.start(info.method).has_value());
+            EXPECT_EQ(0.02, two.start(info.method)->x);
+            EXPECT_EQ(0.03, two.start(info.method)->other);
+            EXPECT_TRUE(std::isnan(run.start(info.method)->other));
+        }
     }
 }
 
@@ -159,6 +170,10 @@ TEST(RootfindTest, BadArgumentsAreExplained)
          Command::Error,
          "rootfind: --illinois is given twice\n"},
         {{"--halley", "abc", "x"}, Command::Error, "rootfind: --halley: \"abc\" is not a number"},
+        {{"--newton", "1,2", "x"}, Command::Error, "rootfind: --newton: \"1,2\" is not a number"},
+        {{"--secant", "1,", "x"}, Command::Error, "rootfind: --secant, second start: \"\" is empty\n"},
+        {{"--secant=a,2", "x"}, Command::Error, "rootfind: --secant, first start: \"a\" is not a number"},
+        {{"--secant", "0.02,0.03", "x"}, Command::Run, ""},
         {{"--fixed-point", "1", "x"}, Command::Error, "rootfind: --fixed-point needs --g EXPR, the map g "},
         {{"--g", "cos(x)", "x"}, Command::Error, "rootfind: --g is the map of fixed-point iteration: give "},
         {{"--fixedpoint", "1", "--g", "cos(", "x"},

@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         SolverCase{"nan end", [] { return findBisection(nan, 5); }, 0, {}},
         // f(2) = 6 and f(12) > 0: no sign change, so every step moves x1.
         SolverCase{"no sign change", [] { return findBisection(2, 12); }, 37, {7, 9.5, 10.75, 11.375}},
-        // f(-1) = 0 at the first midpoint: the zero product moves x1 and the
-        // halving goes on.
-        SolverCase{"root at the first midpoint", [] { return findBisection(-3, 1); }, 36, {-1, 0, 0.5}},
+        // f(-1) = 0 at the first midpoint: the run ends on that line, where
+        // halving on would walk away from the root.
+        SolverCase{"root at the first midpoint", [] { return findBisection(-3, 1); }, 1, {-1}},
         // f > 0: x1 creeps toward 2^19 by exact halvings of 2^18, and after
         // 52 of them the bracket is one unit in the last place, 2^-34, wide,
         // within the tolerance.

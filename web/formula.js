@@ -32,6 +32,8 @@ const BRENT = {
     numbers: (v) => 'q(0) through (' + v('fpoint', true) + ', ' + v('point', true) + '), (' + v('used0', true) + ', ' +
         v('p0', true) + ') and (' + v('used1', true) + ', ' + v('p1', true) + ')'},
   6: {symbols: 'b \u00b1 the tolerance, toward c, a step no shorter than it', numbers: (v) => 'b = ' + v('p0', true) + ', c = ' + v('p1', true)},
+  7: {symbols: 'b, which he returns: the bracket [b, c] is within twice the tolerance and his last step, c, has the larger |f|',
+    numbers: (v) => 'b = ' + v('p0', true) + ', c = ' + v('p1', true)},
 };
 
 // Each row: offset, how many places the step's iterate stands after the

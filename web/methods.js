@@ -27,8 +27,11 @@ const KINDS = {
   4: 'secant through b and a',
   5: 'inverse quadratic interpolation through a, b and c',
   6: 'a minimal step of the tolerance toward c',
+  7: 'no step: b, which he returns, the end with the smaller |f|; his last step\u2019s point is c',
 };
-const SHORT_KINDS = {3: 'bisection', 4: 'secant', 5: 'inverse quadratic', 6: 'minimal step'};
+const SHORT_KINDS = {3: 'bisection', 4: 'secant', 5: 'inverse quadratic', 6: 'minimal step', 7: 'returned'};
+// The kind of Brent's last line where it prints the point that he returns.
+const RETURNED = 7;
 
 export const LEGENDS = {
   [FALSE_POSITION]: 'Blue: f. Red: the chord between the bracket\u2019s ends a and b; ring: where it meets the axis, ' +
@@ -126,6 +129,11 @@ function brentModel(result, here) {
   result.bracket = [Math.min(here.p0, here.p1), Math.max(here.p0, here.p1)];
   result.used = [here.p0, here.p1];
   result.points = [[here.p0, here.used0, 'b'], [here.p1, here.used1, 'c']];
+  if (here.kind === RETURNED) {
+    // No step, so no a and nothing interpolated.
+    result.kind = KINDS[here.kind];
+    return;
+  }
   if (here.point !== here.p1) {
     result.used.push(here.point);
     result.points.push([here.point, here.fpoint, 'a']);

@@ -301,6 +301,27 @@ void measureBisection(const MethodRun& run, Analysis& a)
     bisectionTheory(a);
 }
 
+namespace {
+
+// The rows that steps made. Brent's last line may print again the point
+// that he returns, an earlier line's x: no step lands there (each lands
+// inside his bracket, which holds no earlier point), so it has no figure.
+size_t stepRows(const MethodRun& run, const std::vector<Row>& rows)
+{
+    if (run.method != Method::Brent || run.iterates.size() < 2) {
+        return rows.size();
+    }
+    const Iterate& last = run.iterates.back();
+    for (size_t k = 0; k + 1 < run.iterates.size(); k++) {
+        if (run.iterates[k].x == last.x && run.iterates[k].fx == last.fx) {
+            return rows.size() - 1;
+        }
+    }
+    return rows.size();
+}
+
+}  // namespace
+
 // One pass over the steps for every method: a step's figure where the
 // errors it is made of are all clear, near and shrinking (stageOf), and its
 // order where that lies in the band too and, for the secant, agrees with
@@ -313,7 +334,8 @@ void measureByErrors(const MethodRun& run, Analysis& a)
     int orderStage = 0;
     // The previous step's order, if it met every condition but settling.
     std::optional<double> previous;
-    for (size_t j = 1; j < rows.size(); j++) {
+    const size_t stepped = stepRows(run, rows);
+    for (size_t j = 1; j < stepped; j++) {
         if (j >= rule.figureSpan()) {
             const int stage = stageOf(rows, j - rule.figureSpan(), j, a.root);
             figureStage = std::max(figureStage, stage);

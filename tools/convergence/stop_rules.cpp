@@ -210,13 +210,49 @@ Verdict byChord(Method method, const std::vector<Iterate>& iterates)
     return eitherStops(step, byBracketRepeat(method, iterates));
 }
 
+// The latest line before line k whose f(x) has the other sign from line k's:
+// Brent's c after that line, where it is a printed one; nullptr where c is
+// one of the interval's ends, which are not printed. Brent's test of sides
+// is f > 0, which takes a nan for negative.
+const Iterate* brentOtherEnd(const std::vector<Iterate>& iterates, size_t k)
+{
+    const auto positive = [](double fx) { return !std::isnan(fx) && !std::signbit(fx); };
+    for (size_t j = k; j-- > 0;) {
+        if (positive(iterates[j].fx) != positive(iterates[k].fx)) {
+            return &iterates[j];
+        }
+    }
+    return nullptr;
+}
+
+// Brent's test on the bracket [b, c] between a line and its c.
+Verdict brentWidth(const Iterate& b, const Iterate& c)
+{
+    const double width = distance(b, c);
+    const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(b.x), std::fabs(c.x));
+    const double low = 2 * (2 * DBL_EPSILON * std::min(std::fabs(b.x), std::fabs(c.x)) + tolerans);
+    const double high = 2 * (2 * DBL_EPSILON * std::max(std::fabs(b.x), std::fabs(c.x)) + tolerans);
+    if (width <= low - slack) {
+        return {Stop::Stops, "the bracket [b, c] is ", true, width,
+                " wide, within twice Brent's tolerance 2*macheps*|b| + 1e-10"};
+    }
+    if (width > high + slack) {
+        return {Stop::Goes, "the bracket [b, c] is ", true, width,
+                " wide, more than twice Brent's tolerance 2*macheps*|b| + 1e-10"};
+    }
+    return {Stop::Either};
+}
+
 // Brent's procedure stops where f(b) = 0, or where the bracket [b, c] is no
 // more than 2 tol wide, tol = 2 macheps |b| + t, b being whichever end has
-// the smaller |f|. Each line prints the newest point; c is the latest point
-// on the other side of the root, which is a printed one, or one of the
-// interval's ends, which are not printed: there the lines cannot tell.
-// Neither do they tell which kind of step made each point (that needs his
-// a, c, d and e).
+// the smaller |f|. Each line prints the newest point, and where that is c,
+// its |f| the larger, one more line prints the b that he returns (whose c
+// is then that point, and its |f| the larger: the test stops). c is the
+// latest point on the other side of the root, which is a printed one, or
+// one of the interval's ends, which are not printed: there the lines cannot
+// tell. Neither do they tell which kind of step made each point (that needs
+// his a, c, d and e). Printed residuals keep the order of |f|, but two
+// printed alike may stand for different values.
 Verdict byBrentBracket(const std::vector<Iterate>& iterates)
 {
     const Iterate& last = iterates.back();
@@ -226,31 +262,22 @@ Verdict byBrentBracket(const std::vector<Iterate>& iterates)
     if (!std::isfinite(last.x)) {
         return {Stop::Either};
     }
+    const size_t n = iterates.size() - 1;
+    const Iterate* c = brentOtherEnd(iterates, n);
+    if (c == nullptr) {
+        return {Stop::Either};
+    }
     const Verdict zero{last.fx == 0 ? Stop::Either : Stop::Goes, "its residual, ", true, last.fx,
                        ", is not 0"};
-    // Brent's test of sides is f > 0, which takes a nan for negative.
-    const auto positive = [](double fx) { return !std::isnan(fx) && !std::signbit(fx); };
-    for (size_t j = iterates.size() - 1; j-- > 0;) {
-        if (positive(iterates[j].fx) != positive(last.fx)) {
-            const Iterate& c = iterates[j];
-            const double width = distance(last, c);
-            const double slack = 1e-15 + 4 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x));
-            const double low = 2 * (2 * DBL_EPSILON * std::min(std::fabs(last.x), std::fabs(c.x)) + tolerans);
-            const double high =
-                2 * (2 * DBL_EPSILON * std::max(std::fabs(last.x), std::fabs(c.x)) + tolerans);
-            if (width <= low - slack) {
-                return {Stop::Stops, "the bracket [b, c] is ", true, width,
-                        " wide, within twice Brent's tolerance 2*macheps*|b| + 1e-10"};
-            }
-            if (width > high + slack) {
-                return eitherStops(Verdict{Stop::Goes, "the bracket [b, c] is ", true, width,
-                                           " wide, more than twice Brent's tolerance 2*macheps*|b| + 1e-10"},
-                                   zero);
-            }
-            return {Stop::Either};
-        }
+    const Verdict width = brentWidth(last, *c);
+    if (width.stop != Stop::Stops) {
+        return eitherStops(width, zero);
     }
-    return {Stop::Either};
+    if (std::fabs(c->fx) < std::fabs(last.fx) && brentOtherEnd(iterates, n - 1) != nullptr) {
+        return {Stop::Goes, "its bracket [b, c] is within twice Brent's tolerance, and c, at x = ", true,
+                c->x, ", has the smaller |f(x)|: he returns it, on a line of its own"};
+    }
+    return std::fabs(c->fx) > std::fabs(last.fx) ? width : Verdict{Stop::Either};
 }
 
 // A section without steps.
@@ -296,21 +323,11 @@ Verdict bisectionVerdict(const MethodRun& run)
     return byStep(run.method, distance(last, before), last.x, before.x);
 }
 
-}  // namespace
-
-Verdict verdict(const MethodRun& run)
+// Bisection and the point methods on the last line.
+Verdict stepVerdict(const MethodRun& run)
 {
     const Method method = run.method;
     const std::vector<Iterate>& iterates = run.iterates;
-    if (iterates.empty()) {
-        return emptyVerdict(run);
-    }
-    if (method == Method::FalsePosition || method == Method::Illinois) {
-        return byChord(method, iterates);
-    }
-    if (method == Method::Brent) {
-        return byBrentBracket(iterates);
-    }
     const Iterate& last = iterates.back();
     if (std::isnan(last.x)) {
         return {Stop::Stops, "x is ", true, last.x};
@@ -334,4 +351,25 @@ Verdict verdict(const MethodRun& run)
         return {Stop::Goes, "x is ", true, last.x, ", from which roots takes one more step"};
     }
     return v;
+}
+
+}  // namespace
+
+Verdict verdict(const MethodRun& run)
+{
+    const Method method = run.method;
+    const std::vector<Iterate>& iterates = run.iterates;
+    if (iterates.empty()) {
+        return emptyVerdict(run);
+    }
+    if (method == Method::FalsePosition || method == Method::Illinois) {
+        return byChord(method, iterates);
+    }
+    if (method == Method::Brent) {
+        return byBrentBracket(iterates);
+    }
+    // Every method stops on an exact root, f(x) = 0; a residual printed as 0
+    // may be one, or a value below the printed digits.
+    const Verdict v = stepVerdict(run);
+    return iterates.back().fx == 0 && v.stop == Stop::Goes ? Verdict{Stop::Either} : v;
 }

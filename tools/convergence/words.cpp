@@ -9,6 +9,7 @@
 #include "method_table.h"
 #include "no_progress_replay.h"
 #include "number_text.h"
+#include "verdict.h"
 
 namespace {
 
@@ -262,28 +263,44 @@ std::string noBracketWords(const Analysis& a)
            "against a bracket's theory";
 }
 
-// In roots' methods only the step test, |x[k] - x[k-1]| or the bracket
-// within 1e-10, ends a run that made progress, and it holds where f is flat
-// as well as at a root.
+namespace {
+
+// Every method stops on a line whose f(x) is exactly 0, where f may round
+// or underflow to 0 away from any root (exp(x) at x = -746): a last step
+// longer than the tolerance shows that stop.
+bool endedOnZero(const MethodRun& run)
+{
+    const std::vector<Iterate>& iterates = run.iterates;
+    if (iterates.back().fx != 0 || iterates.size() < 2) {
+        return false;
+    }
+    const Iterate& last = iterates.back();
+    const Iterate& before = iterates[iterates.size() - 2];
+    return byStep(run.method, distance(last, before), last.x, before.x).stop == Stop::Goes;
+}
+
+}  // namespace
+
+// Otherwise in roots' methods only the step test, |x[k] - x[k-1]| or the
+// bracket within 1e-10, ends a run that made progress, and it holds where f
+// is flat as well as at a root.
 std::string notARoot(const MethodRun& run)
 {
     const Iterate& last = run.iterates.back();
     const std::string where = "f(x) = " + scientificText(last.fx) + " at the last x, " +
                               aboutText(last.exactX) + ", and " + noRootWithin + "it";
+    if (endedOnZero(run)) {
+        return ", stopped where f(x) is 0 in doubles (f rounds or underflows to 0 there): " + where +
+               " (not a root)";
+    }
     if (run.method != Method::Bisection && !methodInfo(run.method).needsSignChange) {
         // A printed 0 is only below 5e-16: small, and still no root.
         return last.fx == 0 ? ", stopped by the step test where f is 0 to the printed digits: " + where +
                                   " (f small there, but not a root)"
                             : ", stopped by the step test where f is not small: " + where + " (not a root)";
     }
-    // Bisection's bracket also closes where a midpoint's f was exactly 0.
-    const std::string zeroMidpoint =
-        run.method != Method::Bisection
-            ? ""
-            : ", or where a midpoint at which f was exactly 0 moved an end, since " + rootsSignTest +
-                  "no sign change there";
     return ", " + outcomeWords(Outcome::NotConverged) + ": " + where +
-           ": the bracket closed where f changes sign without a root (a pole or a jump)" + zeroMidpoint;
+           ": the bracket closed where f changes sign without a root (a pole or a jump)";
 }
 
 std::string capWords(const MethodRun& run, const Analysis& a)

@@ -22,11 +22,12 @@ const std::string& rootfindUsage()
                "every iterate with its residual as roots does, under a first line naming the\n"
                "function. Only the methods given run, in the order above; with none, roots'\n"
                "three, bisection, Newton's method and the secant method, from roots' starting\n"
-               "data: [-5, 5], 10 and 10. False position, Illinois and Brent's method take an\n"
-               "interval on which f changes sign; fixed-point iteration x = g(x) takes its map\n"
-               "with --g (for roots' cubic, g(x) = (2x + 2/x)/3 converges to sqrt 2 from 10);\n"
-               "Halley's method uses f''. A run is stopped after N lines (100000 unless\n"
-               "given), and standard error says so.\n"
+               "data: [-5, 5], 10 and 10. The secant's first chord runs through X and Y (X + 1\n"
+               "unless given). False position, Illinois and Brent's method take an interval on\n"
+               "which f changes sign; fixed-point iteration x = g(x) takes its map with --g (for\n"
+               "roots' cubic, g(x) = (2x + 2/x)/3 converges to sqrt 2 from 10); Halley's method\n"
+               "uses f''. A run is stopped after N lines (100000 unless given), and standard\n"
+               "error says so.\n"
                "\n"
                "EXPR: x; numbers (2, 0.5, 1e-3); pi and e; + - * / and ^ (x^3, x^-2, 2^x,\n"
                "x^0.5): a whole-number exponent is repeated multiplication, any other the\n"
@@ -131,6 +132,14 @@ bool readInterval(const std::string& name, const std::string& value, MethodStart
            readNumber(name + ", to", value.substr(comma + 1), start.other, error);
 }
 
+// The secant's two starts, X,Y: the first chord runs through both.
+bool readPoints(const std::string& name, const std::string& value, MethodStart& start, std::string& error)
+{
+    const auto comma = value.find(',');
+    return readNumber(name + ", first start", value.substr(0, comma), start.x, error) &&
+           readNumber(name + ", second start", value.substr(comma + 1), start.other, error);
+}
+
 bool readExpressionOption(const std::string& value, const char* name, std::optional<std::string>& text,
                           std::optional<expression::Expression>& expression, std::string& error)
 {
@@ -191,8 +200,13 @@ bool readOption(const std::vector<std::string>& arguments, std::size_t& i, Rootf
         return false;
     }
     start.emplace();
-    return method->start == StartKind::Interval ? readInterval(option.name, value, *start, error)
-                                                : readNumber(option.name, value, start->x, error);
+    if (method->start == StartKind::Interval) {
+        return readInterval(option.name, value, *start, error);
+    }
+    if (method->start == StartKind::Points && value.find(',') != std::string::npos) {
+        return readPoints(option.name, value, *start, error);
+    }
+    return readNumber(option.name, value, start->x, error);
 }
 
 }  // namespace

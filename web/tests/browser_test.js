@@ -319,7 +319,7 @@ const LONGEST_PRINTED = '-' + BigInt(Number.MAX_VALUE).toString() + '.' + '0'.re
 const cases = [
   {fragment: '', native: ['-5', '5', '10', '10']},
   {fragment: '#newton=-1.2152504370215302', native: ['-5', '5', '-1.2152504370215302', '10'], lines: [37, 2, 14]},
-  {fragment: '#newton=0.5485837703548635', native: ['-5', '5', '0.5485837703548635', '10'], lines: [37, 99, 14]},
+  {fragment: '#newton=0.5485837703548635', native: ['-5', '5', '0.5485837703548635', '10'], lines: [37, 98, 14]},
   {fragment: '#secant=0', native: ['-5', '5', '10', '0']},
   {fragment: '#newton=9007199254740992', native: ['-5', '5', '9007199254740992', '10'], lines: [37, 0, 14]},
   {fragment: '#bisection=2,5', native: ['2', '5', '10', '10'], lines: [35, 10, 14]},

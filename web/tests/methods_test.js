@@ -310,8 +310,9 @@ module.exports = function methodsTests({test, screenshot, openPage, setFragment,
             } else if (v.line) {
               crossings = [lineCrossing(v)];
             } else {
-              // Brent's bisection or minimal step: no curve; the ring.
-              assert.match(v.kind, /^(bisection|a minimal step)/, what);
+              // Brent's bisection or minimal step, or the line of the point
+              // that he returns: no curve; the ring.
+              assert.match(v.kind, /^(bisection|a minimal step|no step: b, which he returns)/, what);
               crossings = v.iterate.map(([at]) => ({at, tolerance: v.dx}));
             }
             kinds.add(v.kind.split(' ')[0]);

@@ -248,9 +248,10 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
   test('typed: the plot says what it leaves out, as native convergence --gnuplot does, and why it draws nothing', async (browser) => {
     const page = await openPage(browser);
     // Newton's x not finite at its last step beside converged runs; then
-    // no run near a root at all.
+    // no run near a root at all: x^2 + 1 has none, and Newton's flat tangent
+    // at 0 and the secant's level chord through -1 and 1 leave the line.
     for (const [c, empty] of [[typed('exp(x) - 2', '', {newton: '-40'}), false],
-      [typed('exp(x)', '', {bisection: '-1,1', newton: '0', secant: '0'}), true]]) {
+      [typed('x^2 + 1', '', {bisection: '-1,1', newton: '0', secant: '0'}), true]]) {
       await setFragment(page, c.fragment);
       const view = await shown(page);
       const native = nativePlotNotes(view.report);
