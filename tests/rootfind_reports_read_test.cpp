@@ -121,8 +121,8 @@ std::vector<std::string> arguments(Draw& draw, const std::string& f, const std::
     }
     for (const MethodInfo& info : methodTable) {
         std::string start = number(draw);
-        if (info.start == StartKind::Interval) {
-            start += "," + number(draw);
+        if (info.start == StartKind::Interval || (info.method == Method::Secant && draw.chance(3))) {
+            start += "," + number(draw);  // the secant's second start, given
         }
         out.push_back(std::string(info.option) + "=" + start);
     }

@@ -353,6 +353,8 @@ TEST(StopRulesTest, RootfindsSectionsAreReadAndAlteredOnesRefused)
         {"the same cut after step 2",
          typedReport("x - 53.113", Method::FalsePosition, chords.substr(0, chords.find("\n3\t") + 1)),
          "line 7: the report ends early, in the false position section after step 2: its last step"},
+        {"the secant from 2 with its second start 1e300 given, which no line shows",
+         typedReport("log(x*x)", Method::Secant, "0\tx = 2.000000000000000\tf(x) = 1.386294361119891\n"), ""},
         {"Newton on 1/x from 1e-300, its residual 1e300",
          typedReport("1/x", Method::Newton,
                      "0\tx = 0.000000000000000\tf(x) = " + std::string(hugeResidual) + "\n"),

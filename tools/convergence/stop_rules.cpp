@@ -162,6 +162,11 @@ Verdict firstStep(const MethodRun& run, const Iterate& it)
         }
         return {Stop::Either};
     }
+    if (method == Method::Secant && run.typed) {
+        // rootfind's secant may start from any second point (--secant X,Y),
+        // which no line shows: the residual cannot tell its first step.
+        return {Stop::Either};
+    }
     const Verdict goes{Stop::Goes, "its residual, ", true, it.fx,
                        ", shows a first step longer than the tolerance 1e-10"};
     if (!std::isfinite(it.fx)) {
