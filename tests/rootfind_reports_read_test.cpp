@@ -150,18 +150,19 @@ TEST(RootfindReportsReadTest, ConvergenceReadsEveryReportOfRandomFunctionsAndSta
     std::size_t sections = 0;
     for (int i = 0; i < ROOTS_REPORT_CASES; i++) {
         std::string f = expression(draw, 1 + static_cast<int>(draw.below(4)));
-        // f's value as an expression, for the fixed-point map built from it.
-        std::string value = f;
-        if (draw.chance(20)) {
-            const std::string right = expression(draw, 2);
-            value = f + " - (" + right + ")";
-            f += " = " + right;  // an equation: its first line names it as typed
-        }
-        if (draw.chance(100)) {
+        // Now and then an equation, whose first line names it as typed.
+        const std::string right = draw.chance(20) ? expression(draw, 2) : "";
+        if (right.empty() && draw.chance(100)) {
             // A long one, as far as the first line may go.
             while (f.size() < 900) {
                 f += " \xe2\x88\x92 (" + expression(draw, 2) + ")";
             }
+        }
+        // f's value as an expression, for the fixed-point map built from it.
+        std::string value = f;
+        if (!right.empty()) {
+            value.append(" - (").append(right).append(")");
+            f.append(" = ").append(right);
         }
         // A cap short enough to keep the runs quick, and now and then one
         // that stops a run in the middle.
