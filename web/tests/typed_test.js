@@ -155,7 +155,7 @@ module.exports = function typedTests({test, screenshot, openPage, setFragment, s
     await page.type('#f', 'sine(x)');
     await page.keyboard.press('Enter');
     await waitForRunAfter(page, before);
-    const bad = ['sine(x)', '2 x', 'x^0.5', '(x + 1', 'x +', '', '<img src=x onerror=alert(1)>'];
+    const bad = ['sine(x)', '2 x', 'x**2', '|x|', 'cos(x) = x = 1', '(x + 1', 'x +', '', '<img src=x onerror=alert(1)>'];
     for (const text of bad) {
       if (text !== bad[0]) {
         await setFragment(page, '#f=' + encodeURIComponent(text) + '&newton=3');
