@@ -216,6 +216,11 @@ bool firstStepMayBeLast(Method method, const Iterate& it)
 bool mayBeLast(Method method, const std::vector<Iterate>& iterates, size_t last)
 {
     const double x = iterates[last].x;
+    if (iterates[last].fx == 0) {
+        // Every method stops on an exact root, which a residual printed as 0
+        // may be.
+        return true;
+    }
     if (method == Method::Bisection) {
         if (last == 0 || std::isnan(x) || std::isinf(x)) {
             // The first bracket's width is not printed; an infinite
